@@ -1,0 +1,3 @@
+#include "app/process_values.h"
+
+C_PROCESS_VALUES g_process;

@@ -1,0 +1,200 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct C_RUN {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class VorntoolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = fs::temp_directory_path() /
+                   ("vorntool_" + std::to_string(getpid()) + "_" +
+                    testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    fs::path Path(const char* name) const { return m_folder / name; }
+
+    // Runs vorntool with ARGS; stdout and stderr go through files so that nothing can block.
+    C_RUN Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), VORNTOOL_PATH);
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        const fs::path out = m_folder / ".stdout", err = m_folder / ".stderr";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        C_RUN run;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(out);
+        run.err = ReadFile(err);
+        fs::remove(out);
+        fs::remove(err);
+        return run;
+    }
+
+    // Files of the work folder, apart from the captured output.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(VorntoolTest, HelpForTheToolAndEachCommand) {
+    const C_RUN tool = Run({"--help"});
+    EXPECT_EQ(tool.status, 0);
+    for (const char* command : {"vz", "games", "text-table", "word-list"}) {
+        EXPECT_NE(tool.out.find(command), std::string::npos) << command;
+        const C_RUN help = Run({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out.rfind("usage: vorntool " + std::string(command), 0), 0u) << help.out;
+    }
+    EXPECT_EQ(Run({"frobnicate"}).status, 2);
+    EXPECT_EQ(Run({}).status, 2);
+    EXPECT_EQ(Run({"vz", "pack", "only-one"}).status, 2);
+}
+
+TEST_F(VorntoolTest, VzPackAndUnpackRoundTrip) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "*3DSMAX_ASCIIEXPORT 200 line " + std::to_string(i % 37) + "\r\n";
+    }
+    text += std::string("\x00\xff\x80", 3);
+    WriteFile(Path("scene.ase"), text);
+
+    ASSERT_EQ(Run({"vz", "pack", Path("scene.ase"), Path("scene.vz")}).status, 0);
+    const std::string packed = ReadFile(Path("scene.vz"));
+    EXPECT_LT(packed.size(), text.size() / 4);
+    ASSERT_EQ(Run({"vz", "unpack", Path("scene.vz"), Path("back.ase")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("back.ase")), text);
+
+    // An empty file packs to a header alone and comes back empty.
+    WriteFile(Path("empty"), "");
+    ASSERT_EQ(Run({"vz", "pack", Path("empty"), Path("empty.vz")}).status, 0);
+    ASSERT_EQ(Run({"vz", "unpack", Path("empty.vz"), Path("empty.out")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("empty.out")), "");
+}
+
+std::string Header(uint32_t size) {
+    std::string header(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        header[4 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    }
+    return header;
+}
+
+TEST_F(VorntoolTest, VzUnpackRefusesMalformedFilesAndKeepsTheOutput) {
+    struct C_CASE {
+        const char* name;
+        std::string bytes;
+    };
+    const C_CASE cases[] = {
+        {"first code not a literal", Header(2) + std::string("\x00\x80", 2)},
+        {"entry beyond the next", Header(3) + std::string("\xE1\x00\x81", 3)},
+        {"two-byte code cut off", Header(3) + std::string("\xE1\x00", 2)},
+        {"stream ends early", Header(5) + "\xE1"},
+        {"size above 256 MiB", Header(0x10000001u) + "\xE1"},
+        {"shorter than its header", std::string("\0\0\0\0\1", 5)},
+    };
+    for (const C_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("bad.vz"), c.bytes);
+        WriteFile(Path("out"), "previous contents");
+        const C_RUN run = Run({"vz", "unpack", Path("bad.vz"), Path("out")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(Path("bad.vz").string()), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(Path("out")), "previous contents");
+        EXPECT_EQ(Listing(), (std::vector<std::string>{"bad.vz", "out"}));
+    }
+    // A missing input is refused the same way, and no output appears.
+    const C_RUN missing = Run({"vz", "unpack", Path("none.vz"), Path("new")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_FALSE(fs::exists(Path("new")));
+}
+
+TEST_F(VorntoolTest, GamesAsJson) {
+    WriteFile(Path("Games.ini"),
+              "[GAMES]\r\nLIST=2, 1\r\n[1]\r\nBGN=1\r\nEND=3\r\nMAIN=0\r\n[2]\r\nBGN=4\r\nEND=6\r\n"
+              "ENDSCREEN=9\r\n");
+    const C_RUN run = Run({"games", Path("Games.ini")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "{\"games\":[{\"number\":2,\"first\":4,\"last\":6,\"endscreen\":9,\"main\":-1},"
+              "{\"number\":1,\"first\":1,\"last\":3,\"endscreen\":-1,\"main\":0}],"
+              "\"current\":2,\"main_level\":-1,\"new_game_first_level\":4,\"current_level\":4}\n");
+
+    WriteFile(Path("Empty.ini"), "; nothing\n");
+    EXPECT_EQ(Run({"games", Path("Empty.ini")}).out,
+              "{\"games\":[],\"current\":null,\"main_level\":-1,\"new_game_first_level\":1,"
+              "\"current_level\":0}\n");
+    EXPECT_EQ(Run({"games", Path("none.ini")}).status, 1);
+}
+
+TEST_F(VorntoolTest, TextTableAndWordListAsJson) {
+    WriteFile(Path("ee.vcs"),
+              "ZIMPET = \"Zimpet\"\r\nQUIT \"Quitter \\\"vite\\\"\"\r\nONLYKEY\r\n"
+              "ACCENT=\"caf\xE9\"\r\nZIMPET=\"again\"\r\n");
+    const C_RUN table = Run({"text-table", Path("ee.vcs")});
+    EXPECT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out,
+              "{\"ZIMPET\":\"again\",\"QUIT\":\"Quitter \\\"vite\\\"\",\"ONLYKEY\":\"\","
+              "\"ACCENT\":\"caf\xC3\xA9\"}\n");
+
+    WriteFile(Path("Objects.vni"), "Key\r\nLamp  Rope\r\n\r\nMap\xFF\r\n");
+    const C_RUN words = Run({"word-list", Path("Objects.vni")});
+    EXPECT_EQ(words.status, 0) << words.err;
+    EXPECT_EQ(words.out, "[\"Key\",\"Lamp\",\"Rope\",\"Map\xC3\xBF\"]\n");
+
+    EXPECT_EQ(Run({"text-table", Path("none.vcs")}).status, 1);
+    EXPECT_EQ(Run({"word-list", Path("none.vni")}).status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// vorntool: inspect, convert, pack, lint and render game data.
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "tools/vorntool/tool_command.h"
+
+extern const C_TOOL_COMMAND kVzCommand;
+extern const C_TOOL_COMMAND kGamesCommand;
+extern const C_TOOL_COMMAND kTextTableCommand;
+extern const C_TOOL_COMMAND kWordListCommand;
+
+namespace {
+
+const C_TOOL_COMMAND* const kCommands[] = {
+    &kVzCommand,
+    &kGamesCommand,
+    &kTextTableCommand,
+    &kWordListCommand,
+};
+
+bool IsHelp(const char* arg) {
+    return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0 ||
+           std::strcmp(arg, "help") == 0;
+}
+
+void PrintToolHelp(FILE* out) {
+    std::fputs(
+        "usage: vorntool COMMAND [ARGS...]\n"
+        "       vorntool COMMAND --help\n"
+        "\n"
+        "The content tool of Vorn: inspect, convert and pack game data. Game paths may be\n"
+        "written with backslashes and in any letter case. Results go to stdout as JSON; an\n"
+        "error is one line on stderr with exit status 1 (2 for a usage error).\n"
+        "\n"
+        "commands:\n",
+        out);
+    for (const C_TOOL_COMMAND* command : kCommands) {
+        std::fprintf(out, "  %-12s %s\n", command->name, command->summary);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintToolHelp(stderr);
+        return 2;
+    }
+    if (IsHelp(argv[1])) {
+        PrintToolHelp(stdout);
+        return 0;
+    }
+    for (const C_TOOL_COMMAND* command : kCommands) {
+        if (std::strcmp(argv[1], command->name) != 0) {
+            continue;
+        }
+        for (int i = 2; i < argc; ++i) {
+            if (IsHelp(argv[i]) && std::strcmp(argv[i], "help") != 0) {
+                std::fputs(command->help, stdout);
+                return 0;
+            }
+        }
+        return command->run(argc - 1, argv + 1);
+    }
+    std::fprintf(stderr, "vorntool: unknown command '%s'; see vorntool --help\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What every vorntool command shares: error lines, whole-file reading and atomic output.
+
+#include <string>
+#include <string_view>
+
+// Prints "vorntool: MESSAGE" as one line on stderr and returns the failure exit status 1.
+[[gnu::format(printf, 1, 2)]] int ToolFail(const char* format, ...);
+
+// Prints a usage error for COMMAND ("vorntool COMMAND: MESSAGE; see vorntool COMMAND --help")
+// and returns the usage exit status 2.
+int ToolUsage(const char* command, const char* message);
+
+// Reads the whole file at PATH (a path of this file system or a game path, resolved without
+// regard to letter case). False when it cannot be opened or read.
+bool ReadInputFile(const std::string& path, std::string& out);
+
+// Writes the file at PATH through a temporary file and a rename, so a failed run never leaves a
+// partial or clobbered output file. False (and the old file untouched) on failure.
+bool WriteOutputFile(const std::string& path, std::string_view data);
+
+// Writes TEXT and a line end to stdout.
+void PrintLine(const std::string& text);
