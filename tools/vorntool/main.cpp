@@ -10,6 +10,13 @@ extern const C_TOOL_COMMAND kVzCommand;
 extern const C_TOOL_COMMAND kGamesCommand;
 extern const C_TOOL_COMMAND kTextTableCommand;
 extern const C_TOOL_COMMAND kWordListCommand;
+extern const C_TOOL_COMMAND kPictureInfoCommand;
+extern const C_TOOL_COMMAND kPictureConvertCommand;
+extern const C_TOOL_COMMAND kZonesCommand;
+extern const C_TOOL_COMMAND kAseCommand;
+extern const C_TOOL_COMMAND kRoadsCommand;
+extern const C_TOOL_COMMAND kPathCommand;
+extern const C_TOOL_COMMAND kStraightenCommand;
 
 namespace {
 
@@ -18,6 +25,13 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kGamesCommand,
     &kTextTableCommand,
     &kWordListCommand,
+    &kPictureInfoCommand,
+    &kPictureConvertCommand,
+    &kZonesCommand,
+    &kAseCommand,
+    &kRoadsCommand,
+    &kPathCommand,
+    &kStraightenCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -38,7 +38,7 @@ int RunVz(int argc, char** argv) {
         }
         result = {reinterpret_cast<const char*>(packed.data()), packed.size()};
     } else {
-        C_VZ_FAULT fault = C_VZ_FAULT::kNone;
+        E_VZ_FAULT fault = E_VZ_FAULT::kNone;
         unpacked = Decompress(bytes, size, &fault);
         if (!unpacked) {
             return ToolFail("%s: %s", in, VzFaultText(fault));

@@ -1,0 +1,4 @@
+# The engine's frame on the recording device: traversal and state-cache time per drawn node.
+vorn_add_benchmark(frame_bench
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp
+    DEPENDS vorn_engine)

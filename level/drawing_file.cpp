@@ -1,0 +1,551 @@
+#include "level/drawing_file.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "engine/picture_bytes.h"
+#include "io/text_scanner.h"
+#include "level/drawing_codec.h"
+#include "platform/ascii.h"
+
+namespace {
+
+enum class E_RECORD : uint8_t {
+    HeaderGtm,
+    HeaderT,
+    Background,
+    Scale,
+    Ratio,
+    Layer,
+    LayerId,
+    Visible,
+    ForceColor,
+    ColorForced,
+    Caption,
+    Shape,
+    ActiveRatio,
+    ActiveLayer,
+    ActiveLayerViewMode,
+    End,
+};
+
+struct C_KEYWORD {
+    const char* word;
+    uint32_t code;
+    E_RECORD record;
+    int32_t shapeType;  // for E_RECORD::Shape
+};
+
+constexpr uint32_t kCodeGtm = 5067847;  // the bytes G, T, M, 0
+constexpr uint32_t kCodeT = 7;
+constexpr uint32_t kCodeEnd = 15;
+
+constexpr C_KEYWORD kKeywords[] = {
+    {"GTM", kCodeGtm, E_RECORD::HeaderGtm, 0},
+    {"t", kCodeT, E_RECORD::HeaderT, 0},
+    {"BACKGROUND", 11, E_RECORD::Background, 0},
+    {"SCALE", 196608, E_RECORD::Scale, 0},
+    {"RATIO", 196609, E_RECORD::Ratio, 0},
+    {"LAYER", 131072, E_RECORD::Layer, 0},
+    {"LAYERID", 131073, E_RECORD::LayerId, 0},
+    {"BVISIBLE", 131074, E_RECORD::Visible, 0},
+    {"BFORCECOLOR", 131075, E_RECORD::ForceColor, 0},
+    {"COLORFORCED", 131076, E_RECORD::ColorForced, 0},
+    {"CAPTION", 12, E_RECORD::Caption, 0},
+    {"LINEPV", 65537, E_RECORD::Shape, kShapeLinePv},
+    {"LINEP1P2", 65538, E_RECORD::Shape, kShapeLineP1P2},
+    {"CIRCLE", 65540, E_RECORD::Shape, kShapeCircle},
+    {"SEGMENT", 65539, E_RECORD::Shape, kShapeSegment},
+    {"RECTANGLE", 65541, E_RECORD::Shape, kShapeRectangle},
+    {"ACTIVERATIO", 2608, E_RECORD::ActiveRatio, 0},
+    {"ACTIVELAYER", 2592, E_RECORD::ActiveLayer, 0},
+    {"ACTIVELAYERVIEWMODE", 2593, E_RECORD::ActiveLayerViewMode, 0},
+    {"END", kCodeEnd, E_RECORD::End, 0},
+};
+
+const C_KEYWORD* FindWord(std::string_view word) {
+    for (const C_KEYWORD& keyword : kKeywords) {
+        if (platform::AsciiEqualNoCase(word, keyword.word)) {
+            return &keyword;
+        }
+    }
+    return nullptr;
+}
+
+const C_KEYWORD* FindCode(uint32_t code) {
+    for (const C_KEYWORD& keyword : kKeywords) {
+        if (keyword.code == code) {
+            return &keyword;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t CodeOf(E_RECORD record, int32_t shapeType = 0) {
+    for (const C_KEYWORD& keyword : kKeywords) {
+        if (keyword.record == record && keyword.shapeType == shapeType) {
+            return keyword.code;
+        }
+    }
+    return 0;
+}
+
+constexpr char kSeparators[] = " \t\r\n=";
+// The characters a text-form caption skips after its keyword (" = ").
+constexpr int kCaptionGap = 3;
+constexpr uint32_t kBackgroundCapacity = 1024;
+
+// The text form's values, read through a scanner over the file or over one line of it.
+class C_TEXT_SOURCE {
+public:
+    explicit C_TEXT_SOURCE(C_TEXT_SCANNER& scanner) : m_scanner(scanner) {}
+
+    bool ReadInt(int32_t* value) { return m_scanner.ReadInt(value); }
+    bool ReadFloat(float* value) { return m_scanner.ReadFloat(value); }
+    // The rest of the line after the " = " gap; the cursor goes on to the next line. The gap
+    // never reaches into the next line, so "CAPTION =" at a line end reads an empty caption
+    // instead of eating the line after it.
+    bool ReadCaption(std::string* text) {
+        for (int i = 0; i < kCaptionGap && !m_scanner.AtEnd() &&
+                        *m_scanner.Cursor() != m_scanner.LineEndFirst();
+             ++i) {
+            m_scanner.SetPosition(m_scanner.Position() + 1);
+        }
+        // Texts end at a NUL in both forms, so either form reads to the same captions.
+        const std::string_view line = TakeRestOfLine();
+        *text = line.substr(0, line.find('\0'));
+        return true;
+    }
+    // From the cursor to the line end; the cursor moves past the line end.
+    std::string_view TakeRestOfLine() {
+        const uint32_t begin = m_scanner.Position();
+        char none[1];
+        m_scanner.ReadRestOfLine(none, sizeof none);  // only for the move to the line end
+        const std::string_view line(m_scanner.Start() + begin, m_scanner.Position() - begin);
+        m_scanner.NextLine();
+        return line;
+    }
+
+private:
+    C_TEXT_SCANNER& m_scanner;
+};
+
+// The coded form's values over the unpacked records; every read checks what remains first.
+class C_CODED_SOURCE {
+public:
+    C_CODED_SOURCE(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+
+    bool ReadCode(uint32_t* value) {
+        if (m_size - m_position < 4) {
+            return false;
+        }
+        *value = ReadLe32(m_data, m_position);
+        m_position += 4;
+        return true;
+    }
+    bool ReadInt(int32_t* value) {
+        uint32_t raw = 0;
+        if (!ReadCode(&raw)) {
+            return false;
+        }
+        *value = static_cast<int32_t>(raw);
+        return true;
+    }
+    bool ReadFloat(float* value) {
+        uint32_t raw = 0;
+        if (!ReadCode(&raw)) {
+            return false;
+        }
+        *value = std::bit_cast<float>(raw);
+        return true;
+    }
+    // A 32-bit length, then that many bytes; the text ends at a NUL among them.
+    bool ReadCaption(std::string* text) {
+        uint32_t length = 0;
+        if (!ReadCode(&length) || length > m_size - m_position) {
+            return false;
+        }
+        const char* begin = reinterpret_cast<const char*>(m_data + m_position);
+        text->assign(begin, strnlen(begin, length));
+        m_position += length;
+        return true;
+    }
+    size_t Position() const { return m_position; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+// Reads the values and trailing integers of a shape of TYPE and appends it; false (nothing
+// appended) when the data ends first.
+template <class SOURCE>
+bool ReadShape(SOURCE& source, int32_t type, C_DRAWING* drawing) {
+    C_DRAWING_SHAPE shape;
+    shape.type = type;
+    shape.number = static_cast<int32_t>(drawing->shapes.size());
+    const int32_t count = ShapeValueCount(type);
+    for (int32_t i = 0; i < count; ++i) {
+        const bool read = ShapeValueIsFloat(type, i) ? source.ReadFloat(&shape.floats[i - 2])
+                                                     : source.ReadInt(&shape.ints[i]);
+        if (!read) {
+            return false;
+        }
+    }
+    int32_t trailing[3] = {};
+    for (int32_t& value : trailing) {
+        if (!source.ReadInt(&value)) {
+            return false;
+        }
+    }
+    shape.extra[1] = trailing[0];
+    shape.extra[0] = trailing[1];
+    shape.extra[2] = trailing[2];
+    drawing->shapes.push_back(std::move(shape));
+    return true;
+}
+
+// One block being read: exactly one of the two is set.
+struct C_BLOCK {
+    C_DRAWING_SCALE* scale = nullptr;
+    C_DRAWING_LAYER* layer = nullptr;
+};
+
+// Reads the value of property RECORD into BLOCK; properties of the other block kind are read
+// and dropped. False when the data ends first.
+template <class SOURCE>
+bool ReadProperty(SOURCE& source, E_RECORD record, const C_BLOCK& block) {
+    C_DRAWING_SCALE scratchScale;
+    C_DRAWING_LAYER scratchLayer;
+    C_DRAWING_SCALE& scale = block.scale ? *block.scale : scratchScale;
+    C_DRAWING_LAYER& layer = block.layer ? *block.layer : scratchLayer;
+    switch (record) {
+        case E_RECORD::Ratio:
+            return source.ReadFloat(&scale.ratio);
+        case E_RECORD::LayerId:
+            return source.ReadInt(&layer.id);
+        case E_RECORD::Visible:
+            return source.ReadInt(&layer.visible);
+        case E_RECORD::ForceColor:
+            return source.ReadInt(&layer.forceColor);
+        case E_RECORD::ColorForced:
+            return source.ReadInt(&layer.colorForced);
+        case E_RECORD::Caption:
+            return source.ReadCaption(block.scale ? &scale.caption : &layer.caption);
+        default:
+            return true;
+    }
+}
+
+void AppendLayer(C_DRAWING_LAYER layer, C_DRAWING* drawing) {
+    if (layer.caption.empty()) {
+        layer.caption = "New Layer";
+    }
+    if (layer.id == -1) {
+        layer.id = static_cast<int32_t>(drawing->layers.size());
+    }
+    drawing->layers.push_back(std::move(layer));
+}
+
+// Reads one top-level record that is neither a block nor a header word. False when the data
+// ends inside it.
+template <class SOURCE>
+bool ReadTopLevel(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) {
+    switch (keyword.record) {
+        case E_RECORD::Shape:
+            return ReadShape(source, keyword.shapeType, drawing);
+        case E_RECORD::Caption: {
+            std::string text;
+            if (!source.ReadCaption(&text)) {
+                return false;
+            }
+            if (!drawing->shapes.empty()) {
+                drawing->shapes.back().caption = std::move(text);
+            }
+            return true;
+        }
+        case E_RECORD::ActiveRatio:
+        case E_RECORD::ActiveLayer:
+        case E_RECORD::ActiveLayerViewMode: {
+            C_DRAWING_SETTING& setting =
+                keyword.record == E_RECORD::ActiveRatio   ? drawing->activeRatio
+                : keyword.record == E_RECORD::ActiveLayer ? drawing->activeLayer
+                                                          : drawing->activeLayerViewMode;
+            if (!source.ReadInt(&setting.value)) {
+                return false;
+            }
+            setting.present = true;
+            return true;
+        }
+        default:
+            return true;  // a property or END outside a block: skipped
+    }
+}
+
+// ---- the text form -----------------------------------------------------------------------
+
+// Properties follow one per line from the line after the keyword; the first line without a
+// word ends the block.
+void ReadTextBlock(C_TEXT_SCANNER& scanner, const C_BLOCK& block) {
+    scanner.NextLine();
+    C_TEXT_SOURCE file(scanner);
+    while (!scanner.AtEnd()) {
+        const std::string_view line = file.TakeRestOfLine();
+        C_TEXT_SCANNER lineScanner(line.data(), static_cast<uint32_t>(line.size()));
+        lineScanner.SetSeparators(kSeparators);
+        if (!lineScanner.SkipSeparators()) {
+            return;
+        }
+        char word[256];
+        if (!lineScanner.ReadWord(word, sizeof word)) {
+            continue;
+        }
+        const C_KEYWORD* keyword = FindWord(word);
+        if (keyword != nullptr) {
+            C_TEXT_SOURCE source(lineScanner);
+            ReadProperty(source, keyword->record, block);
+        }
+    }
+}
+
+bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing) {
+    C_TEXT_SCANNER scanner(text, size);
+    scanner.SetSeparators(kSeparators);
+    char word[256];
+    const C_KEYWORD* first = scanner.ReadWord(word, sizeof word) ? FindWord(word) : nullptr;
+    const C_KEYWORD* second = scanner.ReadWord(word, sizeof word) ? FindWord(word) : nullptr;
+    if (first == nullptr || first->record != E_RECORD::HeaderGtm || second == nullptr ||
+        second->record != E_RECORD::HeaderT || !scanner.ReadWord(word, sizeof word)) {
+        return false;
+    }
+    C_TEXT_SOURCE source(scanner);
+    while (!scanner.AtEnd()) {
+        if (!scanner.ReadWord(word, sizeof word)) {
+            continue;  // the end, or a word too long to be a keyword (already passed)
+        }
+        const C_KEYWORD* keyword = FindWord(word);
+        if (keyword == nullptr) {
+            continue;
+        }
+        switch (keyword->record) {
+            case E_RECORD::Background: {
+                char name[kBackgroundCapacity];
+                if (scanner.ReadQuoted(name, sizeof name)) {
+                    drawing->background = name;
+                }
+                break;
+            }
+            case E_RECORD::Scale: {
+                C_DRAWING_SCALE scale;
+                ReadTextBlock(scanner, {&scale, nullptr});
+                drawing->scales.push_back(std::move(scale));
+                break;
+            }
+            case E_RECORD::Layer: {
+                C_DRAWING_LAYER layer;
+                ReadTextBlock(scanner, {nullptr, &layer});
+                AppendLayer(std::move(layer), drawing);
+                break;
+            }
+            default:
+                if (!ReadTopLevel(source, *keyword, drawing)) {
+                    return true;
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+// ---- the coded form ----------------------------------------------------------------------
+
+// Properties until END; false when the data ends first (the block is still kept).
+bool ReadCodedBlock(C_CODED_SOURCE& source, const C_BLOCK& block) {
+    uint32_t code = 0;
+    while (source.ReadCode(&code)) {
+        if (code == kCodeEnd) {
+            return true;
+        }
+        const C_KEYWORD* keyword = FindCode(code);
+        if (keyword != nullptr && !ReadProperty(source, keyword->record, block)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+void ReadCodedRecords(const uint8_t* data, size_t size, C_DRAWING* drawing) {
+    C_CODED_SOURCE source(data, size);
+    uint32_t code = 0;
+    while (source.ReadCode(&code)) {
+        const C_KEYWORD* keyword = FindCode(code);
+        if (keyword == nullptr) {
+            continue;
+        }
+        bool sound = true;
+        switch (keyword->record) {
+            case E_RECORD::Background:
+                sound = source.ReadCaption(&drawing->background);
+                break;
+            case E_RECORD::Scale: {
+                C_DRAWING_SCALE scale;
+                sound = ReadCodedBlock(source, {&scale, nullptr});
+                drawing->scales.push_back(std::move(scale));
+                break;
+            }
+            case E_RECORD::Layer: {
+                C_DRAWING_LAYER layer;
+                sound = ReadCodedBlock(source, {nullptr, &layer});
+                AppendLayer(std::move(layer), drawing);
+                break;
+            }
+            default:
+                sound = ReadTopLevel(source, *keyword, drawing);
+                break;
+        }
+        if (!sound) {
+            return;
+        }
+    }
+}
+
+bool ReadCodedDrawing(const uint8_t* data, size_t size, C_DRAWING* drawing) {
+    C_CODED_SOURCE header(data, size);
+    uint32_t gtm = 0, t = 0, version = 0;
+    std::string title;
+    if (!header.ReadCode(&gtm) || gtm != kCodeGtm || !header.ReadCode(&t) || t != kCodeT ||
+        !header.ReadCode(&version) || !header.ReadCaption(&title)) {
+        return false;
+    }
+    // Unscrambling works in place, so on a copy of the caller's bytes.
+    std::vector<uint8_t> packed(data + header.Position(), data + size);
+    UnscrambleWords(packed.data(), packed.size());
+    std::vector<uint8_t> records;
+    if (!UnpackZeroRuns(packed.data(), packed.size(), &records)) {
+        return false;
+    }
+    ReadCodedRecords(records.data(), records.size(), drawing);
+    return true;
+}
+
+// ---- the writer --------------------------------------------------------------------------
+
+void PutLe32(std::vector<uint8_t>* out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out->push_back(static_cast<uint8_t>(value >> shift));
+    }
+}
+
+void PutText(std::vector<uint8_t>* out, const std::string& text) {
+    PutLe32(out, static_cast<uint32_t>(text.size()));
+    out->insert(out->end(), text.begin(), text.end());
+}
+
+void PutSetting(std::vector<uint8_t>* out, E_RECORD record, const C_DRAWING_SETTING& setting) {
+    if (setting.present) {
+        PutLe32(out, CodeOf(record));
+        PutLe32(out, static_cast<uint32_t>(setting.value));
+    }
+}
+
+}  // namespace
+
+int32_t ShapeValueCount(int32_t type) {
+    switch (type) {
+        case kShapeLinePv:
+        case kShapeLineP1P2:
+        case kShapeSegment:
+        case kShapeRectangle:
+            return 4;
+        case kShapeCircle:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+bool ShapeValueIsFloat(int32_t type, int32_t index) {
+    return type == kShapeLinePv && (index == 2 || index == 3);
+}
+
+bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out) {
+    *out = C_DRAWING{};
+    if (data == nullptr || size > std::numeric_limits<uint32_t>::max()) {
+        return false;
+    }
+    const bool read = size >= 4 && ReadLe32(data, 0) == kCodeGtm
+                          ? ReadCodedDrawing(data, size, out)
+                          : ReadTextDrawing(reinterpret_cast<const char*>(data),
+                                            static_cast<uint32_t>(size), out);
+    if (!read) {
+        *out = C_DRAWING{};
+    }
+    return read;
+}
+
+void WriteCodedDrawing(const C_DRAWING& drawing, std::vector<uint8_t>* out) {
+    std::vector<uint8_t> records;
+    if (!drawing.background.empty()) {
+        PutLe32(&records, CodeOf(E_RECORD::Background));
+        PutText(&records, drawing.background);
+    }
+    for (const C_DRAWING_SCALE& scale : drawing.scales) {
+        PutLe32(&records, CodeOf(E_RECORD::Scale));
+        PutLe32(&records, CodeOf(E_RECORD::Ratio));
+        PutLe32(&records, std::bit_cast<uint32_t>(scale.ratio));
+        PutLe32(&records, CodeOf(E_RECORD::Caption));
+        PutText(&records, scale.caption);
+        PutLe32(&records, kCodeEnd);
+    }
+    for (const C_DRAWING_LAYER& layer : drawing.layers) {
+        PutLe32(&records, CodeOf(E_RECORD::Layer));
+        const std::pair<E_RECORD, int32_t> values[] = {
+            {E_RECORD::LayerId, layer.id},
+            {E_RECORD::Visible, layer.visible},
+            {E_RECORD::ForceColor, layer.forceColor},
+            {E_RECORD::ColorForced, layer.colorForced},
+        };
+        for (const auto& [record, value] : values) {
+            PutLe32(&records, CodeOf(record));
+            PutLe32(&records, static_cast<uint32_t>(value));
+        }
+        PutLe32(&records, CodeOf(E_RECORD::Caption));
+        PutText(&records, layer.caption);
+        PutLe32(&records, kCodeEnd);
+    }
+    PutSetting(&records, E_RECORD::ActiveRatio, drawing.activeRatio);
+    PutSetting(&records, E_RECORD::ActiveLayer, drawing.activeLayer);
+    PutSetting(&records, E_RECORD::ActiveLayerViewMode, drawing.activeLayerViewMode);
+    for (const C_DRAWING_SHAPE& shape : drawing.shapes) {
+        const int32_t count = ShapeValueCount(shape.type);
+        if (count == 0) {
+            continue;
+        }
+        PutLe32(&records, CodeOf(E_RECORD::Shape, shape.type));
+        for (int32_t i = 0; i < count; ++i) {
+            PutLe32(&records, ShapeValueIsFloat(shape.type, i)
+                                  ? std::bit_cast<uint32_t>(shape.floats[i - 2])
+                                  : static_cast<uint32_t>(shape.ints[i]));
+        }
+        for (const int32_t value : {shape.extra[1], shape.extra[0], shape.extra[2]}) {
+            PutLe32(&records, static_cast<uint32_t>(value));
+        }
+        if (!shape.caption.empty()) {
+            PutLe32(&records, CodeOf(E_RECORD::Caption));
+            PutText(&records, shape.caption);
+        }
+    }
+
+    out->clear();
+    PutLe32(out, kCodeGtm);
+    PutLe32(out, kCodeT);
+    PutLe32(out, 1);  // the version word, which readers ignore
+    PutText(out, std::string());
+    std::vector<uint8_t> packed;
+    PackZeroRuns(records.data(), records.size(), &packed);
+    ScrambleWords(packed.data(), packed.size());
+    out->insert(out->end(), packed.begin(), packed.end());
+}

@@ -1,0 +1,132 @@
+#include "level/passages.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "io/file_stream.h"
+#include "io/text_scanner.h"
+#include "navigation/landmark_graph.h"
+#include "navigation/road_network.h"
+
+namespace {
+
+// Every word of the level's small text files holds at most 255 characters.
+constexpr uint32_t kWordSize = 256;
+
+bool Is(const char* word, const char* keyword) {
+    return strcasecmp(word, keyword) == 0;
+}
+
+}  // namespace
+
+bool C_PASSAGE_TABLE::LoadPassages(const char* name) {
+    Clear();
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
+    if (!file) {
+        return false;
+    }
+    LoadFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size());
+    return true;
+}
+
+void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size) {
+    Clear();
+    C_TEXT_SCANNER scanner(data, size);
+    scanner.SetSeparators(" ,\t\r\n=");
+    char keyword[kWordSize];
+    char value[kWordSize];
+    // A word too long for its buffer ends the file, keeping what was read before it.
+    while (scanner.ReadWord(keyword, kWordSize)) {
+        const bool known = Is(keyword, "NAME") || Is(keyword, "LANDMARK1") ||
+                           Is(keyword, "LANDMARK2") || Is(keyword, "BEGINNING") ||
+                           Is(keyword, "ORIENTED") || Is(keyword, "USE1TO2") ||
+                           Is(keyword, "USE2TO1") || Is(keyword, "SIMPLEGO");
+        if (!known) {
+            continue;
+        }
+        if (!scanner.ReadWord(value, kWordSize)) {
+            return;
+        }
+        if (Is(keyword, "NAME")) {
+            m_passages.emplace_back().name = value;
+            continue;
+        }
+        if (m_passages.empty()) {
+            continue;  // nothing to apply it to before the first NAME
+        }
+        C_PASSAGE& passage = m_passages.back();
+        if (Is(keyword, "LANDMARK1")) {
+            passage.landmark1 = value;
+        } else if (Is(keyword, "LANDMARK2")) {
+            passage.landmark2 = value;
+        } else if (Is(keyword, "BEGINNING")) {
+            passage.initiallyOpen = !Is(value, "BLOCKED");
+        } else if (Is(keyword, "ORIENTED")) {
+            passage.oriented = !Is(value, "FALSE");
+        } else if (Is(keyword, "USE1TO2")) {
+            passage.use1To2 = value;
+        } else if (Is(keyword, "USE2TO1")) {
+            passage.use2To1 = value;
+        } else {
+            passage.simpleGo = !Is(value, "FALSE");
+        }
+    }
+}
+
+void C_PASSAGE_TABLE::LinkPassages(const C_ROAD_NETWORK& roads, C_LANDMARK_GRAPH& graph) {
+    m_graph = &graph;
+    for (C_PASSAGE& passage : m_passages) {
+        const C_ROAD_LANDMARK* first = roads.FindLandmarkByName(passage.landmark1.c_str());
+        const C_ROAD_LANDMARK* second = roads.FindLandmarkByName(passage.landmark2.c_str());
+        if (first == nullptr || second == nullptr) {
+            continue;
+        }
+        passage.node1 = graph.FindBySource(first);
+        passage.node2 = graph.FindBySource(second);
+    }
+}
+
+void C_PASSAGE_TABLE::CloseBlockedPassages() {
+    for (int32_t i = 0; i < PassageCount(); ++i) {
+        if (!m_passages[i].initiallyOpen) {
+            SetPassageOpen(i, false);
+        }
+    }
+}
+
+void C_PASSAGE_TABLE::SetPassageOpen(int32_t index, bool open) {
+    if (index < 0 || index >= PassageCount()) {
+        return;
+    }
+    C_PASSAGE& passage = m_passages[index];
+    if (m_graph != nullptr && passage.node1 != nullptr && passage.node2 != nullptr) {
+        if (passage.oriented) {
+            m_graph->SetEdgeOpen(open, passage.node1, passage.node2);
+        } else {
+            m_graph->SetEdgesOpen(open, passage.node1, passage.node2);
+        }
+    }
+    passage.open = open;
+}
+
+const C_PASSAGE* C_PASSAGE_TABLE::PassageAt(int32_t index) const {
+    return index >= 0 && index < PassageCount() ? &m_passages[index] : nullptr;
+}
+
+int32_t C_PASSAGE_TABLE::PassageIndex(const char* name) const {
+    if (name == nullptr) {
+        return -1;
+    }
+    for (int32_t i = 0; i < PassageCount(); ++i) {
+        if (m_passages[i].name == name) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void C_PASSAGE_TABLE::Clear() {
+    m_passages.clear();
+    m_graph = nullptr;
+}

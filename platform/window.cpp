@@ -1,0 +1,196 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+namespace {
+
+// SDL counts initialisations per subsystem, so every window starts and stops video for
+// itself and the event layer may do the same.
+bool StartVideo(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error != nullptr) {
+            *error = SDL_GetError();
+        }
+        return false;
+    }
+    return true;
+}
+
+void SetError(std::string* error, const char* what) {
+    if (error != nullptr) {
+        *error = std::string(what) + ": " + SDL_GetError();
+    }
+}
+
+}  // namespace
+
+bool GetDesktopDisplayMode(C_SCREEN_MODE* mode) {
+    if (!StartVideo(nullptr)) {
+        return false;
+    }
+    SDL_DisplayMode desktop{};
+    const bool ok = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    if (ok) {
+        mode->width = desktop.w;
+        mode->height = desktop.h;
+        mode->refreshRate = desktop.refresh_rate;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ok;
+}
+
+std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settings,
+                                                 std::string* error) {
+    std::unique_ptr<C_GL_WINDOW> window(new C_GL_WINDOW());
+    if (!StartVideo(error)) {
+        return nullptr;
+    }
+    window->videoStarted_ = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    // The device's depth-stencil surface is 24-bit depth with 8 bits of stencil.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    int width = settings.width;
+    int height = settings.height;
+    SDL_DisplayMode desktop{};
+    const bool haveDesktop = SDL_GetDesktopDisplayMode(0, &desktop) == 0;
+    if (settings.fullScreen && haveDesktop) {
+        if (width <= 0) {
+            width = desktop.w;
+        }
+        if (height <= 0) {
+            height = desktop.h;
+        }
+    }
+    if (width <= 0) {
+        width = 1024;
+    }
+    if (height <= 0) {
+        height = 768;
+    }
+
+    // A full-screen window gets its display mode before it is shown, so the mode switches
+    // once.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    flags |= settings.hidden || settings.fullScreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (settings.fullScreen) {
+        flags |= SDL_WINDOW_FULLSCREEN;
+    }
+    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window->window_ == nullptr) {
+        SetError(error, "SDL_CreateWindow");
+        return nullptr;
+    }
+    window->fullScreen_ = settings.fullScreen;
+    if (settings.fullScreen) {
+        SDL_DisplayMode wanted{};
+        wanted.w = width;
+        wanted.h = height;
+        wanted.refresh_rate = settings.refreshRate;
+        SDL_DisplayMode closest{};
+        // The display's mode closest to the one asked for; without any, SDL picks its own
+        // for the window's size.
+        if (SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr) {
+            SDL_SetWindowDisplayMode(window->window_, &closest);
+        }
+        if (!settings.hidden) {
+            SDL_ShowWindow(window->window_);
+        }
+    }
+
+    window->context_ = SDL_GL_CreateContext(window->window_);
+    if (window->context_ == nullptr) {
+        SetError(error, "SDL_GL_CreateContext");
+        return nullptr;
+    }
+    if (SDL_GL_MakeCurrent(window->window_, window->context_) != 0) {
+        SetError(error, "SDL_GL_MakeCurrent");
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+    return window;
+}
+
+C_GL_WINDOW::~C_GL_WINDOW() {
+    if (context_ != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool C_GL_WINDOW::MakeCurrent() {
+    return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
+
+void C_GL_WINDOW::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void* C_GL_WINDOW::GetProcAddress(const char* name) const {
+    return SDL_GL_GetProcAddress(name);
+}
+
+int C_GL_WINDOW::DrawableWidth() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return width;
+}
+
+int C_GL_WINDOW::DrawableHeight() const {
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return height;
+}
+
+void C_GL_WINDOW::SetClientSize(int width, int height) {
+    if (fullScreen_) {
+        return;
+    }
+    int currentWidth = 0;
+    int currentHeight = 0;
+    SDL_GetWindowSize(window_, &currentWidth, &currentHeight);
+    SDL_SetWindowSize(window_, width > 0 ? width : currentWidth,
+                      height > 0 ? height : currentHeight);
+}
+
+bool C_GL_WINDOW::SetVsync(bool vsync) {
+    return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0;
+}
+
+std::uint32_t C_GL_WINDOW::Id() const {
+    return SDL_GetWindowID(window_);
+}
+
+void C_SDL_MESSAGE_BOX_PRESENTER::Show(std::string_view text, std::string_view caption,
+                                       E_MESSAGE_BOX_KIND kind) {
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if (kind == E_MESSAGE_BOX_KIND::Warning) {
+        flags = SDL_MESSAGEBOX_WARNING;
+    } else if (kind == E_MESSAGE_BOX_KIND::Error) {
+        flags = SDL_MESSAGEBOX_ERROR;
+    }
+    const std::string textCopy(text);
+    const std::string captionCopy(caption);
+    // Without a display (headless runs) this fails; stderr already has the text.
+    SDL_ShowSimpleMessageBox(flags, captionCopy.c_str(), textCopy.c_str(), nullptr);
+}
+
+}  // namespace platform

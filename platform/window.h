@@ -1,0 +1,82 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context, over SDL2. The render device draws into
+// it and presents with SwapBuffers. With SDL_VIDEODRIVER=offscreen the same code runs headless
+// (Mesa llvmpipe), which is how the rendering tests run.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct C_SCREEN_MODE {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;  // Hz, 0 when unknown
+};
+
+// The desktop mode of the primary display. False (and *mode untouched) without a display.
+bool GetDesktopDisplayMode(C_SCREEN_MODE* mode);
+
+struct C_WINDOW_SETTINGS {
+    std::string title = "Vorn";
+    // Client size. In full screen a width or height of 0 takes the desktop's.
+    int width = 1024;
+    int height = 768;
+    bool fullScreen = false;
+    int refreshRate = 0;  // full screen only; 0 keeps the desktop's
+    bool hidden = false;  // for tools and tests that only need the context
+    bool vsync = false;   // presenting waits for the display's refresh
+};
+
+class C_GL_WINDOW {
+public:
+    // Opens the window, windowed and centred on the desktop or full screen in the closest mode
+    // the display offers, and makes its context current. Null on failure; the reason is in
+    // *error when error is not null.
+    static std::unique_ptr<C_GL_WINDOW> Create(const C_WINDOW_SETTINGS& settings,
+                                               std::string* error = nullptr);
+    ~C_GL_WINDOW();
+    C_GL_WINDOW(const C_GL_WINDOW&) = delete;
+    C_GL_WINDOW& operator=(const C_GL_WINDOW&) = delete;
+
+    bool MakeCurrent();
+    void SwapBuffers();
+    // Address of an OpenGL function of this context's driver, null when it has none.
+    void* GetProcAddress(const char* name) const;
+
+    // Size of the default framebuffer in pixels.
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    bool IsFullScreen() const { return fullScreen_; }
+    // Resizes the client area of a windowed window (a dimension of 0 keeps the current one).
+    void SetClientSize(int width, int height);
+    // Whether presenting waits for the display's refresh. False when the driver cannot say.
+    bool SetVsync(bool vsync);
+
+    // SDL's id of the window, for matching events to it.
+    std::uint32_t Id() const;
+    SDL_Window* Handle() const { return window_; }
+
+private:
+    C_GL_WINDOW() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    bool fullScreen_ = false;
+    bool videoStarted_ = false;
+};
+
+// Shows message boxes as SDL message boxes, parented to no window so that they also work
+// before the main window exists. Install with SetMessageBoxPresenter.
+class C_SDL_MESSAGE_BOX_PRESENTER : public C_MESSAGE_BOX_PRESENTER {
+public:
+    void Show(std::string_view text, std::string_view caption, E_MESSAGE_BOX_KIND kind) override;
+};
+
+}  // namespace platform
