@@ -97,3 +97,16 @@ bool CloseFileStream(std::unique_ptr<C_FILE_STREAM> stream);
 // The standard call of every parser: the whole existing file NAME, read into a new owned block.
 // Null when the file cannot be opened or read.
 std::unique_ptr<C_MEMORY_BLOCK> LoadWholeFile(const char* name);
+
+// Loads the file NAME whole and hands its bytes to PARSE(const char* data, uint32_t size), the
+// way every text reader is fed; the bytes live only for the call. False when the file cannot
+// be opened or read (PARSE is then not called), else true.
+template <typename F>
+bool ParseWholeFile(const char* name, F&& parse) {
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
+    if (!file) {
+        return false;
+    }
+    parse(reinterpret_cast<const char*>(file->Data()), file->Size());
+    return true;
+}

@@ -6,11 +6,9 @@
 #include "io/text_scanner.h"
 
 bool C_TEXT_TABLE::LoadFromFile(const char* name) {
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        return false;
-    }
-    return LoadFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size());
+    return ParseWholeFile(name, [this](const char* data, uint32_t size) {
+        LoadFromMemory(data, size);
+    });
 }
 
 bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size) {

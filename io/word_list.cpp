@@ -7,11 +7,9 @@
 #include "platform/ascii.h"
 
 bool C_WORD_LIST::LoadFromFile(const char* name, int32_t capacity) {
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        return false;
-    }
-    return LoadFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size(), capacity);
+    return ParseWholeFile(name, [this, capacity](const char* data, uint32_t size) {
+        LoadFromMemory(data, size, capacity);
+    });
 }
 
 bool C_WORD_LIST::LoadFromMemory(const char* data, uint32_t size, int32_t capacity) {

@@ -28,12 +28,14 @@ std::optional<C_VECTOR3> HitBelow(C_GRO3D* node, const C_VECTOR3& origin) {
 }  // namespace
 
 bool C_LEVEL_GROUNDS::LoadGrounds(const char* name, C_GRO3D* sceneMesh) {
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
+    bool found = false;
+    if (!ParseWholeFile(name, [&](const char* data, uint32_t size) {
+            found = LoadGroundsFromMemory(data, size, sceneMesh);
+        })) {
+        // No file still gives the level its (empty) ground node.
         return LoadGroundsFromMemory(nullptr, 0, sceneMesh);
     }
-    return LoadGroundsFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size(),
-                                 sceneMesh);
+    return found;
 }
 
 bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size,

@@ -22,12 +22,8 @@ bool Is(const char* word, const char* keyword) {
 
 bool C_PASSAGE_TABLE::LoadPassages(const char* name) {
     Clear();
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        return false;
-    }
-    LoadFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size());
-    return true;
+    return ParseWholeFile(name,
+                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
 }
 
 void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size) {

@@ -10,13 +10,9 @@ constexpr uint32_t kWordSize = 256;
 }  // namespace
 
 bool LoadRecalage(const char* name, C_ROAD_NETWORK& roads, const F_RESOURCE_LOOKUP& lookup) {
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        return false;
-    }
-    LoadRecalageFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size(), roads,
-                           lookup);
-    return true;
+    return ParseWholeFile(name, [&roads, &lookup](const char* data, uint32_t size) {
+        LoadRecalageFromMemory(data, size, roads, lookup);
+    });
 }
 
 void LoadRecalageFromMemory(const char* data, uint32_t size, C_ROAD_NETWORK& roads,

@@ -231,12 +231,8 @@ private:
 
 bool C_ROAD_NETWORK::LoadFromFile(const char* name) {
     Clear();
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        return false;
-    }
-    LoadFromMemory(reinterpret_cast<const char*>(file->Data()), file->Size());
-    return true;
+    return ParseWholeFile(name,
+                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
 }
 
 void C_ROAD_NETWORK::LoadFromMemory(const char* data, uint32_t size) {

@@ -11,21 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
+#include "bench/engine/bench_scene.h"
 #include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
 
 namespace {
-
-constexpr int kMeshes = 500;
-constexpr int kGroups = 8;
-// 20 x 10 quads: 400 triangles per mesh, 200 000 in all.
-constexpr int kQuadsX = 20;
-constexpr int kQuadsY = 10;
 
 // The device state a draw leaves behind, to count how many values change between meshes.
 struct C_STATE_SNAPSHOT {
@@ -102,54 +91,15 @@ bool NoteStates(C_GRO3D*) {
 
 class C_BENCH_SCENE {
 public:
-    // interleaved: consecutive meshes belong to different groups (the cache's worst case);
-    // otherwise each group's meshes are drawn one after another.
     explicit C_BENCH_SCENE(bool interleaved) {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         device->SetLogging(false);
         device_ = device.get();
         view_ = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
         view_->SetReady(true);
-        light_ = C_LIGHT::New();
-        root_.SetLightBit(*light_);
-        for (int g = 0; g < kGroups; ++g) {
-            materials_[g] = new C_MATERIAL;
-            const float shade = static_cast<float>(g + 1) / kGroups;
-            materials_[g]->SetDiffuse({shade, 1.0f - shade, 0.5f, 1.0f});
-            std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u | (g * 0x1F1F1Fu));
-            textures_[g] = C_TEXTURE::Create(16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8);
-        }
-        for (int i = 0; i < kMeshes; ++i) {
-            const int group = interleaved ? i % kGroups : i * kGroups / kMeshes;
-            C_MESH* mesh = MakeGrid();
-            mesh->SetMaterial(materials_[group]);
-            mesh->SetTexture(0, textures_[group]);
-            mesh->SetKeepBuffers(true);
-            if (group % 4 == 3) {  // some groups blend, as scenery with glass or foliage does
-                mesh->States().blend |= state_word::kBlendAlphaBlend;
-            }
-            auto node = std::make_unique<C_GRO3D>();
-            node->SetLocalMatrix(
-                MatrixTranslation(static_cast<float>(i % 25), static_cast<float>(i / 25), 10.0f));
-            node->SetMesh(mesh);
-            node->AddOwnedResource(new C_MESH_HOLDER(mesh));
-            node->Attach(&root_);
-            nodes_.push_back(std::move(node));
-        }
-        view_->AddPair(nullptr, &root_);
+        content_ = std::make_unique<C_BENCH_SCENE_CONTENT>(interleaved);
+        view_->AddPair(nullptr, &content_->Root());
         view_->DrawFrame();  // builds every buffer once
-    }
-
-    ~C_BENCH_SCENE() {
-        nodes_.clear();
-        for (int g = 0; g < kGroups; ++g) {
-            materials_[g]->Release();
-            if (textures_[g] != nullptr) {
-                textures_[g]->Release();
-            }
-        }
-        light_->Release();
-        view_.reset();
     }
 
     void Frame() { view_->DrawFrame(); }
@@ -163,12 +113,12 @@ public:
         C_TRANSITION_COUNTER counter;
         counter.device = device_;
         g_counter = &counter;
-        for (auto& node : nodes_) {
+        for (const auto& node : content_->Nodes()) {
             node->SetPreRenderTest(NoteStates);
         }
         counter.Note();  // what the previous frame left
         view_->DrawFrame();
-        for (auto& node : nodes_) {
+        for (const auto& node : content_->Nodes()) {
             node->SetPreRenderTest(nullptr);
         }
         counter.Note();  // after the last mesh and the root's light switching
@@ -177,42 +127,11 @@ public:
     }
 
 private:
-    static C_MESH* MakeGrid() {
-        std::vector<C_VECTOR3> positions;
-        std::vector<C_VECTOR3> normals;
-        std::vector<C_VECTOR2> uvs;
-        for (int y = 0; y <= kQuadsY; ++y) {
-            for (int x = 0; x <= kQuadsX; ++x) {
-                positions.push_back({x / float(kQuadsX), y / float(kQuadsY), 0.0f});
-                normals.push_back({0.0f, 0.0f, -1.0f});
-                uvs.push_back({x / float(kQuadsX), y / float(kQuadsY)});
-            }
-        }
-        std::vector<C_FACE> faces;
-        for (int y = 0; y < kQuadsY; ++y) {
-            for (int x = 0; x < kQuadsX; ++x) {
-                const auto v = static_cast<std::uint16_t>(y * (kQuadsX + 1) + x);
-                const auto up = static_cast<std::uint16_t>(v + kQuadsX + 1);
-                faces.push_back({{v, up, static_cast<std::uint16_t>(up + 1)}});
-                faces.push_back(
-                    {{v, static_cast<std::uint16_t>(up + 1), static_cast<std::uint16_t>(v + 1)}});
-            }
-        }
-        C_MESH* mesh = C_MESH::New();
-        mesh->SetPositions(std::move(positions));
-        mesh->SetNormals(std::move(normals));
-        mesh->SetTexCoords(0, std::move(uvs));
-        mesh->SetFaces(std::move(faces));
-        return mesh;
-    }
-
+    // The content comes after the view and goes before it: lights and textures need the
+    // device, and the meshes' buffers must not outlive it.
     C_RECORDING_DEVICE* device_ = nullptr;
     std::unique_ptr<C_VIEW> view_;
-    C_LIGHT* light_ = nullptr;
-    C_GRO3D root_;
-    std::vector<std::unique_ptr<C_GRO3D>> nodes_;
-    std::array<C_MATERIAL*, kGroups> materials_{};
-    std::array<C_TEXTURE*, kGroups> textures_{};
+    std::unique_ptr<C_BENCH_SCENE_CONTENT> content_;
 };
 
 void BM_FrameOnRecordingDevice(benchmark::State& state) {

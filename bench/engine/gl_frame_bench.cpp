@@ -7,27 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "bench/engine/bench_scene.h"
 #include "engine/gl/gl_device.h"
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/texture.h"
-#include "engine/view.h"
 #include "platform/window.h"
 
 namespace {
-
-constexpr int kMeshes = 500;
-constexpr int kGroups = 8;
-constexpr int kQuadsX = 20;  // 20 x 10 quads: 400 triangles per mesh
-constexpr int kQuadsY = 10;
 
 class C_BENCH_CAMERA : public C_VIEW_CAMERA {
 public:
@@ -38,35 +26,6 @@ public:
         return MatrixPerspectiveFovLH(1.2f, 1024.0f / 768.0f, 1.0f, 100.0f);
     }
 };
-
-C_MESH* MakeGrid() {
-    std::vector<C_VECTOR3> positions;
-    std::vector<C_VECTOR3> normals;
-    std::vector<C_VECTOR2> uvs;
-    for (int y = 0; y <= kQuadsY; ++y) {
-        for (int x = 0; x <= kQuadsX; ++x) {
-            positions.push_back({x / float(kQuadsX), y / float(kQuadsY), 0.0f});
-            normals.push_back({0.0f, 0.0f, -1.0f});
-            uvs.push_back({x / float(kQuadsX), y / float(kQuadsY)});
-        }
-    }
-    std::vector<C_FACE> faces;
-    for (int y = 0; y < kQuadsY; ++y) {
-        for (int x = 0; x < kQuadsX; ++x) {
-            const auto v = static_cast<uint16_t>(y * (kQuadsX + 1) + x);
-            const auto up = static_cast<uint16_t>(v + kQuadsX + 1);
-            faces.push_back({{v, up, static_cast<uint16_t>(up + 1)}});
-            faces.push_back({{v, static_cast<uint16_t>(up + 1), static_cast<uint16_t>(v + 1)}});
-        }
-    }
-    C_MESH* mesh = C_MESH::New();
-    mesh->SetPositions(std::move(positions));
-    mesh->SetNormals(std::move(normals));
-    mesh->SetTexCoords(0, std::move(uvs));
-    mesh->SetFaces(std::move(faces));
-    mesh->SetKeepBuffers(true);
-    return mesh;
-}
 
 class C_GL_BENCH_SCENE {
 public:
@@ -88,48 +47,14 @@ public:
             return false;
         }
         view_->SetReady(true);
-        light_ = C_LIGHT::New();
-        root_.SetLightBit(*light_);
-        for (int g = 0; g < kGroups; ++g) {
-            materials_[g] = new C_MATERIAL;
-            const float shade = static_cast<float>(g + 1) / kGroups;
-            materials_[g]->SetDiffuse({shade, 1.0f - shade, 0.5f, 1.0f});
-            std::vector<uint32_t> pixels(16 * 16, 0xFF000000u | (g * 0x1F1F1Fu));
-            textures_[g] = C_TEXTURE::Create(16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8);
-        }
-        for (int i = 0; i < kMeshes; ++i) {
-            const int group = i * kGroups / kMeshes;
-            C_MESH* mesh = MakeGrid();
-            mesh->SetMaterial(materials_[group]);
-            mesh->SetTexture(0, textures_[group]);
-            if (group % 4 == 3) {
-                mesh->States().blend |= state_word::kBlendAlphaBlend;
-            }
-            auto node = std::make_unique<C_GRO3D>();
-            node->SetLocalMatrix(MatrixTranslation(float(i % 25), float(i / 25), 10.0f));
-            node->SetMesh(mesh);
-            node->AddOwnedResource(new C_MESH_HOLDER(mesh));
-            node->Attach(&root_);
-            nodes_.push_back(std::move(node));
-        }
-        view_->AddPair(&camera_, &root_);
+        content_ = std::make_unique<C_BENCH_SCENE_CONTENT>(false);
+        view_->AddPair(&camera_, &content_->Root());
         Frame();  // builds every buffer and program once
         return true;
     }
 
     ~C_GL_BENCH_SCENE() {
-        nodes_.clear();
-        for (int g = 0; g < kGroups; ++g) {
-            if (materials_[g] != nullptr) {
-                materials_[g]->Release();
-            }
-            if (textures_[g] != nullptr) {
-                textures_[g]->Release();
-            }
-        }
-        if (light_ != nullptr) {
-            light_->Release();
-        }
+        content_.reset();  // before the view: the meshes' buffers must not outlive the device
         view_.reset();
     }
 
@@ -145,11 +70,7 @@ private:
     C_GL_DEVICE* device_ = nullptr;
     std::unique_ptr<C_VIEW> view_;
     C_BENCH_CAMERA camera_;
-    C_LIGHT* light_ = nullptr;
-    C_GRO3D root_;
-    std::vector<std::unique_ptr<C_GRO3D>> nodes_;
-    std::array<C_MATERIAL*, kGroups> materials_{};
-    std::array<C_TEXTURE*, kGroups> textures_{};
+    std::unique_ptr<C_BENCH_SCENE_CONTENT> content_;
 };
 
 void BM_FrameOnOpenGl(benchmark::State& state) {

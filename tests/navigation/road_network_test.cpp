@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -35,6 +36,10 @@ struct C_READ_CASE {
     std::string text;
     const char* expected;
 };
+
+void PrintTo(const C_READ_CASE& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class RoadReaderTest : public testing::TestWithParam<C_READ_CASE> {};
 
@@ -109,7 +114,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "1:0 2:0 1:3 | 1-2:0 | 4"},
         C_READ_CASE{"a huge user type pads a bounded number of names",
                     "LANDMARK\nPOSITION 0 0 0\nUNIQUEID 1\nUSERTYPE 2000000000\n",
-                    "1:2000000000 | | 4096"}));
+                    "1:2000000000 | | 4096"}),
+    [](const testing::TestParamInfo<C_READ_CASE>& info) {
+        // The case's description, as a test name: letters and digits joined by underscores.
+        std::string name;
+        for (const char c : std::string(info.param.what)) {
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                name += c;
+            } else if (!name.empty() && name.back() != '_') {
+                name += '_';
+            }
+        }
+        return name + "_" + std::to_string(info.index);
+    });
 
 TEST(RoadReader, LaterLandmarkWithTheSameIdReplacesItInTheMapOnly) {
     C_ROAD_NETWORK roads;

@@ -51,7 +51,7 @@ void PrintToolHelp(FILE* out) {
         "commands:\n",
         out);
     for (const C_TOOL_COMMAND* command : kCommands) {
-        std::fprintf(out, "  %-12s %s\n", command->name, command->summary);
+        std::fprintf(out, "  %-16s %s\n", command->name, command->summary);
     }
 }
 

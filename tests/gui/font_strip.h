@@ -1,0 +1,84 @@
+#pragma once
+// Glyph strips drawn in code for the font and text tests: solid blocks of ink on a plain
+// background, one block per glyph.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/picture.h"
+#include "gui/bitmap_font.h"
+
+struct C_STRIP_SPEC {
+    std::vector<uint32_t> widths;  // one glyph per entry, left to right
+    uint32_t inkRows = 16;
+    uint32_t gap = 1;     // background columns between glyphs
+    uint32_t margin = 3;  // background around the ink box
+    E_PICTURE_LAYOUT layout = E_PICTURE_LAYOUT::Bgr;
+    uint32_t background = 0x00102030;  // ARGB
+    uint32_t ink = 0xFFF0E0D0;         // ARGB
+};
+
+// Writes ARGB into pixel (X, Y) in the picture's byte order.
+inline void PutArgb(C_PICTURE& picture, uint32_t x, uint32_t y, uint32_t argb) {
+    uint8_t* p = picture.Row(y) + size_t{x} * picture.BytesPerPixel();
+    const uint8_t a = argb >> 24, r = argb >> 16, g = argb >> 8, b = argb;
+    switch (picture.Layout()) {
+        case E_PICTURE_LAYOUT::Bgr:
+            p[0] = b, p[1] = g, p[2] = r;
+            break;
+        case E_PICTURE_LAYOUT::Bgra:
+            p[0] = b, p[1] = g, p[2] = r, p[3] = a;
+            break;
+        case E_PICTURE_LAYOUT::Abgr:
+            p[0] = a, p[1] = b, p[2] = g, p[3] = r;
+            break;
+    }
+}
+
+// The left column of glyph I of SPEC in the picture MakeStrip draws.
+inline uint32_t GlyphLeft(const C_STRIP_SPEC& spec, size_t i) {
+    uint32_t x = spec.margin;
+    for (size_t k = 0; k < i; ++k) {
+        x += spec.widths[k] + spec.gap;
+    }
+    return x;
+}
+
+inline std::unique_ptr<C_PICTURE> MakeStrip(const C_STRIP_SPEC& spec) {
+    uint32_t width = 2 * spec.margin;
+    for (const uint32_t w : spec.widths) {
+        width += w + spec.gap;
+    }
+    auto picture = C_PICTURE::Create(width, spec.inkRows + 2 * spec.margin, spec.layout);
+    for (uint32_t y = 0; y < picture->Height(); ++y) {
+        for (uint32_t x = 0; x < picture->Width(); ++x) {
+            PutArgb(*picture, x, y, spec.background);
+        }
+    }
+    for (size_t i = 0; i < spec.widths.size(); ++i) {
+        const uint32_t left = GlyphLeft(spec, i);
+        for (uint32_t y = spec.margin; y < spec.margin + spec.inkRows; ++y) {
+            for (uint32_t x = left; x < left + spec.widths[i]; ++x) {
+                PutArgb(*picture, x, y, spec.ink);
+            }
+        }
+    }
+    return picture;
+}
+
+// A font (spacing 1, space width 12) whose bytes FIRST .. LAST all have glyphs ADVANCE pixels
+// wide; null when the strip is refused.
+inline std::unique_ptr<C_BITMAP_FONT> MakeUniformFont(uint32_t advance, uint8_t first = 33,
+                                                      uint8_t last = 126) {
+    C_STRIP_SPEC spec;
+    spec.widths.assign(size_t{last} - first + 1, advance);
+    auto font = std::make_unique<C_BITMAP_FONT>();
+    if (!font->BuildGlyphs(*MakeStrip(spec))) {
+        return nullptr;
+    }
+    font->BeginMapping();
+    font->MapRange(first, last);
+    font->CommitMapping();
+    return font;
+}
