@@ -1,0 +1,5 @@
+#include "tools/demogen/demo_output.h"
+
+bool GenerateBaseData(C_DEMO_OUTPUT&) {
+    return true;
+}
