@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
+    libassimp-dev
 )
 
 missing=()

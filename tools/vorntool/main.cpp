@@ -17,6 +17,10 @@ extern const C_TOOL_COMMAND kAseCommand;
 extern const C_TOOL_COMMAND kRoadsCommand;
 extern const C_TOOL_COMMAND kPathCommand;
 extern const C_TOOL_COMMAND kStraightenCommand;
+extern const C_TOOL_COMMAND kModelCommand;
+extern const C_TOOL_COMMAND kSampleCommand;
+extern const C_TOOL_COMMAND kMorphCommand;
+extern const C_TOOL_COMMAND kViewCommand;
 
 namespace {
 
@@ -32,6 +36,10 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kRoadsCommand,
     &kPathCommand,
     &kStraightenCommand,
+    &kModelCommand,
+    &kSampleCommand,
+    &kMorphCommand,
+    &kViewCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -1,0 +1,26 @@
+#pragma once
+// Reader of Quake II models (.md2): every animation frame becomes a mesh with its own positions
+// and the model's faces and texture coordinates, textured with the fixed skin kMd2Texture when
+// that can be loaded.
+//
+// Ownership: the caller owns (deletes) the root. Its main mesh is the first frame's; the meshes
+// of the other frames are kept in the root's owned resources (C_MESH_HOLDER entries, in frame
+// order after the first frame's) so they live and die with it; Md2FrameMeshes lists them all.
+
+#include <cstdint>
+#include <vector>
+
+class C_GRO3D;
+class C_MESH;
+
+// The skin every MD2 mesh is drawn with (a game path).
+inline constexpr const char* kMd2Texture = "..\\DATA\\MD2\\SOLO\\SOLO.BMP";
+
+// Reads SIZE bytes at DATA (not kept). Null when they do not hold a whole header; otherwise the
+// parts that fit the data are read in order and the rest is left out: faces that name a vertex
+// the frames do not have are dropped, and frames stop where the data or a memory budget
+// proportional to the file's size ends.
+C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size);
+
+// The frame meshes of a root made by ReadMd2Model, in frame order (none for other nodes).
+std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root);

@@ -1,0 +1,34 @@
+// The morph file reader over arbitrary bytes (targets are looked for beside the fixtures, so
+// named models load), then played on a mesh of its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "engine/mesh.h"
+#include "engine/morph.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        return 0;
+    }
+    std::unique_ptr<C_MORPH> morph =
+        C_MORPH::ReadText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
+                          static_cast<uint32_t>(size));
+    if (morph) {
+        C_MESH* mesh = C_MESH::New();
+        morph->Attach(mesh);
+        for (int i = 0; i < 8; ++i) {
+            morph->Advance(0.3f);
+        }
+        morph->SetRepeat(true);
+        morph->Attach(mesh);
+        for (int i = 0; i < 8; ++i) {
+            morph->Advance(0.7f);
+        }
+        morph.reset();
+        mesh->Release();
+    }
+    return 0;
+}

@@ -1,0 +1,38 @@
+// The text .x reader over arbitrary bytes, read once as a model and once as an animation that
+// is then bound to the model and played, so that sampling sees whatever keys were read.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+
+#include "engine/animation.h"
+#include "engine/gro3d.h"
+#include "engine/model_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > std::numeric_limits<uint32_t>::max()) {
+        return 0;
+    }
+    const auto* text = reinterpret_cast<const char*>(data);
+    const auto length = static_cast<uint32_t>(size);
+    const std::unique_ptr<C_GRO3D> model(ParseXText("fuzz\\model.x", text, length, true, false));
+    C_ANIMATION* source =
+        C_ANIMATION::FromTree(ParseXText("fuzz\\anim.x", text, length, false, true));
+    C_ANIMATION* bound = C_ANIMATION::Bind(model.get(), source, nullptr);
+    if (bound != nullptr) {
+        SetAnimation(model.get(), bound);
+        for (uint32_t t = 1; t < 2000; t += 333) {
+            UpdateAnimation(model.get(), t);
+        }
+        bound->SetRepeat(false);
+        SetAnimation(model.get(), bound);
+        UpdateAnimation(model.get(), 1);
+        UpdateAnimation(model.get(), 100000);
+        bound->Finished();
+        SetAnimation(model.get(), nullptr);
+        bound->Release();
+    }
+    source->Release();
+    return 0;
+}

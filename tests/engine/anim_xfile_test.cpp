@@ -1,0 +1,412 @@
+// The text .x reader: hierarchy, meshes and materials, skins and bones, animation keys, and
+// text that is cut or lies about its counts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/animation_track.h"
+#include "engine/bone.h"
+#include "engine/gro3d.h"
+#include "engine/material.h"
+#include "engine/mesh.h"
+#include "engine/model_loader.h"
+#include "engine/recording_device.h"
+#include "engine/state_words.h"
+#include "engine/texture.h"
+#include "engine/view.h"
+#include "engine/xfile_reader.h"
+#include "io/vz_codec.h"
+
+namespace {
+
+const std::string kDir = VORN_FIXTURES_DIR "/engine/x/";
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(kDir + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<C_GRO3D> Parse(const std::string& text, bool geometry = true,
+                               bool animation = true) {
+    return std::unique_ptr<C_GRO3D>(ParseXText(
+        "model.x", text.data(), static_cast<uint32_t>(text.size()), geometry, animation));
+}
+
+C_NODE* ChildAt(C_NODE* node, int i) {
+    return node->Children().At(i)->AsNode();
+}
+
+TEST(XFileHierarchy, ParentsFollowBraceDepthAcrossMaterialAndNormalsBlocks) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->Children().Count(), 4);
+    EXPECT_STREQ(ChildAt(root.get(), 0)->Name(), "A");
+    EXPECT_STREQ(ChildAt(root.get(), 1)->Name(), "<unnamed>");
+    EXPECT_STREQ(ChildAt(root.get(), 2)->Name(), "Bip01_Pelvis");
+    EXPECT_STREQ(ChildAt(root.get(), 3)->Name(), "E");
+    C_NODE* a = ChildAt(root.get(), 0);
+    ASSERT_EQ(a->Children().Count(), 2);
+    EXPECT_STREQ(ChildAt(a, 0)->Name(), "B");
+    EXPECT_STREQ(ChildAt(a, 1)->Name(), "D");
+    ASSERT_EQ(ChildAt(a, 0)->Children().Count(), 1);
+    EXPECT_STREQ(ChildAt(ChildAt(a, 0), 0)->Name(), "C");
+}
+
+TEST(XFileHierarchy, BipFramesLoadNoGeometry) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    ASSERT_TRUE(root);
+    C_GRO3D* bip = root->FindGRO3DByName("Bip01_Pelvis");
+    ASSERT_NE(bip, nullptr);
+    EXPECT_EQ(bip->Mesh(), nullptr);
+    EXPECT_EQ(bip->ExtraMeshes(), nullptr);
+}
+
+TEST(XFileMaterials, ListSplitsMeshByMaterialAndKeepsUsedMaterials) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    ASSERT_TRUE(root);
+    C_GRO3D* d = root->FindGRO3DByName("D");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Mesh(), nullptr);
+    ASSERT_NE(d->ExtraMeshes(), nullptr);
+    ASSERT_EQ(d->ExtraMeshes()->Count(), 3);
+    const C_MESH* red = d->ExtraMeshes()->At(0);
+    const C_MESH* blue = d->ExtraMeshes()->At(1);
+    const C_MESH* ghost = d->ExtraMeshes()->At(2);
+    ASSERT_EQ(red->Faces().size(), 2u);
+    ASSERT_EQ(blue->Faces().size(), 1u);
+    ASSERT_EQ(ghost->Faces().size(), 1u);
+    ASSERT_NE(red->Material(), nullptr);
+    EXPECT_FLOAT_EQ(red->Material()->Data().diffuse.r, 1.0f);
+    ASSERT_NE(blue->Material(), nullptr);
+    EXPECT_FLOAT_EQ(blue->Material()->Data().diffuse.b, 1.0f);
+    // Specular and emissive take the face colour's alpha.
+    EXPECT_FLOAT_EQ(blue->Material()->Data().specular.a, 0.5f);
+    EXPECT_TRUE(blue->Material()->HasSpecular());
+    EXPECT_EQ(ghost->Material(), nullptr);
+    // A quadrilateral keeps its first triangle (0, 1, 3).
+    EXPECT_EQ(blue->Faces()[0].v[0], 0);
+    EXPECT_EQ(blue->Faces()[0].v[1], 1);
+    EXPECT_EQ(blue->Faces()[0].v[2], 3);
+    // Per-corner coordinates follow the faces; normals are per vertex, last face wins.
+    ASSERT_EQ(blue->TexCoords(0).size(), 3u);
+    EXPECT_FLOAT_EQ(blue->TexCoords(0)[2].x, 1.0f);
+    EXPECT_FLOAT_EQ(blue->TexCoords(0)[2].y, 1.0f);
+    ASSERT_EQ(ghost->Normals().size(), 5u);
+    EXPECT_FLOAT_EQ(ghost->Normals()[4].y, 1.0f);
+    EXPECT_FLOAT_EQ(ghost->Normals()[0].y, 1.0f);  // face 2 overwrote face 0
+    ASSERT_NE(root->OwnedMaterials(), nullptr);
+    EXPECT_EQ(root->OwnedMaterials()->Count(), 2);
+}
+
+TEST(XFileTextures, NamesResolveAgainstTheFileFolder) {
+    EXPECT_EQ(C_XFILE_READER::TexturePath("..\\Data\\Base\\Zimpet\\body.x", "skin.png"),
+              "..\\Data\\Base\\Zimpet\\skin.png");
+    EXPECT_EQ(C_XFILE_READER::TexturePath("/data/x/body.x", "tex\\blue.png"),
+              "/data/x/tex\\blue.png");
+    EXPECT_EQ(C_XFILE_READER::TexturePath("body.x", "skin.png"), "");
+}
+
+TEST(XFileSkin, BonesReplaceFramesAndSkeletonComesFirst) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), true, true));
+    ASSERT_TRUE(root);
+    C_NODE* scene = ChildAt(root.get(), 0);
+    ASSERT_EQ(scene->Children().Count(), 2);
+    C_NODE* first = ChildAt(scene, 0);
+    EXPECT_STREQ(first->Name(), "Hips");
+    ASSERT_NE(first->AsBone(), nullptr);
+    EXPECT_EQ(first->AsGRO3D(), nullptr);
+    EXPECT_EQ(first->AsBone()->BoneIndex(), 0u);
+    C_NODE* spine = ChildAt(first, 0);
+    ASSERT_NE(spine->AsBone(), nullptr);
+    EXPECT_EQ(spine->AsBone()->BoneIndex(), 1u);
+    ASSERT_TRUE(spine->AsBone()->HasOffsetMatrix());
+    EXPECT_FLOAT_EQ(spine->AsBone()->OffsetMatrix().m[3][1], -1.0f);
+    EXPECT_FLOAT_EQ(spine->LocalMatrix().m[3][1], 1.0f);
+
+    C_GRO3D* body = root->FindGRO3DByName("Body");
+    ASSERT_NE(body, nullptr);
+    C_MESH* mesh = body->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->HasSkin());
+    EXPECT_EQ(mesh->States().vertexBlend, 3 | state_word::kVertexBlendIndexed);
+    // Vertex 2 has two influences, filled to four with the first bone and weight 0.
+    const auto& idx = mesh->BoneIndices();
+    EXPECT_EQ(idx[2 * 4 + 0], 0);
+    EXPECT_EQ(idx[2 * 4 + 1], 1);
+    EXPECT_EQ(idx[2 * 4 + 2], 0);
+    EXPECT_EQ(idx[2 * 4 + 3], 0);
+    EXPECT_FLOAT_EQ(mesh->BoneWeights()[2 * 3 + 1], 0.5f);
+    EXPECT_FLOAT_EQ(mesh->BoneWeights()[2 * 3 + 2], 0.0f);
+    // Vertex 4 only has Spine.
+    EXPECT_EQ(idx[4 * 4 + 0], 1);
+    EXPECT_EQ(idx[4 * 4 + 3], 1);
+    ASSERT_NE(mesh->Material(), nullptr);
+}
+
+TEST(XFileAnimation, KeysOfEachTypeAndTrackLength) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), false, true));
+    ASSERT_TRUE(root);
+    C_NODE* hips = root->FindByName("Hips");
+    C_NODE* spine = root->FindByName("Spine");
+    ASSERT_NE(hips, nullptr);
+    ASSERT_NE(spine, nullptr);
+    // Geometry off: no skin, so no bones either.
+    EXPECT_EQ(hips->AsBone(), nullptr);
+    const C_ANIM_TRACK* t = hips->Animation().track;
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->positionKeys.size(), 2u);
+    EXPECT_EQ(t->lastKey, 160);
+    EXPECT_EQ(t->wrapLength, 161);
+    EXPECT_NEAR(t->duration, 5333.33f, 0.01f);
+    EXPECT_FLOAT_EQ(hips->MsPerKey(), 33.333336f);
+    const C_ANIM_TRACK* s = spine->Animation().track;
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->rotationKeys.size(), 2u);
+    // w first in the file: 1, 0, 0, 0 is the identity.
+    EXPECT_FLOAT_EQ(s->rotationKeys[0].value.w, 1.0f);
+    EXPECT_FLOAT_EQ(s->rotationKeys[0].value.x, 0.0f);
+    EXPECT_FLOAT_EQ(s->rotationKeys[1].value.x, 0.0f);
+    EXPECT_FLOAT_EQ(s->rotationKeys[1].value.z, 0.7071068f);
+    EXPECT_EQ(s->positionKeys.size(), 1u);
+}
+
+TEST(XFileAnimation, AnimationOffLeavesNoTracksAndMatrixKeysDecompose) {
+    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), true, false));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->FindByName("Hips")->Animation().track, nullptr);
+    const std::string text =
+        "Frame F { }\nAnimation { { F } AnimationKey { 4; 1; 5; 16; 2,0,0,0, 0,1,0,0, 0,0,1,0, "
+        "3,4,5,1;;; } }\n";
+    std::unique_ptr<C_GRO3D> m = Parse(text, false, true);
+    const C_ANIM_TRACK* t = m->FindByName("F")->Animation().track;
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->matrixKeys.size(), 1u);
+    EXPECT_FLOAT_EQ(t->matrixKeys[0].scale.x, 2.0f);
+    EXPECT_FLOAT_EQ(t->matrixKeys[0].translation.z, 5.0f);
+    EXPECT_EQ(t->lastKey, 5);
+}
+
+TEST(XFileNumbers, NumbersReadAsAtofReadsThem) {
+    const char* const numbers[16] = {"1.5",
+                                     "-0.25",
+                                     "+3",
+                                     "1e3",
+                                     "2.5E-2",
+                                     ".5",
+                                     "7.",
+                                     "1.0f",
+                                     "abc",
+                                     "-",
+                                     "0.1",
+                                     "3.14159265358979",
+                                     "123456789012345678",
+                                     "1.#QNAN0",
+                                     "-0.000001",
+                                     "65535"};
+    std::string text = "Frame F { FrameTransformMatrix {";
+    for (const char* n : numbers) {
+        text += " " + std::string(n) + ",";
+    }
+    text += ";; } }";
+    std::unique_ptr<C_GRO3D> root = Parse(text);
+    const C_NODE* f = root->FindByName("F");
+    ASSERT_NE(f, nullptr);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(f->LocalMatrix().Data()[i], static_cast<float>(std::atof(numbers[i])))
+            << numbers[i];
+    }
+}
+
+TEST(XFileFrontDoor, ExtensionChoosesTheReader) {
+    struct {
+        const char* path;
+        E_MODEL_KIND kind;
+    } const cases[] = {
+        {"a.x", E_MODEL_KIND::kXFile},    {"a.X", E_MODEL_KIND::kXFile},
+        {"a.3ds", E_MODEL_KIND::k3ds},    {"a.md2", E_MODEL_KIND::kMd2},
+        {"a.MD2", E_MODEL_KIND::kMd2},    {"a.xml", E_MODEL_KIND::kXml},
+        {"a.obj", E_MODEL_KIND::kXml},    {"a.xyz", E_MODEL_KIND::kNone},
+        {"a.png", E_MODEL_KIND::kNone},   {"noext", E_MODEL_KIND::kNone},
+        {"dir.x/a", E_MODEL_KIND::kNone}, {"a.", E_MODEL_KIND::kNone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModelKind(c.path), c.kind) << c.path;
+    }
+    EXPECT_EQ(LoadModel((kDir + "missing.x").c_str(), true, true), nullptr);
+    // The other formats' readers answer through the same door.
+    for (const char* name : {"tent.3ds", "two_frames.md2", "skinned.mesh.xml"}) {
+        const std::string path = VORN_FIXTURES_DIR "/engine/models/" + std::string(name);
+        std::unique_ptr<C_GRO3D> model(LoadModel(path.c_str(), true, false));
+        EXPECT_TRUE(model) << name;
+    }
+}
+
+TEST(XFileFrontDoor, MissingFileIsReadFromItsVzForm) {
+    const std::string text = ReadFixture("hierarchy.x");
+    std::vector<uint8_t> packed;
+    ASSERT_TRUE(Compress(reinterpret_cast<const uint8_t*>(text.data()),
+                         static_cast<uint32_t>(text.size()), &packed));
+    const std::string folder = VORN_BINARY_DIR "/anim_xfile_vz";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/packed.vz", std::ios::binary)
+        .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModelOrCompressed((folder + "/packed.x").c_str(), true, false));
+    ASSERT_TRUE(root);
+    EXPECT_NE(root->FindGRO3DByName("D"), nullptr);
+    EXPECT_EQ(LoadModelOrCompressed((folder + "/absent.x").c_str(), true, false), nullptr);
+}
+
+TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
+    std::unique_ptr<C_VIEW> view =
+        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+    ASSERT_TRUE(view);
+    {
+        std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+        ASSERT_TRUE(root);
+        C_GRO3D* d = root->FindGRO3DByName("D");
+        const C_MESH* blue = d->ExtraMeshes()->At(1);
+        ASSERT_NE(blue->Texture(0), nullptr);
+        EXPECT_EQ(blue->Texture(0)->Name(), kDir + "tex\\blue.png");
+        EXPECT_EQ(d->ExtraMeshes()->At(0)->Texture(0), nullptr);
+        ASSERT_NE(d->OwnedTextures(), nullptr);
+        EXPECT_EQ(d->OwnedTextures()->Count(), 1);
+    }
+    EXPECT_EQ(C_TEXTURE::ListedCount(), 0u);
+}
+
+// ---- bad input ----
+
+TEST(XFileBadInput, EveryPrefixOfTheFixturesReadsSafely) {
+    for (const char* name : {"character.x", "hierarchy.x"}) {
+        const std::string text = ReadFixture(name);
+        ASSERT_FALSE(text.empty());
+        for (size_t n = 0; n <= text.size(); n += 7) {
+            std::unique_ptr<C_GRO3D> root = Parse(text.substr(0, n));
+            ASSERT_TRUE(root) << name << " cut at " << n;
+        }
+    }
+}
+
+TEST(XFileBadInput, CountsLargerThanTheDataReadWhatIsThere) {
+    const char* const cases[] = {
+        "Mesh { 2000000000; 0;0;0;, 1;1;1;; }",
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2000000000; 3;0,1,2;; }",
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2000000000;0,1,2;; }",
+        "Mesh { 1; 0;0;0;; MeshNormals { 2000000000; 0;0;1;; } }",
+        "Mesh { 1; 0;0;0;; MeshTextureCoords { 2000000000; 0;0;; } }",
+        "Mesh { 1; 0;0;0;; MeshMaterialList { 2000000000; 2000000000; 0; } }",
+        "Mesh { 1; 0;0;0;; SkinWeights { \"B\"; 2000000000; 0; 1.0; } }",
+        "Frame F { } Animation { { F } AnimationKey { 0; 2000000000; 0;4;1,0,0,0;; } }",
+        "Frame F { } Animation { { F } AnimationKey { 7; 3; 0;4;1,0,0,0;; } }",
+        "template X { Frame Y {",
+        "xof",
+        "Frame",
+        "Material",
+    };
+    for (const char* text : cases) {
+        std::unique_ptr<C_GRO3D> root = Parse(text);
+        EXPECT_TRUE(root) << text;
+    }
+}
+
+TEST(XFileBadInput, FaceIndicesOutsideTheVerticesBecomeDegenerate) {
+    std::unique_ptr<C_GRO3D> root =
+        Parse("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3;0,1,7;, 3;0,-1,2;, 3;2,1,0;; }");
+    const C_MESH* mesh = root->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->Faces().size(), 2u);
+    for (const C_FACE& f : mesh->Faces()) {
+        for (const uint16_t v : f.v) {
+            EXPECT_LT(v, 3);
+        }
+    }
+}
+
+TEST(XFileBadInput, FifthInfluenceIsDroppedAndBonesPast255AreIgnored) {
+    std::string text = "Frame Holder {\nMesh { 1; 0;0;0;; 1; 3;0,0,0;;\n";
+    const char* identity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;";
+    for (int b = 0; b < 5; ++b) {
+        text += "SkinWeights { \"B" + std::to_string(b) + "\"; 1; 0; 0.2; " + identity + " }\n";
+    }
+    text += "} }\n";
+    std::unique_ptr<C_GRO3D> root = Parse(text);
+    const C_MESH* mesh = root->FindGRO3DByName("Holder")->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_TRUE(mesh->HasSkin());
+    EXPECT_EQ(mesh->BoneIndices()[0], 0);
+    EXPECT_EQ(mesh->BoneIndices()[3], 3);
+
+    std::string many = "Mesh { 1; 0;0;0;; 1; 3;0,0,0;;\n";
+    for (int b = 0; b < 258; ++b) {
+        many += "SkinWeights { \"B" + std::to_string(b) + "\"; 1; 0; 0.2; " + identity + " }\n";
+    }
+    many += "}\nFrame B257 { }\nFrame B255 { }\n";
+    std::unique_ptr<C_GRO3D> big = Parse(many);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->FindByName("B257")->AsBone(), nullptr);
+    ASSERT_NE(big->FindByName("B255")->AsBone(), nullptr);
+    EXPECT_EQ(big->FindByName("B255")->AsBone()->BoneIndex(), 255u);
+}
+
+TEST(XFileHierarchy, BlocksBetweenFramesKeepTheDepthBalanced) {
+    // In each text frame C follows a block that reads its own opening brace (or a block word
+    // cut off by a closing brace, which is no name): C's parent shows whether the closing
+    // braces were counted against the right openings.
+    struct {
+        const char* text;
+        const char* parent;  // "": the root
+    } const cases[] = {
+        {"Frame A { Frame B { } Material M { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; } Frame C { } }", "A"},
+        {"Frame A { Frame B { } Material M { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; "
+         "TextureFilename { \"t.png\"; } } Frame C { } }",
+         "A"},
+        {"Frame A { Frame B { Mesh { 1; 0;0;0;; 1; 3;0,0,0;; MeshNormals { 1; 0;0;1;; 1; "
+         "3;0,0,0;; } } } Frame C { } }",
+         "A"},
+        {"Frame A { Frame B { Mesh { 1; 0;0;0;; 1; 3;0,0,0;; MeshMaterialList { 1; 1; 0;; "
+         "Material { 1;1;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { \"t.png\"; } } } } } "
+         "Frame C { } }",
+         "A"},
+        {"Frame A { Frame } Frame C { }", ""},
+        {"Frame A { Mesh } Frame C { }", ""},
+        {"Frame A { Animation } Frame C { }", ""},
+    };
+    for (const auto& [text, parent] : cases) {
+        std::unique_ptr<C_GRO3D> root = Parse(text, true, true);
+        C_NODE* c = root->FindByName("C");
+        ASSERT_NE(c, nullptr) << text;
+        ASSERT_NE(c->Parent(), nullptr) << text;
+        EXPECT_STREQ(c->Parent()->Name(), parent) << text;
+    }
+}
+
+TEST(XFileBadInput, FramesNestedTooDeepEndTheParse) {
+    std::string text;
+    for (uint32_t i = 0; i < 100000; ++i) {
+        text += "Frame {\n";
+    }
+    std::unique_ptr<C_GRO3D> root = Parse(text);
+    uint32_t levels = 0;
+    for (C_NODE* n = root.get(); n->Children().Count() > 0; n = ChildAt(n, 0)) {
+        ++levels;
+    }
+    EXPECT_EQ(levels, C_XFILE_READER::kMaxFrameLevels);
+}
+
+TEST(XFileBadInput, TokenTooLongEndsTheParseKeepingWhatWasRead) {
+    const std::string text =
+        "Frame Kept { }\nFrame " + std::string(600, 'n') + " { }\nFrame Lost { }";
+    std::unique_ptr<C_GRO3D> root = Parse(text);
+    EXPECT_NE(root->FindByName("Kept"), nullptr);
+    EXPECT_EQ(root->FindByName("Lost"), nullptr);
+}
+
+}  // namespace
