@@ -39,7 +39,7 @@ function(vorn_add_test name)
         VORN_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 

@@ -149,8 +149,13 @@ bool AnimationNamesMatch(const char* sourceName, const char* targetName,
 // ---- C_ANIMATION -----------------------------------------------------------------------------
 
 C_ANIMATION* C_ANIMATION::FromTree(C_NODE* root) {
-    C_ANIMATION* a = new C_ANIMATION();
+    C_ANIMATION* a = FromSubtree(root);
     a->m_ownedRoot = root;
+    return a;
+}
+
+C_ANIMATION* C_ANIMATION::FromSubtree(C_NODE* root) {
+    C_ANIMATION* a = new C_ANIMATION();
     if (root != nullptr) {
         CollectTracks(root, &a->m_entries);
     }

@@ -36,6 +36,9 @@ public:
     // Every node of ROOT's tree (pre-order) with a track becomes an entry driving itself. Takes
     // ownership of ROOT (null gives an empty animation).
     static C_ANIMATION* FromTree(C_NODE* root);
+    // The same over a tree somebody else owns: ROOT is not taken and must outlive the
+    // animation (the graphic-resource script builds these over registered resources).
+    static C_ANIMATION* FromSubtree(C_NODE* root);
     // For each entry of SOURCE, the first node of TARGET_ROOT (pre-order) whose name matches
     // the entry's node; unmatched entries are dropped. REPLACEMENTS (may be null) are tried
     // when the names differ. Null when an argument is null.

@@ -9,6 +9,8 @@ packages=(
     libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libassimp-dev
+    libfreetype-dev fonts-dejavu-core
+    libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 )
 
 missing=()

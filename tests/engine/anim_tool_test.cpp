@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
 #ifdef VORN_TOOL_GL
@@ -23,26 +24,8 @@ namespace {
 
 const std::string kDir = VORN_FIXTURES_DIR "/engine/x/";
 
-struct C_RUN {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-C_RUN RunTool(const C_TOOL_COMMAND& command, std::vector<std::string> args) {
-    args.insert(args.begin(), command.name);
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-        argv.push_back(a.data());
-    }
-    C_RUN run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = command.run(static_cast<int>(argv.size()), argv.data());
-    run.out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    return run;
-}
+using C_RUN = C_TOOL_RUN;
+constexpr auto& RunTool = RunToolCommand;
 
 TEST(AnimTool, ModelPrintsTheTreeWithBonesMeshesAndTracks) {
     const C_RUN r = RunTool(kModelCommand, {kDir + "character.x", "--anim"});

@@ -62,11 +62,11 @@ TEST(BitmapFont, CutsGlyphsAtSeparatorColumns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        C_STRIP_SPEC spec;
-        spec.widths = c.widths;
-        spec.gap = c.gap;
+        C_STRIP_DESIGN design;
+        design.widths = c.widths;
+        design.gap = c.gap;
         C_BITMAP_FONT font;
-        ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
+        ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
         ASSERT_EQ(font.StripGlyphCount(), c.advances.size());
         for (size_t i = 0; i < c.advances.size(); ++i) {
             const auto byte = static_cast<uint8_t>(i);
@@ -89,12 +89,12 @@ TEST(BitmapFont, GlyphSideAndLineHeightFollowTheInkRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inkRows);
-        C_STRIP_SPEC spec;
-        spec.widths = {2, 2};
-        spec.inkRows = c.inkRows;
-        spec.margin = 1;
+        C_STRIP_DESIGN design;
+        design.widths = {2, 2};
+        design.inkRows = c.inkRows;
+        design.margin = 1;
         C_BITMAP_FONT font;
-        EXPECT_EQ(font.BuildGlyphs(*MakeStrip(spec)), c.accepted);
+        EXPECT_EQ(font.BuildGlyphs(*MakeStrip(design)), c.accepted);
         EXPECT_EQ(font.GlyphSide(), c.side);
         EXPECT_EQ(font.StripGlyphCount(), c.accepted ? 2u : 0u);
         EXPECT_FLOAT_EQ(font.LineHeight(), c.accepted ? float(c.inkRows - 1) : 0.0f);
@@ -103,11 +103,11 @@ TEST(BitmapFont, GlyphSideAndLineHeightFollowTheInkRows) {
 
 TEST(BitmapFont, RefusesAStripWithoutInkAndDropsOldGlyphs) {
     C_BITMAP_FONT font;
-    C_STRIP_SPEC spec;
-    spec.widths = {3};
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
-    spec.ink = spec.background;
-    EXPECT_FALSE(font.BuildGlyphs(*MakeStrip(spec)));
+    C_STRIP_DESIGN design;
+    design.widths = {3};
+    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    design.ink = design.background;
+    EXPECT_FALSE(font.BuildGlyphs(*MakeStrip(design)));
     EXPECT_FALSE(font.HasGlyph(0));
     EXPECT_EQ(font.StripGlyphCount(), 0u);
 }
@@ -115,14 +115,14 @@ TEST(BitmapFont, RefusesAStripWithoutInkAndDropsOldGlyphs) {
 // Ink that lies only in the bottom row of the ink box (an underscore) is a glyph of its own;
 // later glyphs keep their places.
 TEST(BitmapFont, GlyphInkedOnlyInTheBottomRowKeepsItsPlace) {
-    C_STRIP_SPEC spec;
-    spec.widths = {3, 5, 2};
-    auto strip = MakeStrip(spec);
-    const uint32_t bottom = spec.margin + spec.inkRows - 1;
-    const uint32_t left = GlyphLeft(spec, 1);
-    for (uint32_t y = spec.margin; y < bottom; ++y) {
+    C_STRIP_DESIGN design;
+    design.widths = {3, 5, 2};
+    auto strip = MakeStrip(design);
+    const uint32_t bottom = design.margin + design.inkRows - 1;
+    const uint32_t left = GlyphLeft(design, 1);
+    for (uint32_t y = design.margin; y < bottom; ++y) {
         for (uint32_t x = left; x < left + 5; ++x) {
-            PutArgb(*strip, x, y, spec.background);
+            PutArgb(*strip, x, y, design.background);
         }
     }
     C_BITMAP_FONT font;
@@ -133,20 +133,20 @@ TEST(BitmapFont, GlyphInkedOnlyInTheBottomRowKeepsItsPlace) {
 }
 
 TEST(BitmapFont, KeepsAtMost256Glyphs) {
-    C_STRIP_SPEC spec;
-    spec.widths.assign(300, 1);
-    spec.inkRows = 2;
+    C_STRIP_DESIGN design;
+    design.widths.assign(300, 1);
+    design.inkRows = 2;
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
+    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
     EXPECT_EQ(font.StripGlyphCount(), 256u);
     EXPECT_TRUE(font.HasGlyph(255));
 }
 
 TEST_F(FontWithView, TwentyFourBitStripGetsTransparentBackgroundAndOpaqueInk) {
-    C_STRIP_SPEC spec;
-    spec.widths = {3, 20};
-    spec.inkRows = 10;  // side 16: the second glyph is wider than its texture
-    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(spec)));
+    C_STRIP_DESIGN design;
+    design.widths = {3, 20};
+    design.inkRows = 10;  // side 16: the second glyph is wider than its texture
+    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
     ASSERT_EQ(m_font.GlyphSide(), 16u);
     const C_TEXTURE* texture = m_font.Glyph(0)->Mesh()->Texture(0);
     ASSERT_NE(texture, nullptr);
@@ -157,8 +157,8 @@ TEST_F(FontWithView, TwentyFourBitStripGetsTransparentBackgroundAndOpaqueInk) {
     EXPECT_EQ(quad->Width(), 16u);
     EXPECT_EQ(quad->Height(), 16u);
 
-    const uint32_t ink = 0xFF000000 | (spec.ink & 0xFFFFFF);
-    const uint32_t clear = spec.background & 0xFFFFFF;
+    const uint32_t ink = 0xFF000000 | (design.ink & 0xFFFFFF);
+    const uint32_t clear = design.background & 0xFFFFFF;
     EXPECT_EQ(Texel(0, 0, 0), ink);
     EXPECT_EQ(Texel(0, 2, 9), ink);
     EXPECT_EQ(Texel(0, 3, 0), clear);   // past the glyph's columns
@@ -172,32 +172,32 @@ TEST_F(FontWithView, TwentyFourBitStripGetsTransparentBackgroundAndOpaqueInk) {
 TEST_F(FontWithView, ThirtyTwoBitStripKeepsItsAlpha) {
     for (const E_PICTURE_LAYOUT layout : {E_PICTURE_LAYOUT::Bgra, E_PICTURE_LAYOUT::Abgr}) {
         SCOPED_TRACE(static_cast<int>(layout));
-        C_STRIP_SPEC spec;
-        spec.widths = {2};
-        spec.layout = layout;
-        spec.background = 0x00000000;
-        spec.ink = 0x80FF4020;
-        ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(spec)));
+        C_STRIP_DESIGN design;
+        design.widths = {2};
+        design.layout = layout;
+        design.background = 0x00000000;
+        design.ink = 0x80FF4020;
+        ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
         EXPECT_EQ(Texel(0, 0, 0), 0x80FF4020u);
         EXPECT_EQ(Texel(0, 2, 0), 0x00000000u);
     }
 }
 
 TEST(BitmapFont, WithoutAViewGlyphsMeasureButHaveNoTexture) {
-    C_STRIP_SPEC spec;
-    spec.widths = {4};
+    C_STRIP_DESIGN design;
+    design.widths = {4};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
+    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
     ASSERT_NE(font.Glyph(0), nullptr);
     EXPECT_EQ(font.Glyph(0)->Mesh()->Texture(0), nullptr);
     EXPECT_EQ(font.Advance(0), 4);
 }
 
 TEST(BitmapFont, MapsRangesToTheNextGlyphsInStripOrder) {
-    C_STRIP_SPEC spec;
-    spec.widths = {1, 2, 3, 4};
+    C_STRIP_DESIGN design;
+    design.widths = {1, 2, 3, 4};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
+    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
     // Before any mapping glyph i is byte i.
     EXPECT_EQ(font.Advance(3), 4);
 
@@ -230,10 +230,10 @@ TEST(BitmapFont, MapsRangesToTheNextGlyphsInStripOrder) {
 
 TEST(BitmapFont, WidthsFollowTheDrawingRule) {
     // 'A' 10 wide, 'B' 7 wide, spacing 1, space 12; '#' has no glyph.
-    C_STRIP_SPEC spec;
-    spec.widths = {10, 7};
+    C_STRIP_DESIGN design;
+    design.widths = {10, 7};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(spec)));
+    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
     font.BeginMapping();
     font.MapRange('A', 'B');
     font.CommitMapping();
@@ -259,9 +259,9 @@ TEST(BitmapFont, WidthsFollowTheDrawingRule) {
 }
 
 TEST_F(FontWithView, DrawPlacesGlyphCopiesUnderTheTarget) {
-    C_STRIP_SPEC spec;
-    spec.widths = {10, 7};
-    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(spec)));
+    C_STRIP_DESIGN design;
+    design.widths = {10, 7};
+    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
     m_font.BeginMapping();
     m_font.MapRange('A', 'B');
     m_font.CommitMapping();
@@ -371,13 +371,13 @@ TEST(BitmapFont, LoadEditionMapsTheStripFromTheDataTree) {
     fs::create_directories(fs::path(root) / "Program");
     fs::create_directories(fs::path(root) / "data" / "base" / "fonts");
     // Glyph i is 1 + i % 5 wide, so the advance tells which glyph a byte got.
-    C_STRIP_SPEC spec;
+    C_STRIP_DESIGN design;
     for (uint32_t i = 0; i < 185; ++i) {
-        spec.widths.push_back(1 + i % 5);
+        design.widths.push_back(1 + i % 5);
     }
-    spec.layout = E_PICTURE_LAYOUT::Abgr;
-    spec.background = 0;
-    const std::string tga = TgaBytes(*MakeStrip(spec));
+    design.layout = E_PICTURE_LAYOUT::Abgr;
+    design.background = 0;
+    const std::string tga = TgaBytes(*MakeStrip(design));
     std::ofstream(fs::path(root) / "data" / "base" / "fonts" / "BIG-2.TGA", std::ios::binary)
         .write(tga.data(), static_cast<std::streamsize>(tga.size()));
     const fs::path previous = fs::current_path();

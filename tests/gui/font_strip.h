@@ -9,7 +9,7 @@
 #include "engine/picture.h"
 #include "gui/bitmap_font.h"
 
-struct C_STRIP_SPEC {
+struct C_STRIP_DESIGN {
     std::vector<uint32_t> widths;  // one glyph per entry, left to right
     uint32_t inkRows = 16;
     uint32_t gap = 1;     // background columns between glyphs
@@ -36,31 +36,31 @@ inline void PutArgb(C_PICTURE& picture, uint32_t x, uint32_t y, uint32_t argb) {
     }
 }
 
-// The left column of glyph I of SPEC in the picture MakeStrip draws.
-inline uint32_t GlyphLeft(const C_STRIP_SPEC& spec, size_t i) {
-    uint32_t x = spec.margin;
+// The left column of glyph I of DESIGN in the picture MakeStrip draws.
+inline uint32_t GlyphLeft(const C_STRIP_DESIGN& design, size_t i) {
+    uint32_t x = design.margin;
     for (size_t k = 0; k < i; ++k) {
-        x += spec.widths[k] + spec.gap;
+        x += design.widths[k] + design.gap;
     }
     return x;
 }
 
-inline std::unique_ptr<C_PICTURE> MakeStrip(const C_STRIP_SPEC& spec) {
-    uint32_t width = 2 * spec.margin;
-    for (const uint32_t w : spec.widths) {
-        width += w + spec.gap;
+inline std::unique_ptr<C_PICTURE> MakeStrip(const C_STRIP_DESIGN& design) {
+    uint32_t width = 2 * design.margin;
+    for (const uint32_t w : design.widths) {
+        width += w + design.gap;
     }
-    auto picture = C_PICTURE::Create(width, spec.inkRows + 2 * spec.margin, spec.layout);
+    auto picture = C_PICTURE::Create(width, design.inkRows + 2 * design.margin, design.layout);
     for (uint32_t y = 0; y < picture->Height(); ++y) {
         for (uint32_t x = 0; x < picture->Width(); ++x) {
-            PutArgb(*picture, x, y, spec.background);
+            PutArgb(*picture, x, y, design.background);
         }
     }
-    for (size_t i = 0; i < spec.widths.size(); ++i) {
-        const uint32_t left = GlyphLeft(spec, i);
-        for (uint32_t y = spec.margin; y < spec.margin + spec.inkRows; ++y) {
-            for (uint32_t x = left; x < left + spec.widths[i]; ++x) {
-                PutArgb(*picture, x, y, spec.ink);
+    for (size_t i = 0; i < design.widths.size(); ++i) {
+        const uint32_t left = GlyphLeft(design, i);
+        for (uint32_t y = design.margin; y < design.margin + design.inkRows; ++y) {
+            for (uint32_t x = left; x < left + design.widths[i]; ++x) {
+                PutArgb(*picture, x, y, design.ink);
             }
         }
     }
@@ -71,10 +71,10 @@ inline std::unique_ptr<C_PICTURE> MakeStrip(const C_STRIP_SPEC& spec) {
 // wide; null when the strip is refused.
 inline std::unique_ptr<C_BITMAP_FONT> MakeUniformFont(uint32_t advance, uint8_t first = 33,
                                                       uint8_t last = 126) {
-    C_STRIP_SPEC spec;
-    spec.widths.assign(size_t{last} - first + 1, advance);
+    C_STRIP_DESIGN design;
+    design.widths.assign(size_t{last} - first + 1, advance);
     auto font = std::make_unique<C_BITMAP_FONT>();
-    if (!font->BuildGlyphs(*MakeStrip(spec))) {
+    if (!font->BuildGlyphs(*MakeStrip(design))) {
         return nullptr;
     }
     font->BeginMapping();

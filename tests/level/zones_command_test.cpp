@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
 
 extern const C_TOOL_COMMAND kZonesCommand;
@@ -17,26 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct C_RUN {
-    int status = -1;
-    std::string out;
-};
+using C_RUN = C_TOOL_RUN;
 
 C_RUN Zones(std::vector<std::string> args) {
-    args.insert(args.begin(), "zones");
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    C_RUN run;
-    run.status = kZonesCommand.run(static_cast<int>(args.size()), argv.data());
-    std::fflush(stdout);
-    run.out = testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
-    return run;
+    return RunToolCommand(kZonesCommand, std::move(args));
 }
 
 std::string Fixture(const char* name) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
 
 extern const C_TOOL_COMMAND kRoadsCommand;
@@ -15,24 +16,8 @@ namespace {
 
 const std::string kSquare = VORN_FIXTURES_DIR "/navigation/square_with_wall.VRD";
 
-struct C_OUTPUT {
-    int status;
-    std::string out, err;
-};
-
-C_OUTPUT RunCommand(const C_TOOL_COMMAND& command, std::vector<std::string> args) {
-    args.insert(args.begin(), command.name);
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = command.run(static_cast<int>(args.size()), argv.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    return {status, out, testing::internal::GetCapturedStderr()};
-}
+using C_OUTPUT = C_TOOL_RUN;
+constexpr auto& RunCommand = RunToolCommand;
 
 TEST(RoadsCommand, PrintsTheNetworkAndTheGraphEdges) {
     const C_OUTPUT run =

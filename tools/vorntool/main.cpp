@@ -21,6 +21,10 @@ extern const C_TOOL_COMMAND kModelCommand;
 extern const C_TOOL_COMMAND kSampleCommand;
 extern const C_TOOL_COMMAND kMorphCommand;
 extern const C_TOOL_COMMAND kViewCommand;
+extern const C_TOOL_COMMAND kLevelCommand;
+extern const C_TOOL_COMMAND kRenderCommand;
+extern const C_TOOL_COMMAND kClickCommand;
+extern const C_TOOL_COMMAND kCheckCommand;
 
 namespace {
 
@@ -40,6 +44,10 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kSampleCommand,
     &kMorphCommand,
     &kViewCommand,
+    &kLevelCommand,
+    &kRenderCommand,
+    &kClickCommand,
+    &kCheckCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -1,0 +1,300 @@
+#include "level/vorn_level.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/gro3d.h"
+#include "engine/mesh_ops.h"
+#include "engine/model_loader.h"
+#include "engine/tiled_picture.h"
+#include "engine/view.h"
+#include "io/file_stream.h"
+#include "io/stdio_file.h"
+#include "io/vz_codec.h"
+#include "level/click_target.h"
+#include "level/recalage.h"
+#include "platform/ascii.h"
+
+namespace {
+
+constexpr uint32_t kWideViewWidth = 1024;
+constexpr float kDefaultViewWidth = 1024.0f;
+constexpr float kDefaultViewHeight = 768.0f;
+constexpr size_t kMaxSoundLine = 1023;
+constexpr size_t kMaxSoundWord = 255;
+
+// NAME with the text from its last '.' replaced by ".vz" (added when there is no '.').
+std::string CompressedName(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("\\/");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return name + ".vz";
+    }
+    return name.substr(0, dot) + ".vz";
+}
+
+// The decompressed bytes of the ".vz" form of NAME, or null.
+std::unique_ptr<C_MEMORY_BLOCK> ReadCompressed(const std::string& name) {
+    const std::unique_ptr<C_MEMORY_BLOCK> packed = LoadWholeFile(CompressedName(name).c_str());
+    if (!packed) {
+        return nullptr;
+    }
+    return Decompress(packed->Data(), packed->Size());
+}
+
+bool IsSoundSeparator(char c) {
+    return std::strchr(" \t(,);=\"\r\n", c) != nullptr && c != '\0';
+}
+
+}  // namespace
+
+std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
+                                         std::string_view soundFolder) {
+    std::vector<C_LEVEL_SOUND> sounds;
+    if (text == nullptr) {
+        return sounds;
+    }
+    const std::string_view all(text, size);
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = all.size();
+        }
+        std::string_view line = all.substr(start, std::min(end - start, kMaxSoundLine));
+        start = end + 1;
+        line = line.substr(0, line.find("//"));
+        std::string_view words[3];
+        size_t count = 0;
+        size_t i = 0;
+        while (count < 3 && i < line.size()) {
+            while (i < line.size() && IsSoundSeparator(line[i])) {
+                ++i;
+            }
+            const size_t first = i;
+            while (i < line.size() && !IsSoundSeparator(line[i])) {
+                ++i;
+            }
+            if (i > first) {
+                words[count++] = line.substr(first, std::min(i - first, kMaxSoundWord));
+            }
+        }
+        if (count == 3 && platform::AsciiEqualNoCase(words[0], "ARFROMFILE")) {
+            sounds.push_back(
+                {std::string(soundFolder) + std::string(words[1]), std::string(words[2])});
+        }
+    }
+    return sounds;
+}
+
+C_VORN_LEVEL::C_VORN_LEVEL() = default;
+
+C_VORN_LEVEL::~C_VORN_LEVEL() {
+    // The program's default-animation table must not keep nodes that go with the level.
+    C_DEFAULT_ANIMATIONS& defaults = C_DEFAULT_ANIMATIONS::Instance();
+    for (const C_GRO3D* root : {m_sceneLevel.get(), m_sceneGame.get(), m_screen.get(),
+                                m_groundTree.get(), m_clickGroundTree.get()}) {
+        if (root != nullptr) {
+            defaults.RemoveSubtree(root);
+        }
+    }
+    m_grounds.Clear();
+}
+
+void C_VORN_LEVEL::Step(const char* file) {
+    if (m_observer) {
+        m_observer(file);
+    }
+}
+
+bool C_VORN_LEVEL::Load(C_VIEW* view, std::string_view folder) {
+    m_view = view;
+    m_folder = folder;
+    if (!m_folder.empty() && m_folder.back() != '\\' && m_folder.back() != '/') {
+        m_folder += '\\';
+    }
+    const std::string& f = m_folder;
+
+    const std::string screen = f + "Screen.bmp";
+    if (FileExists(screen.c_str())) {
+        const bool wide = view != nullptr && view->Parameters().backBufferWidth == kWideViewWidth;
+        m_screenTile = wide ? kWideViewTile : kNarrowViewTile;
+        m_screen.reset(PictureToNode(screen.c_str(), m_screenTile));
+        if (!m_screen) {
+            m_screenTile = 0;
+        }
+    }
+    Step("Screen.bmp");
+
+    m_roads.LoadFromFile((f + "Roads.VRD").c_str());
+    Step("Roads.VRD");
+
+    const std::string level = f + "Level.x";
+    const std::string mesh = FileExists(level.c_str()) ? level : f + "zLevel.x";
+    if (LoadScene(mesh.c_str(), (f + "Cam.ASE").c_str(), (f + "Lights.ASE").c_str())) {
+        LoadGround();
+    }
+
+    m_resources.SetLevelFolder(f);
+    m_resources.SetResourceRoot(m_sceneGame.get());
+    m_resources.RunResourceScript();
+    Step("AAE.grL");
+
+    LoadRecalage((f + "recalage.vni").c_str(), m_roads,
+                 [this](const char* name) { return m_resources.FindGR(name); });
+    Step("recalage.vni");
+
+    m_graph = BuildLandmarkGraph(m_roads);
+    Step("graph");
+
+    m_passages.LoadPassages((f + "passages.vni").c_str());
+    m_passages.LinkPassages(m_roads, *m_graph);
+    m_passages.CloseBlockedPassages();
+    Step("passages.vni");
+
+    LoadZones((f + "zones&p.gtm").c_str());
+    Step("zones&p.gtm");
+
+    m_clickMap = C_CLICK_MAP::CreateFromFile((f + "Click.vz").c_str());
+    Step("Click.vz");
+
+    ReadSounds();
+    Step("Sounds.arL");
+    return true;
+}
+
+bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const char* lightsFile) {
+    m_sceneLevel = std::make_unique<C_GRO3D>();
+    m_sceneLevel->SetName("Scene Level");
+    m_sceneGame = std::make_unique<C_GRO3D>();
+    m_sceneGame->SetName("Scene Game");
+    m_sceneMesh = nullptr;
+    m_camera = nullptr;
+
+    C_GRO3D* mesh = LoadModel(meshFile, true, true);
+    Step("Level.x");
+    if (mesh == nullptr) {
+        return false;
+    }
+    mesh->Attach(m_sceneLevel.get());
+    m_sceneLevel->AddOwnedChild(mesh);
+    m_sceneMesh = mesh;
+
+    if (const std::unique_ptr<C_MEMORY_BLOCK> text = ReadCompressed(cameraFile)) {
+        std::unique_ptr<C_CAMERA> camera = C_ASE_CAMERA_READER().LoadFromMemory(
+            reinterpret_cast<const char*>(text->Data()), text->Size());
+        if (camera) {
+            m_camera = camera.get();
+            m_sceneMesh->AddOwnedResource(camera.release());
+        }
+    }
+    Step("Cam.vz");
+
+    m_lights.Clear();
+    if (const std::unique_ptr<C_MEMORY_BLOCK> text = ReadCompressed(lightsFile)) {
+        m_lights.LoadFromMemory(reinterpret_cast<const char*>(text->Data()), text->Size());
+        m_lights.ShineOn(m_sceneGame.get());
+    }
+    Step("Lights.vz");
+    return true;
+}
+
+void C_VORN_LEVEL::LoadGround() {
+    const std::string& f = m_folder;
+    const std::string grounds = f + "Grounds.vni";
+    if (FileExists(grounds.c_str())) {
+        m_grounds.LoadGrounds(grounds.c_str(), m_sceneMesh);
+    } else {
+        const std::string ground = f + "gLevel.x";
+        if (FileExists(ground.c_str())) {
+            m_groundTree.reset(LoadModel(ground.c_str(), true, true));
+            m_grounds.SetGround(m_groundTree.get());
+        }
+    }
+    if (C_GRO3D* ground = m_grounds.Ground()) {
+        ground->ComputeBounds(false);
+    }
+    Step("Grounds.vni");
+
+    const std::string click = f + "cLevel.x";
+    if (FileExists(click.c_str())) {
+        m_clickGroundTree.reset(LoadModel(click.c_str(), true, false));
+        if (m_clickGroundTree) {
+            m_clickGroundTree->ComputeBounds(false);
+            m_grounds.AddGround(m_clickGroundTree.get(), true, false);
+        }
+    }
+    Step("cLevel.x");
+
+    // The scene does not change shape: its buffers stay, and picking needs its bounds.
+    SetKeepBuffers(m_sceneMesh, true);
+    m_sceneMesh->ComputeBounds(false);
+}
+
+bool C_VORN_LEVEL::LoadZones(const char* file) {
+    return m_zones.LoadZones(file);
+}
+
+void C_VORN_LEVEL::ReadSounds() {
+    m_sounds.clear();
+    const std::unique_ptr<C_MEMORY_BLOCK> text = LoadWholeFile((m_folder + "Sounds.arL").c_str());
+    if (text) {
+        m_sounds = ReadSoundList(reinterpret_cast<const char*>(text->Data()), text->Size(),
+                                 m_folder + "Sounds\\");
+    }
+}
+
+bool C_VORN_LEVEL::ScreenRay(int32_t x, int32_t y, C_VECTOR3* origin, C_VECTOR3* direction) const {
+    if (m_camera == nullptr) {
+        return false;
+    }
+    float width = kDefaultViewWidth;
+    float height = kDefaultViewHeight;
+    if (m_view != nullptr && m_view->Parameters().backBufferWidth != 0 &&
+        m_view->Parameters().backBufferHeight != 0) {
+        width = static_cast<float>(m_view->Parameters().backBufferWidth);
+        height = static_cast<float>(m_view->Parameters().backBufferHeight);
+    }
+    return m_camera->ScreenRay(static_cast<float>(x), static_cast<float>(y), width, height, origin,
+                               direction);
+}
+
+bool C_VORN_LEVEL::GroundPointAt(int32_t x, int32_t y, bool greyAsWhite, C_VECTOR3* point) const {
+    C_CLICK_GROUNDS grounds;
+    grounds.clickGrounds = m_grounds.ClickGrounds();
+    grounds.heightGrounds = m_grounds.HeightGrounds();
+    grounds.ground = m_grounds.Ground();
+    grounds.heightBelow = [this](float gx, float gz, float start) {
+        return m_grounds.GroundHeightBelow(gx, gz, start);
+    };
+    const F_SCREEN_RAY ray = [this](int32_t rx, int32_t ry, C_VECTOR3* origin,
+                                    C_VECTOR3* direction) {
+        return ScreenRay(rx, ry, origin, direction);
+    };
+    return FindClickTarget(m_clickMap.get(), x, y, greyAsWhite, ray, grounds, point);
+}
+
+const C_LEVEL_SOUND* C_VORN_LEVEL::FindSound(std::string_view name) const {
+    for (const C_LEVEL_SOUND& sound : m_sounds) {
+        if (platform::AsciiEqualNoCase(sound.name, name)) {
+            return &sound;
+        }
+    }
+    return nullptr;
+}
+
+void C_VORN_LEVEL::SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation, bool startNow) {
+    if (node == nullptr || animation == nullptr) {
+        return;
+    }
+    C_DEFAULT_ANIMATIONS::Instance().Set(node, animation, kBackgroundDelay);
+    if (startNow) {
+        SetAnimation(node, animation);
+    }
+}
+
+void C_VORN_LEVEL::ManageBackground(uint32_t t) {
+    C_DEFAULT_ANIMATIONS::Instance().Manage(t);
+}

@@ -1,0 +1,281 @@
+// Level loading: the file set of a level folder, each file optional, and the background
+// animations.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/animation.h"
+#include "engine/camera.h"
+#include "engine/gro3d.h"
+#include "engine/recording_device.h"
+#include "engine/view.h"
+#include "level/vorn_level.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LevelFolder(const char* name) {
+    return std::string(VORN_FIXTURES_DIR) + "/level/levels/" + name + "/";
+}
+
+std::unique_ptr<C_VIEW> MakeView(uint32_t width, uint32_t height) {
+    C_VIEW_SETTINGS settings;
+    settings.width = width;
+    settings.height = height;
+    std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), settings);
+    if (view) {
+        view->SetReady(true);
+    }
+    return view;
+}
+
+int32_t ChildCount(const C_NODE* node) {
+    return node ? node->Children().Count() : -1;
+}
+
+class LevelLoadingTest : public testing::Test {
+protected:
+    void SetUp() override { view_ = MakeView(1024, 768); }
+    std::unique_ptr<C_VIEW> view_;
+};
+
+TEST_F(LevelLoadingTest, RoomLoadsEveryPart) {
+    C_VORN_LEVEL level;
+    std::string order;
+    level.SetStepObserver([&order](const char* file) { order += std::string(file) + " "; });
+    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("room")));
+    EXPECT_EQ(order,
+              "Screen.bmp Roads.VRD Level.x Cam.vz Lights.vz Grounds.vni cLevel.x AAE.grL "
+              "recalage.vni graph passages.vni zones&p.gtm Click.vz Sounds.arL ");
+
+    // Screen picture: 130 x 70 in one 256-pixel tile on a 1024-wide view.
+    ASSERT_NE(level.ScreenPicture(), nullptr);
+    EXPECT_EQ(level.ScreenTileSize(), 256u);
+    EXPECT_EQ(ChildCount(level.ScreenPicture()), 1);
+
+    ASSERT_NE(level.SceneLevel(), nullptr);
+    ASSERT_NE(level.SceneGame(), nullptr);
+    EXPECT_STREQ(level.SceneLevel()->Name(), "Scene Level");
+    EXPECT_STREQ(level.SceneGame()->Name(), "Scene Game");
+    ASSERT_NE(level.SceneMesh(), nullptr);
+    EXPECT_EQ(level.SceneMesh()->Parent(), level.SceneLevel());
+    ASSERT_NE(level.Camera(), nullptr);
+    EXPECT_EQ(FindCamera(level.SceneMesh()), level.Camera());
+    EXPECT_EQ(level.Lights().Count(), 3);
+
+    // Grounds.vni wins over gLevel.x: the ground holds the scene's FLOOR.
+    C_GRO3D* ground = level.Grounds().Ground();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->Parent(), level.SceneMesh());
+    EXPECT_NE(ground->FindByName("FLOOR"), nullptr);
+    EXPECT_EQ(ground->FindByName("OTHER_GROUND"), nullptr);
+    ASSERT_EQ(level.Grounds().ClickGrounds().size(), 1u);
+    EXPECT_NE(level.Grounds().ClickGrounds()[0]->FindByName("CLICK_PLATE"), nullptr);
+    EXPECT_TRUE(level.Grounds().HeightGrounds().empty());
+
+    // Roads, recalage onto the resource MARKER, the graph and the passages.
+    ASSERT_EQ(level.Roads().Landmarks().size(), 3u);
+    EXPECT_NE(level.Resources().FindGR("MARKER"), nullptr);
+    const C_ROAD_LANDMARK* table = level.FindLandmark("TABLE");
+    ASSERT_NE(table, nullptr);
+    EXPECT_FLOAT_EQ(table->position.x, 20.0f);
+    EXPECT_FLOAT_EQ(table->position.z, 10.0f);
+    ASSERT_NE(level.Graph(), nullptr);
+    EXPECT_EQ(level.Graph()->Landmarks().size(), 3u);
+    ASSERT_EQ(level.Passages().PassageCount(), 2);
+    EXPECT_FALSE(level.Passages().PassageAt(0)->open);
+    EXPECT_TRUE(level.Passages().PassageAt(1)->open);
+    EXPECT_NE(level.Passages().PassageAt(0)->node1, nullptr);
+
+    EXPECT_EQ(level.Zones().ZoneCount(), 4);
+    EXPECT_STREQ(level.ZoneNameAt(50, 100), "EXIT");
+    ASSERT_NE(level.ClickMap(), nullptr);
+    EXPECT_EQ(level.ClickMap()->Width(), 1024);
+
+    ASSERT_EQ(level.Sounds().size(), 2u);
+    EXPECT_EQ(level.Sounds()[0].name, "DOOR_CREAK");
+    EXPECT_EQ(level.Sounds()[0].file, LevelFolder("room") + "Sounds\\door.wav");
+    EXPECT_NE(level.FindSound("steps"), nullptr);
+    EXPECT_EQ(level.FindSound("PLAY"), nullptr);
+}
+
+TEST_F(LevelLoadingTest, ClicksFindTheGroundThroughTheClickMap) {
+    C_VORN_LEVEL level;
+    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("room")));
+    // The left half is walkable; the raised click plate (y 20) covers x < 0 and takes its
+    // height from the ground below.
+    C_VECTOR3 point;
+    ASSERT_TRUE(level.GroundPointAt(200, 500, false, &point));
+    EXPECT_LT(point.x, 0.0f);
+    EXPECT_NEAR(point.y, 0.0f, 1e-3f);
+    // The right half is red: the walk goes left to the first white column.
+    C_VECTOR3 walked;
+    ASSERT_TRUE(level.GroundPointAt(900, 500, false, &walked));
+    C_VECTOR3 edge;
+    ASSERT_TRUE(level.GroundPointAt(511, 500, false, &edge));
+    EXPECT_NEAR(walked.x, edge.x, 1.0f);
+    EXPECT_FALSE(level.GroundPointAt(-5, 500, false, &point));
+}
+
+TEST_F(LevelLoadingTest, SceneComesFromZLevelWhenLevelIsMissing) {
+    C_VORN_LEVEL level;
+    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("zlevel_only")));
+    ASSERT_NE(level.SceneMesh(), nullptr);
+    EXPECT_NE(level.SceneMesh()->FindByName("FLOOR"), nullptr);
+    EXPECT_EQ(level.ScreenPicture(), nullptr);
+    EXPECT_EQ(level.Grounds().Ground(), nullptr);
+    EXPECT_TRUE(level.Grounds().ClickGrounds().empty());
+}
+
+TEST_F(LevelLoadingTest, PlainCameraFileIsNeverRead) {
+    C_VORN_LEVEL level;
+    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("plain_camera")));
+    ASSERT_NE(level.SceneMesh(), nullptr);
+    EXPECT_EQ(level.Camera(), nullptr);
+    EXPECT_EQ(level.Lights().Count(), 0);
+    C_VECTOR3 point;
+    EXPECT_FALSE(level.ScreenRay(10, 10, &point, &point));
+}
+
+TEST(LevelLoading, NarrowViewCutsTheScreenInto64PixelTiles) {
+    const std::unique_ptr<C_VIEW> view = MakeView(800, 600);
+    C_VORN_LEVEL level;
+    ASSERT_TRUE(level.Load(view.get(), LevelFolder("room")));
+    EXPECT_EQ(level.ScreenTileSize(), 64u);
+    EXPECT_EQ(ChildCount(level.ScreenPicture()), 3 * 2);  // 130 x 70
+}
+
+TEST(LevelLoading, EmptyFolderGivesAnEmptyLevel) {
+    const fs::path folder = fs::path(testing::TempDir()) / "vorn_level_empty";
+    fs::create_directories(folder);
+    C_VORN_LEVEL level;
+    // No separator at the end: the level adds one.
+    EXPECT_TRUE(level.Load(nullptr, folder.string()));
+    EXPECT_EQ(level.Folder().back(), '\\');
+    EXPECT_EQ(level.ScreenPicture(), nullptr);
+    EXPECT_EQ(level.SceneMesh(), nullptr);
+    EXPECT_NE(level.SceneLevel(), nullptr);  // LoadScene made the roots before failing
+    EXPECT_EQ(level.Camera(), nullptr);
+    EXPECT_EQ(level.Grounds().Ground(), nullptr);
+    EXPECT_TRUE(level.Roads().Landmarks().empty());
+    ASSERT_NE(level.Graph(), nullptr);
+    EXPECT_TRUE(level.Graph()->Landmarks().empty());
+    EXPECT_EQ(level.Passages().PassageCount(), 0);
+    EXPECT_EQ(level.Zones().ZoneCount(), 0);
+    EXPECT_EQ(level.ClickMap(), nullptr);
+    EXPECT_TRUE(level.Sounds().empty());
+    C_VECTOR3 point;
+    EXPECT_FALSE(level.GroundPointAt(10, 10, false, &point));
+    fs::remove_all(folder);
+}
+
+TEST(LevelSoundList, ReadsTheThreeWordsOfEachEntry) {
+    struct C_CASE {
+        const char* text;
+        const char* file;  // null: no entry
+        const char* name;
+    };
+    const C_CASE cases[] = {
+        {"ARFROMFILE a.wav A", "S\\a.wav", "A"},
+        {"ARFROMFILE(\"b c.wav\",B);", "S\\b", "c.wav"},  // blanks separate even in quotes
+        {"arFromFile(\"d.wav\", D);", "S\\d.wav", "D"},
+        {"ARFROMFILE e.wav // E", nullptr, nullptr},  // the comment cuts the name off
+        {"// ARFROMFILE f.wav F", nullptr, nullptr},
+        {"PLAY g.wav G", nullptr, nullptr},
+        {"ARFROMFILE h.wav", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const C_CASE& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto sounds =
+            ReadSoundList(c.text, static_cast<uint32_t>(std::strlen(c.text)), "S\\");
+        if (c.file == nullptr) {
+            EXPECT_TRUE(sounds.empty());
+            continue;
+        }
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_EQ(sounds[0].file, c.file);
+        EXPECT_EQ(sounds[0].name, c.name);
+    }
+    const char lines[] = "ARFROMFILE a A\r\n\r\nARFROMFILE b B";
+    EXPECT_EQ(ReadSoundList(lines, sizeof lines - 1, "").size(), 2u);
+    const std::string longWord = "ARFROMFILE " + std::string(300, 'w') + " N";
+    const auto cut = ReadSoundList(longWord.data(), static_cast<uint32_t>(longWord.size()), "");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].file.size(), 255u);
+    EXPECT_TRUE(ReadSoundList(nullptr, 10, "").empty());
+}
+
+// An animation without tracks: always finished, enough to see which one a node plays.
+C_ANIMATION* EmptyAnimation() {
+    return C_ANIMATION::FromTree(nullptr);
+}
+
+class BackgroundAnimationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        background_ = EmptyAnimation();
+        other_ = EmptyAnimation();
+    }
+    void TearDown() override {
+        C_DEFAULT_ANIMATIONS::Instance().Remove(&node_);
+        SetAnimation(&node_, nullptr);
+        background_->Release();
+        other_->Release();
+    }
+    C_NODE node_;
+    C_ANIMATION* background_ = nullptr;
+    C_ANIMATION* other_ = nullptr;
+};
+
+TEST_F(BackgroundAnimationTest, RestartsOnlyAfterTheDelay) {
+    // Seen idle first at time 0: a zero time must not count as "not seen yet".
+    for (const uint32_t start : {0u, 1000u}) {
+        SCOPED_TRACE(start);
+        SetAnimation(&node_, other_);
+        C_VORN_LEVEL::SetBackgroundAnimation(&node_, background_, false);
+        EXPECT_EQ(node_.Animation().current, other_);
+        C_VORN_LEVEL::ManageBackground(start);  // notes the idle time
+        C_VORN_LEVEL::ManageBackground(start + 250);
+        EXPECT_EQ(node_.Animation().current, other_);
+        C_VORN_LEVEL::ManageBackground(start + 251);
+        EXPECT_EQ(node_.Animation().current, background_);
+    }
+}
+
+TEST_F(BackgroundAnimationTest, StartNowAndHiddenNodes) {
+    C_VORN_LEVEL::SetBackgroundAnimation(&node_, background_, true);
+    EXPECT_EQ(node_.Animation().current, background_);
+    SetAnimation(&node_, other_);
+    node_.SetHidden(true);
+    C_VORN_LEVEL::ManageBackground(10);
+    C_VORN_LEVEL::ManageBackground(1000);
+    EXPECT_EQ(node_.Animation().current, other_);
+    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, background_, true);  // ignored
+    C_VORN_LEVEL::SetBackgroundAnimation(&node_, nullptr, true);
+    EXPECT_EQ(node_.Animation().current, other_);
+}
+
+TEST(LevelLifetime, DeletingTheLevelDropsItsBackgroundEntries) {
+    C_ANIMATION* animation = EmptyAnimation();
+    const size_t before = C_DEFAULT_ANIMATIONS::Instance().Count();
+    {
+        C_VORN_LEVEL level;
+        ASSERT_TRUE(level.Load(nullptr, LevelFolder("room")));
+        C_NODE* floor = level.SceneMesh()->FindByName("FLOOR");
+        ASSERT_NE(floor, nullptr);
+        C_VORN_LEVEL::SetBackgroundAnimation(floor, animation, true);
+        EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before + 1);
+        SetAnimation(floor, nullptr);
+    }
+    EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before);
+    C_VORN_LEVEL::ManageBackground(5000);  // no entry points into the freed scene
+    animation->Release();
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// vorntool level, click, check and render over hand-made level folders, run in-process.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
+#ifdef VORN_TOOL_GL
+#include "tests/engine/golden.h"
+#endif
+#include "io/vz_codec.h"
+#include "tests/tools/tool_command_runner.h"
+#include "tools/vorntool/tool_command.h"
+
+extern const C_TOOL_COMMAND kLevelCommand;
+extern const C_TOOL_COMMAND kClickCommand;
+extern const C_TOOL_COMMAND kCheckCommand;
+extern const C_TOOL_COMMAND kRenderCommand;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using C_RUN = C_TOOL_RUN;
+constexpr auto& RunTool = RunToolCommand;
+
+std::string Level(const char* name) {
+    return std::string(VORN_FIXTURES_DIR) + "/level/levels/" + name;
+}
+
+// A copy of the room fixture that a test may spoil.
+class SpoiltRoom : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(testing::TempDir()) / ("level_tool_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::copy(Level("room"), folder_, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    void Write(const char* name, const std::string& text) {
+        std::ofstream(folder_ / name, std::ios::binary) << text;
+    }
+    fs::path folder_;
+};
+
+TEST(LevelCommand, SummarisesTheRoom) {
+    const C_RUN run = RunTool(kLevelCommand, {Level("room")});
+    ASSERT_EQ(run.status, 0);
+    const std::string& out = run.out;
+    EXPECT_NE(out.find("\"screen\":{\"width\":130,\"height\":70,\"tile\":256}"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"camera\":true"), std::string::npos);
+    EXPECT_NE(out.find("\"lights\":3"), std::string::npos);
+    EXPECT_NE(out.find("\"zones\":[\"EXIT\",\"\",\"NOT A ZONE\",\"FLOOR\"]"), std::string::npos);
+    EXPECT_NE(out.find("{\"name\":\"Door\",\"landmarks\":[\"DOOR\",\"TABLE\"],\"open\":false}"),
+              std::string::npos);
+    EXPECT_NE(out.find("\"ground\":[\"FLOOR\"]"), std::string::npos);
+    EXPECT_NE(out.find("\"name\":\"TABLE\",\"position\":[20,6,10]"), std::string::npos);
+    EXPECT_NE(out.find("\"resources\":[\"MARK\",\"MARKER\"],\"animations\":[],\"morphs\":[]"),
+              std::string::npos);
+    EXPECT_NE(out.find("\"sounds\":[\"DOOR_CREAK\",\"STEPS\"]"), std::string::npos);
+    EXPECT_NE(out.find("\"clickMap\":[1024,768]"), std::string::npos);
+    EXPECT_NE(out.find("\"language\":\"ee\",\"texts\":[\"ROOM_TITLE\",\"ROOM_EXIT\"]"),
+              std::string::npos);
+}
+
+TEST(LevelCommand, RefusesWhatIsNotAFolder) {
+    EXPECT_EQ(RunTool(kLevelCommand, {Level("room") + "/Level.x"}).status, 1);
+    EXPECT_EQ(RunTool(kLevelCommand, {}).status, 2);
+    EXPECT_EQ(RunTool(kClickCommand, {Level("room"), "x", "1"}).status, 2);
+}
+
+TEST(ClickCommand, ZoneAndGround) {
+    struct C_CASE {
+        const char* x;
+        const char* y;
+        const char* zone;  // expected start of the output
+        bool ground;
+    };
+    const C_CASE cases[] = {
+        {"50", "100", "{\"zone\":\"EXIT\",\"ground\":[", true},
+        {"900", "500", "{\"zone\":\"FLOOR\",\"ground\":[", true},
+        {"2000", "500", "{\"zone\":null,\"ground\":null}", false},
+    };
+    for (const C_CASE& c : cases) {
+        SCOPED_TRACE(c.x);
+        const C_RUN run = RunTool(kClickCommand, {Level("room"), c.x, c.y});
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind(c.zone, 0), 0u) << run.out;
+    }
+}
+
+TEST(CheckCommand, CleanRoomPasses) {
+    const C_RUN run = RunTool(kCheckCommand, {Level("room")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(CheckCommand, ReportsMissingFiles) {
+    const C_RUN run = RunTool(kCheckCommand, {Level("zlevel_only")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("missing: Screen.bmp\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("missing: Grounds.vni or gLevel.x\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("missing: Level.x"), std::string::npos);  // zLevel.x stands for it
+}
+
+TEST_F(SpoiltRoom, ReportsEveryBrokenName) {
+    Write("recalage.vni", "[Recalage]\nTABLE = MARKER\nNOWHERE = MARKER\nDOOR = NOTHING\n");
+    Write("passages.vni", "NAME Gap LANDMARK1 DOOR LANDMARK2 ATTIC BEGINNING open\n");
+    Write("Grounds.vni", "FLOOR\nCEILING\n");
+    Write("AAE.grL",
+          "GRFROMFILE marker.x MARK\nGRCHILDNAMEDFROMGR MARK Marker MARKER\n"
+          "GRFROMFILE gone.x GONE\n"
+          "ANIMATIONFROMFILE gone.x NOANIM\nMORPHFROMFILE gone.vmh NOMORPH\n");
+    Write("zones&p.gtm", "GTM t 3\nRECTANGLE 1000 700 1100 800 0 0 0\nCAPTION = off\n");
+    // A landmark without roads cannot be reached.
+    std::ofstream(folder_ / "Roads.VRD", std::ios::app)
+        << "\nLANDMARK\nPOSITION 5 0 5\nUNIQUEID 9\nPROPERTIES \"ISLAND\"\n";
+    const C_RUN run = RunTool(kCheckCommand, {folder_.string()});
+    EXPECT_EQ(run.status, 1);
+    for (const char* line : {
+             "recalage.vni: no landmark NOWHERE\n",
+             "recalage.vni: no resource NOTHING\n",
+             "passages.vni: Gap: no landmark ATTIC\n",
+             "Grounds.vni: no scene part CEILING\n",
+             "AAE.grL: resource GONE resolves to nothing\n",
+             "AAE.grL: animation NOANIM resolves to nothing\n",
+             "AAE.grL: morph NOMORPH resolves to nothing\n",
+             "zones&p.gtm: zone 0 OFF lies outside the screen\n",
+             "Roads.VRD: landmark 9 ISLAND cannot be reached from the first one\n",
+         }) {
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "in:\n" << run.out;
+    }
+    EXPECT_EQ(run.out.find("MARKER"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("FLOOR"), std::string::npos) << run.out;
+}
+
+// The bytes of a 24-bit bitmap of WIDTH x HEIGHT white pixels.
+std::vector<uint8_t> WhiteBitmap(uint32_t width, uint32_t height) {
+    const uint32_t row = (width * 3 + 3) & ~3u;
+    const uint32_t size = 54 + row * height;
+    std::vector<uint8_t> bmp(size, 0xFF);
+    auto put = [&bmp](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            bmp[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        }
+    };
+    std::fill(bmp.begin(), bmp.begin() + 54, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, row * height, 4);
+    return bmp;
+}
+
+TEST_F(SpoiltRoom, ReportsABadClickMap) {
+    std::vector<uint8_t> packed;
+    const std::vector<uint8_t> small = WhiteBitmap(64, 48);
+    ASSERT_TRUE(Compress(small.data(), static_cast<uint32_t>(small.size()), &packed));
+    Write("Click.vz", std::string(packed.begin(), packed.end()));
+    EXPECT_EQ(RunTool(kCheckCommand, {folder_.string()}).out,
+              "Click.vz: 64 x 48, the screen is 1024 x 768\n");
+    // A packed file that is no bitmap.
+    fs::copy_file(fs::path(Level("room")) / "Cam.vz", folder_ / "Click.vz",
+                  fs::copy_options::overwrite_existing);
+    EXPECT_EQ(RunTool(kCheckCommand, {folder_.string()}).out,
+              "Click.vz: not a 24-bit bitmap in the .vz form\n");
+}
+
+#ifdef VORN_TOOL_GL
+TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {
+    KeepGlDriverLoaded();
+    const std::string plain = (folder_ / "plain.png").string();
+    const std::string marked = (folder_ / "marked.png").string();
+    ASSERT_EQ(RunTool(kRenderCommand, {folder_.string(), plain}).status, 0);
+    ASSERT_EQ(
+        RunTool(kRenderCommand, {folder_.string(), marked, "--overlay", "zones,roads,clickmap"})
+            .status,
+        0);
+    const std::unique_ptr<C_PICTURE> a = PictureFromFile(plain.c_str());
+    const std::unique_ptr<C_PICTURE> b = PictureFromFile(marked.c_str());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->Width(), 1024u);
+    EXPECT_EQ(a->Height(), 768u);
+    // The screen picture's pixel (10, 20) was written as red 120, green 80, blue 50.
+    EXPECT_EQ(a->GetArgb(10, 20) & 0xFFFFFF, 0x785032u);
+    // Outside the 130 x 70 picture the frame is the clear colour.
+    EXPECT_EQ(a->GetArgb(600, 600) & 0xFFFFFF, 0u);
+    // The click map tints the right half red; the zone EXIT's outline is yellow.
+    EXPECT_GT((b->GetArgb(900, 600) >> 16) & 0xFF, 100u);
+    EXPECT_EQ(b->GetArgb(10, 150) & 0xFFFFFF, 0xFFE040u);
+    EXPECT_EQ(RunTool(kRenderCommand, {folder_.string(), marked, "--overlay", "walls"}).status, 2);
+}
+// The generated demo level 1 as vorntool render draws it, compared at half size (2 x 2
+// averages) so that the golden stays small and single edge pixels do not count.
+TEST(LevelRenderGolden, GeneratedLevelOne) {
+    const fs::path level = fs::path(VORN_BINARY_DIR) / "dist/Data/Levels/Level01";
+    if (!fs::is_directory(level)) {
+        GTEST_SKIP() << "the demo data has not been generated into " << level;
+    }
+    KeepGlDriverLoaded();
+    const fs::path out =
+        fs::path(testing::TempDir()) / ("level01_" + std::to_string(getpid()) + ".png");
+    ASSERT_EQ(RunTool(kRenderCommand, {level.string(), out.string()}).status, 0);
+    const std::unique_ptr<C_PICTURE> frame = PictureFromFile(out.string().c_str());
+    fs::remove(out);
+    ASSERT_NE(frame, nullptr);
+    C_RGBA_IMAGE half;
+    half.width = frame->Width() / 2;
+    half.height = frame->Height() / 2;
+    half.pixels.resize(size_t{half.width} * half.height * 4);
+    for (uint32_t y = 0; y < half.height; ++y) {
+        for (uint32_t x = 0; x < half.width; ++x) {
+            uint32_t sum[3] = {};
+            for (uint32_t j = 0; j < 2; ++j) {
+                for (uint32_t i = 0; i < 2; ++i) {
+                    const uint32_t argb = frame->GetArgb(2 * x + i, 2 * y + j);
+                    sum[0] += (argb >> 16) & 0xFF;
+                    sum[1] += (argb >> 8) & 0xFF;
+                    sum[2] += argb & 0xFF;
+                }
+            }
+            uint8_t* p = &half.pixels[(size_t{y} * half.width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                p[c] = static_cast<uint8_t>((sum[c] + 2) / 4);
+            }
+            p[3] = 255;
+        }
+    }
+    EXPECT_TRUE(MatchesGolden("level01_render", half));
+}
+#endif
+
+}  // namespace

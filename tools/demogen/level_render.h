@@ -1,0 +1,61 @@
+#pragma once
+// The pictures of a level made from its scene: the pre-rendered screen drawn by our own engine
+// through the headless OpenGL back end, the loading picture made from it, and the click map
+// computed from the ground by picking along the camera's rays.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct C_LEVEL_RENDER_REQUEST {
+    // The level's .x scene text and its camera and lights as ASE text (not owned).
+    const std::string* sceneText = nullptr;
+    const std::string* cameraText = nullptr;
+    const std::string* lightsText = nullptr;
+    // The frames of the scene that are walkable ground; none: no click map is made.
+    std::vector<std::string> groundParts;
+    uint32_t clearColor = 0xFF000000u;  // ARGB behind the scene
+};
+
+struct C_LEVEL_PICTURES {
+    std::vector<uint8_t> screenBmp;   // 1024 x 768, 24-bit bitmap ("Screen.bmp")
+    std::vector<uint8_t> loadingTga;  // 1024 x 768, 32-bit targa ("Loading.tga")
+    std::vector<uint8_t> clickVz;     // the click map bitmap in .vz form ("Click.vz")
+};
+
+namespace platform {
+class C_GL_WINDOW;
+}
+class C_GL_DEVICE;
+class C_VIEW;
+
+// The headless window and view the pictures are drawn in, made once for all the levels (a GL
+// driver loaded and unloaded per level would cost time and leave its allocations behind).
+class C_LEVEL_RENDERER {
+public:
+    // Null (with a line on stderr) when no OpenGL window or view can be made.
+    static std::unique_ptr<C_LEVEL_RENDERER> Create();
+    ~C_LEVEL_RENDERER();
+    C_LEVEL_RENDERER(const C_LEVEL_RENDERER&) = delete;
+    C_LEVEL_RENDERER& operator=(const C_LEVEL_RENDERER&) = delete;
+
+    // False (with a line on stderr) when the scene or camera does not read back or the frame
+    // cannot be read.
+    bool Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PICTURES* out);
+
+private:
+    C_LEVEL_RENDERER() = default;
+
+    std::unique_ptr<platform::C_GL_WINDOW> m_window;
+    std::unique_ptr<C_VIEW> m_view;  // owns the device
+    C_GL_DEVICE* m_device = nullptr;
+};
+
+// The click map of a WIDTH x HEIGHT screen from its walkable pixels (WALKABLE, one byte each,
+// top row first): walkable pixels in runs of at least three both ways are white; every other
+// pixel gets the colour of the straight way to the nearest white one, down or up its column
+// when the column holds any, else sideways towards the nearest such column. Pixels are blue,
+// green, red bytes, top row first.
+std::vector<uint8_t> ClickColours(const std::vector<uint8_t>& walkable, int32_t width,
+                                  int32_t height);
