@@ -539,19 +539,24 @@ void C_XFILE_READER::ReadMaterial() {
     tokens.Expect("}");
 }
 
-void C_XFILE_READER::ReadMesh() {
+bool C_XFILE_READER::OpenBlock() {
     C_TOKENS& tokens = *m_tokens;
     const char* t = tokens.Next();
     if (t == nullptr) {
-        return;
+        return false;
     }
     if (Is(t, "}")) {
         tokens.PushBack();
+        return false;
+    }
+    return Is(t, "{") || tokens.Expect("{");
+}
+
+void C_XFILE_READER::ReadMesh() {
+    if (!OpenBlock()) {
         return;
     }
-    if (!Is(t, "{") && !tokens.Expect("{")) {
-        return;
-    }
+    C_TOKENS& tokens = *m_tokens;
     ++m_depth;
     auto data = std::make_unique<C_MESH_DATA>();
     data->mesh = C_MESH::New();
@@ -846,18 +851,10 @@ void C_XFILE_READER::ReadSkinWeights() {
 }
 
 void C_XFILE_READER::ReadAnimation() {
+    if (!OpenBlock()) {
+        return;
+    }
     C_TOKENS& tokens = *m_tokens;
-    const char* t = tokens.Next();
-    if (t == nullptr) {
-        return;
-    }
-    if (Is(t, "}")) {
-        tokens.PushBack();
-        return;
-    }
-    if (!Is(t, "{") && !tokens.Expect("{")) {
-        return;
-    }
     // The block's closing brace is the main loop's.
     ++m_depth;
     auto track = std::make_unique<C_ANIM_TRACK>();

@@ -62,6 +62,9 @@ private:
     void ReadFrame();
     void ReadFrameTransform();
     void ReadMaterial();
+    // Reads a block's optional name and its opening brace; false when there is none (a closing
+    // brace met instead is left for the caller).
+    bool OpenBlock();
     void ReadMesh();
     void ReadMaterialList();
     void ReadNormals();
