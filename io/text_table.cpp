@@ -6,9 +6,8 @@
 #include "io/text_scanner.h"
 
 bool C_TEXT_TABLE::LoadFromFile(const char* name) {
-    return ParseWholeFile(name, [this](const char* data, uint32_t size) {
-        LoadFromMemory(data, size);
-    });
+    return ParseWholeFile(name,
+                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
 }
 
 bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size) {

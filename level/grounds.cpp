@@ -18,8 +18,7 @@ std::optional<C_VECTOR3> HitBelow(C_GRO3D* node, const C_VECTOR3& origin) {
     const C_VECTOR3 down{0.0f, -1.0f, 0.0f};
     C_VECTOR3 point{};
     float distance = 1e8f;
-    if (!node->Pick(origin, down, &point, &distance, true, nullptr, nullptr) ||
-        distance >= 1e8f) {
+    if (!node->Pick(origin, down, &point, &distance, true, nullptr, nullptr) || distance >= 1e8f) {
         return std::nullopt;
     }
     return point;
@@ -38,8 +37,7 @@ bool C_LEVEL_GROUNDS::LoadGrounds(const char* name, C_GRO3D* sceneMesh) {
     return found;
 }
 
-bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size,
-                                            C_GRO3D* sceneMesh) {
+bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size, C_GRO3D* sceneMesh) {
     if (sceneMesh == nullptr) {
         return false;
     }

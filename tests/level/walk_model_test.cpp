@@ -93,8 +93,9 @@ TEST(Passages, AWordTooLongEndsTheFile) {
 }
 
 TEST(Passages, BlockedPassagesCloseAfterLoading) {
-    C_WORLD world("NAME Door LANDMARK1 A LANDMARK2 B BEGINNING blocked\n"
-                  "NAME Gate LANDMARK1 B LANDMARK2 C BEGINNING open\n");
+    C_WORLD world(
+        "NAME Door LANDMARK1 A LANDMARK2 B BEGINNING blocked\n"
+        "NAME Gate LANDMARK1 B LANDMARK2 C BEGINNING open\n");
     EXPECT_FALSE(world.Open("A", "B"));
     EXPECT_FALSE(world.Open("B", "A"));
     EXPECT_TRUE(world.Open("B", "C"));
@@ -142,8 +143,8 @@ protected:
         m_frame->SetLocalMatrix(MatrixTranslation(100.0f, 0.0f, 0.0f));
         m_frame->Attach(m_scene.get());
         m_scene->AddOwnedChild(m_frame);
-        for (C_GRO3D* part : {NewSlab("Floor", 0, 0, 0), NewSlab("Stairs", 20, 5, 0),
-                              NewSlab("Table", 0, 8, 0)}) {
+        for (C_GRO3D* part :
+             {NewSlab("Floor", 0, 0, 0), NewSlab("Stairs", 20, 5, 0), NewSlab("Table", 0, 8, 0)}) {
             part->Attach(m_frame);
             m_frame->AddOwnedChild(part);
         }

@@ -51,11 +51,21 @@ void C_JSON_WRITER::String(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (byte) {
-            case '"': m_text += "\\\""; break;
-            case '\\': m_text += "\\\\"; break;
-            case '\n': m_text += "\\n"; break;
-            case '\r': m_text += "\\r"; break;
-            case '\t': m_text += "\\t"; break;
+            case '"':
+                m_text += "\\\"";
+                break;
+            case '\\':
+                m_text += "\\\\";
+                break;
+            case '\n':
+                m_text += "\\n";
+                break;
+            case '\r':
+                m_text += "\\r";
+                break;
+            case '\t':
+                m_text += "\\t";
+                break;
             default:
                 if (byte < 0x20) {
                     char escape[8];
@@ -85,8 +95,7 @@ void C_JSON_WRITER::Float(double value) {
         return;
     }
     char buffer[32];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
     m_text.append(buffer, result.ptr);
 }
 

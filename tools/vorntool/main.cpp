@@ -29,25 +29,11 @@ extern const C_TOOL_COMMAND kCheckCommand;
 namespace {
 
 const C_TOOL_COMMAND* const kCommands[] = {
-    &kVzCommand,
-    &kGamesCommand,
-    &kTextTableCommand,
-    &kWordListCommand,
-    &kPictureInfoCommand,
-    &kPictureConvertCommand,
-    &kZonesCommand,
-    &kAseCommand,
-    &kRoadsCommand,
-    &kPathCommand,
-    &kStraightenCommand,
-    &kModelCommand,
-    &kSampleCommand,
-    &kMorphCommand,
-    &kViewCommand,
-    &kLevelCommand,
-    &kRenderCommand,
-    &kClickCommand,
-    &kCheckCommand,
+    &kVzCommand,          &kGamesCommand,          &kTextTableCommand,  &kWordListCommand,
+    &kPictureInfoCommand, &kPictureConvertCommand, &kZonesCommand,      &kAseCommand,
+    &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
+    &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
+    &kRenderCommand,      &kClickCommand,          &kCheckCommand,
 };
 
 bool IsHelp(const char* arg) {
