@@ -212,20 +212,25 @@ public:
 private:
     // ---- chunks ----
 
+    // The next chunk of IN: its id and its body. False at the end, or at a length too short to
+    // find the chunk after it. A chunk running past its parent is read up to the parent's end.
+    static bool NextChunk(C_BYTE_CURSOR& in, uint16_t* id, C_BYTE_CURSOR* body) {
+        uint32_t length = 0;
+        if (in.Remaining() < kChunkHeader || !in.U16(id) || !in.U32(&length) ||
+            length < kChunkHeader) {
+            return false;
+        }
+        *body = in.Take(length - kChunkHeader);
+        return true;
+    }
+
     void ReadContainer(C_BYTE_CURSOR& in, int depth) {
         if (depth > kMaxDepth) {
             return;
         }
-        while (in.Remaining() >= kChunkHeader) {
-            uint16_t id = 0;
-            uint32_t length = 0;
-            in.U16(&id);
-            in.U32(&length);
-            if (length < kChunkHeader) {
-                return;  // no way to find the next chunk
-            }
-            // A chunk running past its parent is read up to the parent's end.
-            C_BYTE_CURSOR body = in.Take(length - kChunkHeader);
+        uint16_t id = 0;
+        C_BYTE_CURSOR body;
+        while (NextChunk(in, &id, &body)) {
             ReadChunk(id, body, depth);
         }
     }
@@ -465,15 +470,9 @@ private:
         if (!m_material) {
             return;
         }
-        while (in.Remaining() >= kChunkHeader) {
-            uint16_t sub = 0;
-            uint32_t length = 0;
-            in.U16(&sub);
-            in.U32(&length);
-            if (length < kChunkHeader) {
-                return;
-            }
-            C_BYTE_CURSOR body = in.Take(length - kChunkHeader);
+        uint16_t sub = 0;
+        C_BYTE_CURSOR body;
+        while (NextChunk(in, &sub, &body)) {
             uint8_t rgb[3] = {};
             if (sub != kColor24 || !body.U8(&rgb[0]) || !body.U8(&rgb[1]) || !body.U8(&rgb[2])) {
                 continue;
@@ -494,15 +493,9 @@ private:
         if (!m_material) {
             return;
         }
-        while (in.Remaining() >= kChunkHeader) {
-            uint16_t sub = 0;
-            uint32_t length = 0;
-            in.U16(&sub);
-            in.U32(&length);
-            if (length < kChunkHeader) {
-                return;
-            }
-            C_BYTE_CURSOR body = in.Take(length - kChunkHeader);
+        uint16_t sub = 0;
+        C_BYTE_CURSOR body;
+        while (NextChunk(in, &sub, &body)) {
             std::string name;
             if (sub != kMapFileName || !body.String(&name, kMaxName)) {
                 continue;  // the percentage and the mapping parameters

@@ -539,6 +539,21 @@ void C_XFILE_READER::ReadMaterial() {
     tokens.Expect("}");
 }
 
+bool C_XFILE_READER::ReadFaceRecord(int32_t index[3]) {
+    C_TOKENS& tokens = *m_tokens;
+    uint32_t n = 0;
+    if (!tokens.Count(&n) || !tokens.Int(&index[0]) || !tokens.Int(&index[1]) ||
+        !tokens.Int(&index[2])) {
+        return false;
+    }
+    for (uint32_t extra = 3; extra < n; ++extra) {
+        if (tokens.Next() == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool C_XFILE_READER::OpenBlock() {
     C_TOKENS& tokens = *m_tokens;
     const char* t = tokens.Next();
@@ -588,21 +603,8 @@ void C_XFILE_READER::ReadMesh() {
     std::vector<C_FACE> faces;
     faces.reserve(std::min<size_t>(count, tokens.MaxRecords(4)));
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t n = 0;
         int32_t index[3];
-        if (!tokens.Count(&n) || !tokens.Int(&index[0]) || !tokens.Int(&index[1]) ||
-            !tokens.Int(&index[2])) {
-            break;
-        }
-        // Of a polygon only its first triangle is kept.
-        bool cut = false;
-        for (uint32_t extra = 3; extra < n; ++extra) {
-            if (tokens.Next() == nullptr) {
-                cut = true;
-                break;
-            }
-        }
-        if (cut) {
+        if (!ReadFaceRecord(index)) {
             break;
         }
         // An index outside the vertex array makes the face degenerate rather than let a draw
@@ -726,20 +728,8 @@ void C_XFILE_READER::ReadNormals() {
     const std::vector<C_FACE>& faces = mesh->Faces();
     std::vector<C_VECTOR3> normals(mesh->Positions().size());
     for (uint32_t f = 0; f < faceCount; ++f) {
-        uint32_t n = 0;
         int32_t index[3];
-        if (!tokens.Count(&n) || !tokens.Int(&index[0]) || !tokens.Int(&index[1]) ||
-            !tokens.Int(&index[2])) {
-            break;
-        }
-        bool cut = false;
-        for (uint32_t extra = 3; extra < n; ++extra) {
-            if (tokens.Next() == nullptr) {
-                cut = true;
-                break;
-            }
-        }
-        if (cut) {
+        if (!ReadFaceRecord(index)) {
             break;
         }
         if (f >= faces.size()) {

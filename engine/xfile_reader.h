@@ -65,6 +65,9 @@ private:
     // Reads a block's optional name and its opening brace; false when there is none (a closing
     // brace met instead is left for the caller).
     bool OpenBlock();
+    // Reads one record of a face list; only a polygon's first triangle is kept. False when the
+    // record is cut off or not a number.
+    bool ReadFaceRecord(int32_t index[3]);
     void ReadMesh();
     void ReadMaterialList();
     void ReadNormals();
