@@ -109,6 +109,7 @@ struct C_MESH_RECORD {
     C_MESH_PTR mesh;
     bool smoothing = false;
     std::vector<uint8_t> groups;
+    std::vector<C_MESH*> extras;  // the material-group meshes cut from it, owned by the node
 };
 
 // The vertices whose positions differ from a vertex's by less than kSamePosition on each axis,
@@ -735,6 +736,7 @@ private:
         if (!corners.empty()) {
             mesh->SetTexCoords(0, corners);
         }
+        std::vector<C_MESH*> extras;
         for (const C_FACE_GROUP& group : t.groups) {
             if (group.faces.size() == t.faces.size()) {
                 SetAppearance(mesh.get(), group.material);
@@ -766,10 +768,11 @@ private:
                 extra->SetTexCoords(0, std::move(groupCorners));
             }
             SetAppearance(extra.get(), group.material);
+            extras.push_back(extra.get());
             AttachOwnedExtraMesh(node, extra.release());
         }
         node->SetMesh(mesh.get());
-        m_meshes.push_back({node, std::move(mesh), t.smoothing, std::move(groups)});
+        m_meshes.push_back({node, std::move(mesh), t.smoothing, std::move(groups), std::move(extras)});
     }
 
     // ---- after the reading ----
@@ -793,25 +796,29 @@ private:
         }
     }
 
+    // Every mesh chunk of the node gives its normals to the group meshes cut from it: with two
+    // chunks, each group keeps the vertices of its own chunk.
     void FinishMesh(C_GRO3D* node) {
-        C_MESH* mesh = node->Mesh();
-        const auto record =
-            std::find_if(m_meshes.begin(), m_meshes.end(),
-                         [mesh](const C_MESH_RECORD& r) { return mesh && r.mesh.get() == mesh; });
-        if (record == m_meshes.end()) {
-            return;
-        }
-        std::vector<C_VECTOR3> normals = VertexNormals(*mesh, *record);
         const auto* extra = node->ExtraMeshes();
-        if (extra && !extra->Empty()) {
-            for (C_MESH* e : *extra) {
+        const bool groupsCarryFaces = extra && !extra->Empty();
+        for (C_MESH_RECORD& record : m_meshes) {
+            if (record.node != node || !record.mesh) {
+                continue;
+            }
+            std::vector<C_VECTOR3> normals = VertexNormals(*record.mesh, record);
+            for (C_MESH* e : record.extras) {
                 e->SetNormals(normals);
             }
-            node->SetMesh(nullptr);
-            record->mesh.reset();
-        } else {
-            mesh->SetNormals(std::move(normals));
-            AttachOwnedMesh(node, record->mesh.release());
+            if (node->Mesh() != record.mesh.get()) {
+                continue;  // a later chunk took its place; it goes with the record
+            }
+            if (groupsCarryFaces) {
+                node->SetMesh(nullptr);
+                record.mesh.reset();
+            } else {
+                record.mesh->SetNormals(std::move(normals));
+                AttachOwnedMesh(node, record.mesh.release());
+            }
         }
     }
 

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a sanitizer build for a while.
+# Runs every fuzz target of a sanitizer build.
 #   fuzz/run.sh [BUILD_DIR] [SECONDS_PER_TARGET]     (defaults: build/sanitize, 30)
+#   fuzz/run.sh BUILD_DIR --runs N                    N inputs per target from a fixed seed
+# The timed form digs as deep as the time allows and differs from run to run; the --runs form
+# tries the same inputs on every machine, so a test run that passes once passes again.
 # Each target starts from a copy of its seed corpus in BUILD_DIR/fuzz-work/, so what a run
 # finds does not change the committed corpus; crashes are written there as crash-* files.
 # Targets run in parallel, one per core.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/sanitize}
-seconds=${2:-30}
+if [ "${2:-}" = "--runs" ]; then
+    [[ "${3:-}" =~ ^[0-9]+$ ]] || { echo "fuzz/run.sh: --runs needs a count" >&2; exit 2; }
+    limit=(-runs="$3" -seed=1)
+else
+    limit=(-max_total_time="${2:-30}")
+fi
 [ -d "$build/fuzz" ] || { echo "fuzz/run.sh: no fuzz targets in $build/fuzz (configure with -DVORN_SANITIZE=ON)" >&2; exit 1; }
 work="$build/fuzz-work"
 mkdir -p "$work"
@@ -18,11 +26,11 @@ run_one() {
     rm -rf "$work/$name"
     mkdir -p "$work/$name/corpus"
     cp -r "$here/corpus/$name/." "$work/$name/corpus/" 2>/dev/null || true
-    local args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048
+    local args=($fuzz_limit -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix="$work/$name/" "$work/$name/corpus")
     [ -f "$here/dict/$name.dict" ] && args=(-dict="$here/dict/$name.dict" "${args[@]}")
     if ASAN_OPTIONS=detect_leaks=1 "$target" "${args[@]}" >"$work/$name/log" 2>&1; then
-        echo "ok    $name ($(grep -c . "$work/$name/log") log lines)"
+        echo "ok    $name ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$work/$name/log" | tail -n 1))"
     else
         echo "FAIL  $name: see $work/$name/log"
         tail -n 30 "$work/$name/log"
@@ -30,7 +38,8 @@ run_one() {
     fi
 }
 export -f run_one
-export work seconds here
+export work here
+export fuzz_limit="${limit[*]}"
 
-find "$build/fuzz" -maxdepth 1 -type f -executable -print0 |
+find "$build/fuzz" -maxdepth 1 -type f -executable -print0 | sort -z |
     xargs -0 -r -n 1 -P "$(nproc)" bash -c 'run_one "$0"'

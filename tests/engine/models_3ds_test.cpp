@@ -411,6 +411,29 @@ TEST(Model3dsTest, ObjectNestedInAMeshKeepsTheMeshWithItsObject) {
     EXPECT_EQ(Find(root.get(), "Inner")->Mesh(), nullptr);
 }
 
+// Found by fuzzing: with two mesh chunks in one object, the group meshes of the first took
+// their normals from the second, which has other vertices.
+TEST(Model3dsTest, GroupMeshesOfTwoChunksKeepTheirOwnNormals) {
+    const std::vector<C_VECTOR3> triangle = {{0, 0, 0}, {0, 0, 1}, {0, 1, 0}};  // faces -X
+    const C_ROOT root = Read(Chunk(
+        0x4D4D,
+        {Chunk(0x3D3D,
+               {Material("Red", 255, 0, 0),
+                Chunk(0x4000, {Name("Twice"),
+                               Chunk(0x4100, {Vertices(kQuad),
+                                              Faces(kQuadFaces, {FaceMaterial("Red", {0})})}),
+                               Chunk(0x4100, {Vertices(triangle), Faces({{{0, 1, 2}}}, {})})})})}));
+    ASSERT_NE(root, nullptr);
+    const C_GRO3D* node = Find(root.get(), "Twice");
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->ExtraMeshes(), nullptr);
+    ASSERT_EQ(node->ExtraMeshes()->Count(), 1);
+    const C_MESH* red = node->ExtraMeshes()->At(0);
+    ASSERT_EQ(red->Positions().size(), 4u);
+    ASSERT_EQ(red->Normals().size(), 4u);
+    ExpectVector(red->Normals()[0], 0, 0, 1);
+}
+
 TEST(Model3dsTest, CameraWithoutLensIsIgnored) {
     const std::string camera = Chunk(0x4700, {Floats({0, 0, 0, 1, 0, 0, 0, 0})});
     const C_ROOT root = Read(Chunk(0x4D4D, {Chunk(0x3D3D, {Chunk(0x4000, {Name("C"), camera})})}));
