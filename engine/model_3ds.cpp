@@ -772,7 +772,8 @@ private:
             AttachOwnedExtraMesh(node, extra.release());
         }
         node->SetMesh(mesh.get());
-        m_meshes.push_back({node, std::move(mesh), t.smoothing, std::move(groups), std::move(extras)});
+        m_meshes.push_back(
+            {node, std::move(mesh), t.smoothing, std::move(groups), std::move(extras)});
     }
 
     // ---- after the reading ----
