@@ -1,5 +1,7 @@
 #include "engine/gro3d.h"
 
+#include <vector>
+
 #include "engine/light.h"
 #include "engine/material.h"
 #include "engine/mesh.h"
@@ -15,8 +17,11 @@ constexpr float kFarDistance = 1e8f;
 enum class E_MESH_HIT { Miss, HitWithoutPoint, HitWithPoint };
 
 // The ray against one mesh placed by `world`: the bounding sphere first, then every face.
+// Each vertex is placed once into `placed` (the caller's buffer, kept from mesh to mesh), not
+// once for every face that uses it.
 E_MESH_HIT PickMesh(const C_MESH& mesh, const C_MATRIX& world, const C_VECTOR3& origin,
-                    const C_VECTOR3& direction, float* distance, C_VECTOR3* point) {
+                    const C_VECTOR3& direction, std::vector<C_VECTOR3>* placed, float* distance,
+                    C_VECTOR3* point) {
     if (!mesh.Pickable()) {
         return E_MESH_HIT::Miss;
     }
@@ -29,18 +34,23 @@ E_MESH_HIT PickMesh(const C_MESH& mesh, const C_MATRIX& world, const C_VECTOR3& 
         }
     }
     const std::vector<C_VECTOR3>& positions = mesh.Positions();
+    if (mesh.Faces().empty()) {
+        return E_MESH_HIT::Miss;
+    }
+    placed->resize(positions.size());
+    std::vector<C_VECTOR3>& p = *placed;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        p[i] = Vec3TransformCoord(positions[i], world);
+    }
     E_MESH_HIT result = E_MESH_HIT::Miss;
     float best = kFarDistance;
     for (const C_FACE& face : mesh.Faces()) {
-        if (face.v[0] >= positions.size() || face.v[1] >= positions.size() ||
-            face.v[2] >= positions.size()) {
+        if (face.v[0] >= p.size() || face.v[1] >= p.size() || face.v[2] >= p.size()) {
             continue;  // a face naming a vertex that is not there has no place to be hit
         }
         C_VECTOR3 hit;
-        if (!RayTriangleIntersect(origin, direction,
-                                  Vec3TransformCoord(positions[face.v[0]], world),
-                                  Vec3TransformCoord(positions[face.v[1]], world),
-                                  Vec3TransformCoord(positions[face.v[2]], world), &hit)) {
+        if (!RayTriangleIntersect(origin, direction, p[face.v[0]], p[face.v[1]], p[face.v[2]],
+                                  &hit)) {
             continue;
         }
         const float d = Vec3LengthSq(hit - origin);
@@ -66,6 +76,7 @@ struct C_GRO3D::C_PICK_STATE {
     bool havePoint = false;
     bool hit = false;
     C_GRO3D* node = nullptr;
+    std::vector<C_VECTOR3> placed;  // the world positions of the mesh being tested
 };
 
 C_GRO3D::C_GRO3D() = default;
@@ -281,7 +292,7 @@ void C_GRO3D::PickSubtree(const C_VECTOR3& origin, const C_VECTOR3& direction,
     const auto test = [&](const C_MESH& mesh) {
         float distance = 0.0f;
         C_VECTOR3 point;
-        switch (PickMesh(mesh, world, origin, direction, &distance, &point)) {
+        switch (PickMesh(mesh, world, origin, direction, &state->placed, &distance, &point)) {
             case E_MESH_HIT::Miss:
                 return;
             case E_MESH_HIT::HitWithPoint:

@@ -15,10 +15,11 @@ constexpr size_t kMaxNameLength = 1023;
 
 // read() and write() may move fewer bytes than asked (signals, large counts); these loop until
 // all are moved, the file ends or an error occurs, and return how many were moved.
-uint32_t ReadFully(int fd, uint8_t* buffer, uint32_t count) {
+template <typename T_BYTE, typename T_MOVE>
+uint32_t MoveFully(int fd, T_BYTE* buffer, uint32_t count, T_MOVE move) {
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(fd, buffer + done, count - done);
+        const ssize_t n = move(fd, buffer + done, count - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -30,19 +31,12 @@ uint32_t ReadFully(int fd, uint8_t* buffer, uint32_t count) {
     return done;
 }
 
+uint32_t ReadFully(int fd, uint8_t* buffer, uint32_t count) {
+    return MoveFully(fd, buffer, count, ::read);
+}
+
 uint32_t WriteFully(int fd, const uint8_t* buffer, uint32_t count) {
-    uint32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<uint32_t>(n);
-    }
-    return done;
+    return MoveFully(fd, buffer, count, ::write);
 }
 
 // open(2) flags for a creation mode, or -1 for a mode the platform would refuse.

@@ -11,29 +11,12 @@
 #include "engine/light.h"
 #include "engine/node.h"
 #include "io/vz_codec.h"
+#include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 
 namespace {
-
-void WriteMatrix(C_JSON_WRITER& json, const C_MATRIX& m) {
-    json.BeginArray();
-    for (const auto& row : m.m) {
-        for (const float value : row) {
-            json.Float(value);
-        }
-    }
-    json.EndArray();
-}
-
-void WriteFloats(C_JSON_WRITER& json, std::initializer_list<float> values) {
-    json.BeginArray();
-    for (const float value : values) {
-        json.Float(value);
-    }
-    json.EndArray();
-}
 
 void WriteCamera(C_JSON_WRITER& json, std::string_view text) {
     C_ASE_CAMERA_READER reader;
@@ -66,11 +49,11 @@ void WriteLights(C_JSON_WRITER& json, std::string_view text) {
         json.Key("slot");
         json.Int(group.At(i)->DeviceIndex());
         json.Key("position");
-        WriteFloats(json, {light.position.x, light.position.y, light.position.z});
+        WriteVector(json, light.position);
         json.Key("direction");
-        WriteFloats(json, {light.direction.x, light.direction.y, light.direction.z});
+        WriteVector(json, light.direction);
         json.Key("diffuse");
-        WriteFloats(json, {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a});
+        WriteColor(json, light.diffuse);
         json.Key("range");
         json.Float(light.range);
         json.Key("attenuation");

@@ -28,6 +28,7 @@
 #include "io/text_scanner.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
+#include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -109,14 +110,6 @@ int32_t CountNodes(const C_NODE* node) {
         }
     }
     return count;
-}
-
-void WriteVector(C_JSON_WRITER& json, const C_VECTOR3& v) {
-    json.BeginArray();
-    json.Float(v.x);
-    json.Float(v.y);
-    json.Float(v.z);
-    json.EndArray();
 }
 
 // The screen picture's size, or 0 x 0 without one.

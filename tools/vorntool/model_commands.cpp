@@ -25,31 +25,13 @@
 #include "engine/camera.h"
 #include "engine/light.h"
 #include "engine/png_writer.h"
+#include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 
 namespace {
-
-void WriteMatrix(C_JSON_WRITER& json, const C_MATRIX& m) {
-    json.BeginArray();
-    for (const auto& row : m.m) {
-        for (const float value : row) {
-            json.Float(value);
-        }
-    }
-    json.EndArray();
-}
-
-void WriteColor(C_JSON_WRITER& json, const C_COLOR_VALUE& c) {
-    json.BeginArray();
-    json.Float(c.r);
-    json.Float(c.g);
-    json.Float(c.b);
-    json.Float(c.a);
-    json.EndArray();
-}
 
 // Textures load only on a device: the recording one stands in, so a texture file that can be
 // read and decoded shows its resolved path.

@@ -11,6 +11,7 @@
 #include "navigation/landmark_graph.h"
 #include "navigation/road_network.h"
 #include "navigation/walk_geometry.h"
+#include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -69,14 +70,6 @@ C_LANDMARK* GraphLandmark(const C_LANDMARK_GRAPH& graph, int32_t id) {
     return landmark;
 }
 
-void WritePoint(C_JSON_WRITER& json, const C_VECTOR3& p) {
-    json.BeginArray();
-    json.Float(p.x);
-    json.Float(p.y);
-    json.Float(p.z);
-    json.EndArray();
-}
-
 int RunRoads(int argc, char** argv) {
     if (argc != 2) {
         return ToolUsage("roads", "expects one file");
@@ -96,7 +89,7 @@ int RunRoads(int argc, char** argv) {
         json.Key("id");
         json.Int(landmark->uniqueId);
         json.Key("position");
-        WritePoint(json, landmark->position);
+        WriteVector(json, landmark->position);
         json.Key("usertype");
         json.Int(landmark->userType);
         json.Key("properties");
@@ -243,7 +236,7 @@ int RunStraighten(int argc, char** argv) {
     C_JSON_WRITER json;
     json.BeginArray();
     for (std::size_t i = 0; i < straight->Count(); ++i) {
-        WritePoint(json, straight->PositionAt(i));
+        WriteVector(json, straight->PositionAt(i));
     }
     json.EndArray();
     PrintLine(json.Text());
