@@ -72,6 +72,25 @@ public:
         }
         return false;
     }
+    // Reads the entries of the block whose opening brace was taken, up to its closing brace:
+    // nested blocks are skipped and every other token goes to ENTRY, which returns false to
+    // stop. True at the closing brace; false when the text ends first or ENTRY stops.
+    template <typename T_ENTRY>
+    bool ReadBlock(T_ENTRY entry) {
+        while (Next()) {
+            if (IsClose()) {
+                return true;
+            }
+            if (IsOpen()) {
+                if (!SkipBlock()) {
+                    return false;
+                }
+            } else if (!entry()) {
+                return false;
+            }
+        }
+        return false;
+    }
 
     // The next token as a finite number. A token that is none is held and false returned.
     bool ReadNumber(float* value) {
@@ -151,15 +170,8 @@ private:
     // *CAMERAOBJECT { ... }. A body without its brace runs to the end of the text.
     bool ReadCameraObject() {
         m_tokens.OpensBlock();
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                return true;
-            }
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    return false;
-                }
-            } else if (m_tokens.Is("*CAMERA_TYPE")) {
+        return m_tokens.ReadBlock([this] {
+            if (m_tokens.Is("*CAMERA_TYPE")) {
                 if (!m_tokens.Next()) {
                     return false;
                 }
@@ -171,30 +183,17 @@ private:
                     return false;
                 }
             } else if (m_tokens.Is("*NODE_TM")) {
-                if (m_tokens.OpensBlock() && !ReadNodeTm()) {
-                    return false;
-                }
+                return !m_tokens.OpensBlock() || ReadNodeTm();
             } else if (m_tokens.Is("*CAMERA_SETTINGS")) {
-                if (m_tokens.OpensBlock() && !ReadSettings()) {
-                    return false;
-                }
+                return !m_tokens.OpensBlock() || ReadSettings();
             }
-        }
-        return false;
+            return true;
+        });
     }
 
     // *NODE_TM { ... }: the camera's node, and the target's for a target camera.
     bool ReadNodeTm() {
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                return true;
-            }
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    return false;
-                }
-                continue;
-            }
+        return m_tokens.ReadBlock([this] {
             int row = -1;
             if (m_tokens.Is("*TM_ROW0")) {
                 row = 0;
@@ -205,7 +204,7 @@ private:
             } else if (m_tokens.Is("*TM_ROW3") || m_tokens.Is("*TM_POS")) {
                 row = 3;
             } else {
-                continue;
+                return true;
             }
             const bool position = m_tokens.Is("*TM_POS");
             float abc[3];
@@ -216,21 +215,14 @@ private:
                     OnFreeRow(row, abc);
                 }
             }
-        }
-        return false;
+            return true;
+        });
     }
 
     // *CAMERA_SETTINGS { ... }
     bool ReadSettings() {
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                return true;
-            }
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    return false;
-                }
-            } else if (m_tokens.Is("*CAMERA_NEAR")) {
+        return m_tokens.ReadBlock([this] {
+            if (m_tokens.Is("*CAMERA_NEAR")) {
                 m_tokens.ReadNumber(&m_near);
             } else if (m_tokens.Is("*CAMERA_FAR")) {
                 m_tokens.ReadNumber(&m_far);
@@ -240,8 +232,8 @@ private:
                     m_fovY = VerticalFov(horizontal);
                 }
             }
-        }
-        return false;
+            return true;
+        });
     }
 
     void StartCamera(E_ASE_CAMERA_KIND kind) {
@@ -333,20 +325,12 @@ private:
     bool ReadLightObject() {
         C_ASE_LIGHT light;
         bool typed = false;
-        bool closed = false;
+        bool dropped = false;
         m_tokens.OpensBlock();
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                closed = true;
-                break;
-            }
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    break;
-                }
-            } else if (m_tokens.Is("*LIGHT_TYPE")) {
+        const bool closed = m_tokens.ReadBlock([&] {
+            if (m_tokens.Is("*LIGHT_TYPE")) {
                 if (!m_tokens.Next()) {
-                    break;
+                    return false;
                 }
                 if (m_tokens.Is("Omni")) {
                     light.data.type = d3d::LIGHT_POINT;
@@ -357,22 +341,20 @@ private:
                 } else if (m_tokens.Is("Directional")) {
                     light.data.type = d3d::LIGHT_DIRECTIONAL;
                 } else {
-                    return false;  // the light being read is not complete and is dropped
+                    dropped = true;  // the light being read is not complete
+                    return false;
                 }
                 typed = true;
             } else if (m_tokens.Is("*LIGHT_SHADOWS")) {
                 ReadShadows(&light);
             } else if (m_tokens.Is("*NODE_TM")) {
-                if (m_tokens.OpensBlock() && !ReadNodeTm(&light)) {
-                    break;
-                }
+                return !m_tokens.OpensBlock() || ReadNodeTm(&light);
             } else if (m_tokens.Is("*LIGHT_SETTINGS")) {
-                if (m_tokens.OpensBlock() && !ReadSettings(&light)) {
-                    break;
-                }
+                return !m_tokens.OpensBlock() || ReadSettings(&light);
             }
-        }
-        if (typed) {
+            return true;
+        });
+        if (typed && !dropped) {
             m_lights->push_back(light);
         }
         return closed;
@@ -394,16 +376,9 @@ private:
 
     // *NODE_TM { ... }
     bool ReadNodeTm(C_ASE_LIGHT* light) {
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                return true;
-            }
+        return m_tokens.ReadBlock([this, light] {
             float abc[3];
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    return false;
-                }
-            } else if (m_tokens.Is("*TM_POS")) {
+            if (m_tokens.Is("*TM_POS")) {
                 if (m_tokens.ReadTriple(abc)) {
                     light->data.position = EnginePoint(abc);
                 }
@@ -413,21 +388,14 @@ private:
                         C_VECTOR3{} - EnginePoint(abc);  // no -0 for a zero component
                 }
             }
-        }
-        return false;
+            return true;
+        });
     }
 
     // *LIGHT_SETTINGS { ... }
     bool ReadSettings(C_ASE_LIGHT* light) {
-        while (m_tokens.Next()) {
-            if (m_tokens.IsClose()) {
-                return true;
-            }
-            if (m_tokens.IsOpen()) {
-                if (!m_tokens.SkipBlock()) {
-                    return false;
-                }
-            } else if (m_tokens.Is("*LIGHT_COLOR")) {
+        return m_tokens.ReadBlock([this, light] {
+            if (m_tokens.Is("*LIGHT_COLOR")) {
                 float rgb[3];
                 if (m_tokens.ReadTriple(rgb)) {
                     light->data.diffuse = {rgb[0], rgb[1], rgb[2], 0.0f};
@@ -441,8 +409,8 @@ private:
                     light->intensity = intensity;
                 }
             }
-        }
-        return false;
+            return true;
+        });
     }
 
     C_ASE_TOKENS m_tokens;
