@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the g++ build with its unit tests, then the clang
 # build with AddressSanitizer and UndefinedBehaviorSanitizer running the same tests, the fuzz
-# corpora and a short, repeatable run of every fuzz target.
-#   VORN_FUZZ_RUNS      inputs per fuzz target, from a fixed seed (default 20000; 0 skips them)
-#   VORN_FUZZ_SECONDS   fuzz each target this long instead, with new inputs on every run
+# corpora and a short run of every fuzz target.
+#   VORN_FUZZ_SECONDS   seconds per fuzz target (default 30; 0 skips the fuzz runs)
+#   VORN_FUZZ_RUNS      instead, this many inputs per target from a fixed seed, which repeats
+#                       a run on another machine as closely as coverage feedback allows
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -24,11 +25,11 @@ echo "== tests (sanitizers)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
-if [ -n "${VORN_FUZZ_SECONDS:-}" ]; then
-    echo "== fuzzing, ${VORN_FUZZ_SECONDS}s per target"
-    bash fuzz/run.sh build/sanitize "$VORN_FUZZ_SECONDS"
-elif [ "${VORN_FUZZ_RUNS:-20000}" != "0" ]; then
-    echo "== fuzzing, ${VORN_FUZZ_RUNS:-20000} inputs per target"
-    bash fuzz/run.sh build/sanitize --runs "${VORN_FUZZ_RUNS:-20000}"
+if [ -n "${VORN_FUZZ_RUNS:-}" ]; then
+    echo "== fuzzing, ${VORN_FUZZ_RUNS} inputs per target"
+    bash fuzz/run.sh build/sanitize --runs "$VORN_FUZZ_RUNS"
+elif [ "${VORN_FUZZ_SECONDS:-30}" != "0" ]; then
+    echo "== fuzzing, ${VORN_FUZZ_SECONDS:-30}s per target"
+    bash fuzz/run.sh build/sanitize "${VORN_FUZZ_SECONDS:-30}"
 fi
 echo "== all tests passed"
