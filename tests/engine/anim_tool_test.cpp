@@ -82,17 +82,26 @@ TEST(AnimTool, UnreadableFilesFailWithOneLine) {
     struct {
         const C_TOOL_COMMAND* command;
         std::vector<std::string> args;
+        const char* says;
     } const cases[] = {
-        {&kModelCommand, {kDir + "missing.x"}},
-        {&kSampleCommand, {kDir + "missing.x", kDir + "character.x", "Hips", "10"}},
-        {&kSampleCommand, {kDir + "character.x", kDir + "missing.x", "Hips", "10"}},
-        {&kMorphCommand, {kDir + "missing.vmh"}},
+        {&kModelCommand, {kDir + "missing.x"}, "missing.x: cannot be read"},
+        {&kSampleCommand,
+         {kDir + "missing.x", kDir + "character.x", "Hips", "10"},
+         "missing.x: cannot be read"},
+        {&kSampleCommand,
+         {kDir + "character.x", kDir + "missing.x", "Hips", "10"},
+         "missing.x: cannot be read"},
+        {&kMorphCommand, {kDir + "missing.vmh"}, "missing.vmh: cannot be read"},
+        // Files that are there but are not what the command reads.
+        {&kMorphCommand, {kDir + "character.x"}, "character.x: not a morph file"},
+        {&kModelCommand, {VORN_FIXTURES_DIR "/io/table_mixed.vcs"}, "table_mixed.vcs: not a model"},
     };
     for (const auto& c : cases) {
         const C_RUN r = RunTool(*c.command, c.args);
         EXPECT_EQ(r.status, 1) << c.args[0];
         EXPECT_TRUE(r.out.empty());
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
 }
 

@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr const char* kModelWhat = "a model the engine reads";
+
 // Textures load only on a device: the recording one stands in, so a texture file that can be
 // read and decoded shows its resolved path.
 std::unique_ptr<C_VIEW> TextureView() {
@@ -162,7 +164,7 @@ int RunModel(int argc, char** argv) {
     const std::unique_ptr<C_VIEW> view = TextureView();
     const std::unique_ptr<C_GRO3D> root(LoadModel(file, true, animation));
     if (!root) {
-        return ToolFail("%s: cannot be read", file);
+        return ToolFailReading(file, kModelWhat);
     }
     C_JSON_WRITER json;
     WriteNode(json, *root);
@@ -195,11 +197,11 @@ int RunSample(int argc, char** argv) {
     }
     const std::unique_ptr<C_GRO3D> model(LoadModel(args[0], true, false));
     if (!model) {
-        return ToolFail("%s: cannot be read", args[0]);
+        return ToolFailReading(args[0], kModelWhat);
     }
     C_GRO3D* animTree = LoadModel(args[1], false, true);
     if (animTree == nullptr) {
-        return ToolFail("%s: cannot be read", args[1]);
+        return ToolFailReading(args[1], "an animation file the engine reads");
     }
     C_NODE* node = model->FindByName(args[2]);
     if (node == nullptr) {
@@ -246,7 +248,7 @@ int RunMorph(int argc, char** argv) {
     }
     std::unique_ptr<C_MORPH> morph = C_MORPH::ReadFile(file);
     if (!morph) {
-        return ToolFail("%s: cannot be read", file);
+        return ToolFailReading(file, "a morph file the engine reads");
     }
     const std::vector<C_MESH*>& targets = morph->Targets();
     auto targetIndex = [&targets](const C_MESH* mesh) {

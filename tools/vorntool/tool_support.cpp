@@ -1,5 +1,8 @@
 #include "tools/vorntool/tool_support.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -14,6 +17,15 @@ int ToolFail(const char* format, ...) {
     va_end(args);
     std::fputc('\n', stderr);
     return 1;
+}
+
+int ToolFailReading(const char* path, const char* what) {
+    const int fd = ::open(platform::ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return ToolFail("%s: cannot be read", path);
+    }
+    ::close(fd);
+    return ToolFail("%s: not %s", path, what);
 }
 
 int ToolUsage(const char* command, const char* message) {

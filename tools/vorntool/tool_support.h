@@ -7,6 +7,10 @@
 // Prints "vorntool: MESSAGE" as one line on stderr and returns the failure exit status 1.
 [[gnu::format(printf, 1, 2)]] int ToolFail(const char* format, ...);
 
+// The failure line for a file that a reader gave up on: "PATH: cannot be read" when it cannot
+// be opened, else "PATH: not WHAT" (WHAT as in "a model the engine reads"). Returns 1.
+int ToolFailReading(const char* path, const char* what);
+
 // Prints a usage error for COMMAND ("vorntool COMMAND: MESSAGE; see vorntool COMMAND --help")
 // and returns the usage exit status 2.
 int ToolUsage(const char* command, const char* message);
