@@ -3,7 +3,8 @@
 #   fuzz/run.sh [BUILD_DIR] [SECONDS_PER_TARGET]     (defaults: build/sanitize, 30)
 #   fuzz/run.sh BUILD_DIR --runs N                    N inputs per target from a fixed seed
 # The timed form digs as deep as the time allows and differs from run to run; the --runs form
-# tries the same inputs on every machine, so a test run that passes once passes again.
+# repeats a run: a fixed seed and, where the system allows it, fixed addresses (libFuzzer's
+# choices follow the code's addresses). Tables hashed by pointer still vary a little.
 # Each target starts from a copy of its seed corpus in BUILD_DIR/fuzz-work/, so what a run
 # finds does not change the committed corpus; crashes are written there as crash-* files.
 # Targets run in parallel, one per core.
@@ -13,6 +14,9 @@ build=${1:-build/sanitize}
 if [ "${2:-}" = "--runs" ]; then
     [[ "${3:-}" =~ ^[0-9]+$ ]] || { echo "fuzz/run.sh: --runs needs a count" >&2; exit 2; }
     limit=(-runs="$3" -seed=1)
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+        launcher="setarch $(uname -m) -R"
+    fi
 else
     limit=(-max_total_time="${2:-30}")
 fi
@@ -29,7 +33,7 @@ run_one() {
     local args=($fuzz_limit -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix="$work/$name/" "$work/$name/corpus")
     [ -f "$here/dict/$name.dict" ] && args=(-dict="$here/dict/$name.dict" "${args[@]}")
-    if ASAN_OPTIONS=detect_leaks=1 "$target" "${args[@]}" >"$work/$name/log" 2>&1; then
+    if ASAN_OPTIONS=detect_leaks=1 $fuzz_launcher "$target" "${args[@]}" >"$work/$name/log" 2>&1; then
         echo "ok    $name ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$work/$name/log" | tail -n 1))"
     else
         echo "FAIL  $name: see $work/$name/log"
@@ -39,7 +43,7 @@ run_one() {
 }
 export -f run_one
 export work here
-export fuzz_limit="${limit[*]}"
+export fuzz_limit="${limit[*]}" fuzz_launcher="${launcher:-}"
 
 find "$build/fuzz" -maxdepth 1 -type f -executable -print0 | sort -z |
     xargs -0 -r -n 1 -P "$(nproc)" bash -c 'run_one "$0"'
