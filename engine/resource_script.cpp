@@ -2,9 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/gro3d.h"
 #include "engine/math.h"
@@ -31,6 +33,10 @@ constexpr size_t kShortNameLimit = 256;
 // ANIMATIONEXPAND copies keys; an expansion that would hold more keys than this is refused, so
 // a script cannot make the registry allocate without bound.
 constexpr uint64_t kMaxExpandedKeys = 1u << 22;
+// Drawing, searching and picking recurse once per level of a tree: GRADDCHILD refuses a move
+// that would make the tree deeper than this (a chain of thousands of GRNEW nodes would
+// otherwise end in a stack overflow).
+constexpr uint32_t kMaxTreeDepth = 1024;
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
@@ -48,6 +54,36 @@ constexpr C_ROTATION kRotations[] = {
     {"X180", RotateLocalX, kPi},      {"Y180", RotateLocalY, kPi},
     {"Z180", RotateLocalZ, kPi},
 };
+
+// Levels above NODE, counted up to kMaxTreeDepth.
+uint32_t DepthOf(const C_NODE* node) {
+    uint32_t depth = 0;
+    for (const C_NODE* n = node->Parent(); n != nullptr && depth < kMaxTreeDepth; n = n->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+// Levels of the subtree below NODE, NODE itself being one; counted up to kMaxTreeDepth.
+uint32_t HeightOf(const C_NODE* node) {
+    struct C_VISIT {
+        const C_NODE* node;
+        uint32_t level;
+    };
+    std::vector<C_VISIT> pending{{node, 1}};
+    uint32_t height = 0;
+    while (!pending.empty() && height < kMaxTreeDepth) {
+        const C_VISIT visit = pending.back();
+        pending.pop_back();
+        height = std::max(height, visit.level);
+        for (C_OBJECT* child : visit.node->Children()) {
+            if (const C_NODE* n = child ? child->AsNode() : nullptr) {
+                pending.push_back({n, visit.level + 1});
+            }
+        }
+    }
+    return height;
+}
 
 bool FileExists(const std::string& gamePath) {
     std::error_code error;
@@ -371,9 +407,11 @@ private:
         }
         C_NODE* parent = Gr(m_a);
         C_NODE* child = Gr(m_b);
-        if (parent != nullptr && child != nullptr) {
-            // A move that would put a node under itself is refused (the tree would become a
-            // cycle that drawing and searching never leave).
+        // A move that would put a node under itself is refused by Attach (the tree would
+        // become a cycle that drawing and searching never leave), and one that would make the
+        // tree too deep here.
+        if (parent != nullptr && child != nullptr &&
+            DepthOf(parent) + 1 + HeightOf(child) <= kMaxTreeDepth) {
             child->Attach(parent);
         }
         return true;

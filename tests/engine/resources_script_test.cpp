@@ -324,6 +324,24 @@ TEST_F(ResourceScriptTest, AddChildRefusesACycle) {
     EXPECT_EQ(p->Parent(), nullptr);
 }
 
+TEST_F(ResourceScriptTest, AddChildStopsAChainAtTheTreeDepthLimit) {
+    // Chained from the top down, then a tree of two levels hung below the deepest node.
+    std::string script;
+    for (int i = 0; i < 1100; ++i) {
+        script += "GRNEW N" + std::to_string(i) + " ";
+    }
+    for (int i = 1; i < 1100; ++i) {
+        script += "GRADDCHILD N" + std::to_string(i - 1) + " N" + std::to_string(i) + " ";
+    }
+    script += "GRNEW T GRNEW U GRADDCHILD T U GRADDCHILD N1022 T GRADDCHILD N1021 T";
+    Run(script.c_str());
+    EXPECT_EQ(m_registry->FindGR("N1023")->Parent(), m_registry->FindGR("N1022"));  // 1024 levels
+    EXPECT_EQ(m_registry->FindGR("N1024")->Parent(), nullptr);
+    EXPECT_EQ(m_registry->FindGR("N1099")->Parent(),
+              m_registry->FindGR("N1098"));  // a chain of its own
+    EXPECT_EQ(m_registry->FindGR("T")->Parent(), m_registry->FindGR("N1021"));
+}
+
 TEST_F(ResourceScriptTest, ReplacementTable) {
     std::string script;
     for (int i = 0; i < 17; ++i) {
