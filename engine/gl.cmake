@@ -7,6 +7,7 @@ pkg_check_modules(VORN_GL_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 vorn_add_library(vorn_engine_gl
     SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/gl/ffp_program.cpp
         ${CMAKE_CURRENT_LIST_DIR}/gl/ffp_shaders.cpp
         ${CMAKE_CURRENT_LIST_DIR}/gl/gl_api.cpp
         ${CMAKE_CURRENT_LIST_DIR}/gl/gl_device.cpp

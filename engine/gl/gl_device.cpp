@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/gl/ffp_program.h"
 #include "engine/gl/gl_resources.h"
 #include "platform/window.h"
 
@@ -34,23 +35,6 @@ struct C_GL_DEVICE::C_PROGRAM {
 };
 
 namespace {
-
-GLuint CompileShader(const C_GL_API& gl, GLenum type, const std::string& source) {
-    const GLuint shader = gl.CreateShader(type);
-    const char* text = source.c_str();
-    gl.ShaderSource(shader, 1, &text, nullptr);
-    gl.CompileShader(shader);
-    GLint ok = 0;
-    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        gl.GetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
-        std::fprintf(stderr, "fixed-function shader does not compile: %s\n", log);
-        gl.DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 void ColorToFloats(uint32_t argb, float out[4]) {
     out[0] = float((argb >> 16) & 0xFF) / 255.0f;
@@ -869,27 +853,10 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
         programs_.push_back(std::move(entry));
         return nullptr;
     };
-    const GLuint vs =
-        CompileShader(gl_, GL_VERTEX_SHADER, FfpVertexShaderSource(key, paletteSize_));
-    const GLuint fs = CompileShader(gl_, GL_FRAGMENT_SHADER, FfpFragmentShaderSource(key));
-    if (vs == 0 || fs == 0) {
-        gl_.DeleteShader(vs);
-        gl_.DeleteShader(fs);
-        return failed();
-    }
-    const GLuint id = gl_.CreateProgram();
-    gl_.AttachShader(id, vs);
-    gl_.AttachShader(id, fs);
-    gl_.LinkProgram(id);
-    gl_.DeleteShader(vs);
-    gl_.DeleteShader(fs);
-    GLint ok = 0;
-    gl_.GetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        gl_.GetProgramInfoLog(id, sizeof log - 1, nullptr, log);
-        std::fprintf(stderr, "fixed-function program does not link: %s\n", log);
-        gl_.DeleteProgram(id);
+    std::string log;
+    const GLuint id = LinkFfpProgram(gl_, key, paletteSize_, &log);
+    if (id == 0) {
+        std::fprintf(stderr, "fixed-function program does not build: %s\n", log.c_str());
         return failed();
     }
     auto program = std::make_unique<C_PROGRAM>();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gl/ffp_shaders.h"
+#include "engine/gl/ffp_program.h"
 #include "engine/gl/gl_api.h"
 #include "tests/engine/golden.h"
 
@@ -19,37 +19,9 @@ void* GetProc(const char* name, void* window) {
 // Empty when the program links, else the driver's log.
 std::string Link(const C_GL_API& gl, const C_FFP_KEY& key) {
     std::string log;
-    auto compile = [&](GLenum type, const std::string& source) {
-        const GLuint shader = gl.CreateShader(type);
-        const char* text = source.c_str();
-        gl.ShaderSource(shader, 1, &text, nullptr);
-        gl.CompileShader(shader);
-        GLint ok = 0;
-        gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char buffer[2048] = {};
-            gl.GetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
-            log += buffer;
-        }
-        return shader;
-    };
-    const GLuint vs = compile(GL_VERTEX_SHADER, FfpVertexShaderSource(key, 256));
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, FfpFragmentShaderSource(key));
-    const GLuint program = gl.CreateProgram();
-    gl.AttachShader(program, vs);
-    gl.AttachShader(program, fs);
-    gl.LinkProgram(program);
-    GLint ok = 0;
-    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok && log.empty()) {
-        char buffer[2048] = {};
-        gl.GetProgramInfoLog(program, sizeof buffer - 1, nullptr, buffer);
-        log = buffer;
-    }
+    const GLuint program = LinkFfpProgram(gl, key, 256, &log);
     gl.DeleteProgram(program);
-    gl.DeleteShader(vs);
-    gl.DeleteShader(fs);
-    return ok ? std::string() : log;
+    return program != 0 ? std::string() : log;
 }
 
 TEST(GlShadersTest, EveryProgramShapeLinks) {
