@@ -340,6 +340,8 @@ TEST_F(ResourceScriptTest, AddChildStopsAChainAtTheTreeDepthLimit) {
     EXPECT_EQ(m_registry->FindGR("N1099")->Parent(),
               m_registry->FindGR("N1098"));  // a chain of its own
     EXPECT_EQ(m_registry->FindGR("T")->Parent(), m_registry->FindGR("N1021"));
+    // A search walks the whole depth.
+    EXPECT_EQ(m_registry->FindGR("N0")->FindByName("absent"), nullptr);
 }
 
 TEST_F(ResourceScriptTest, ReplacementTable) {
