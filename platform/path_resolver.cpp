@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -17,14 +19,25 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// File-system times advance in clock ticks (a few milliseconds), so a folder changed again
+// within the tick of a listing keeps the times the listing saw. This bounds the tick.
+constexpr int64_t kTimeGrainNs = 100'000'000;
+
+int64_t Nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 // What the resolver knows of one folder: its entries by lower-cased name. The folder's
 // identity and change times tell when the list is stale (an entry added or removed changes
 // the folder's mtime; a different folder under the same relative name has another inode).
+// A list taken within a time grain of the folder's last change may be stale with the times
+// unchanged, so a name it lacks sends the resolver back to the folder.
 struct S_FOLDER_ENTRIES {
     dev_t device = 0;
     ino_t inode = 0;
     timespec modified{};
     timespec changed{};
+    bool recent = false;
     std::unordered_map<std::string, std::string> byLowerName;
 
     bool Matches(const struct stat& info) const {
@@ -45,10 +58,17 @@ public:
         }
         const std::lock_guard<std::mutex> lock(m_mutex);
         S_FOLDER_ENTRIES& entries = m_folders[folder];
+        bool fresh = false;
         if (!entries.Matches(info)) {
             Refill(folder, info, entries);
+            fresh = true;
         }
-        const auto found = entries.byLowerName.find(AsciiLowered(name));
+        const std::string lowered = AsciiLowered(name);
+        auto found = entries.byLowerName.find(lowered);
+        if (found == entries.byLowerName.end() && entries.recent && !fresh) {
+            Refill(folder, info, entries);
+            found = entries.byLowerName.find(lowered);
+        }
         if (found == entries.byLowerName.end()) {
             return false;
         }
@@ -68,6 +88,11 @@ private:
         entries.inode = info.st_ino;
         entries.modified = info.st_mtim;
         entries.changed = info.st_ctim;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        const int64_t lastChange = std::max(Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim));
+        // A change stamped later than now (another clock, a file server) counts as recent.
+        entries.recent = Nanoseconds(now) - lastChange < kTimeGrainNs;
         entries.byLowerName.clear();
         DIR* dir = ::opendir(folder.c_str());
         if (dir == nullptr) {

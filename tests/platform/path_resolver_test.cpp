@@ -85,4 +85,17 @@ TEST_F(PathResolverTest, SeesFilesAddedLater) {
     EXPECT_EQ(platform::ResolvePath(base + "\\LATER.txt"), base + "/Later.TXT");
 }
 
+TEST_F(PathResolverTest, SeesAFileAddedRightAfterTheFolderWasListed) {
+    // Quicker than the file system's clock: the folder's times may not move at all. Every
+    // round lists the folder (a miss), adds the file and looks for it in another case.
+    const std::string base = tree / "Data/Levels/Level01";
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "Save" + std::to_string(i) + ".INI";
+        ASSERT_EQ(platform::ResolvePath(base + "\\missing.txt"), base + "/missing.txt");
+        tree.Write("Data/Levels/Level01/" + name, "x");
+        EXPECT_EQ(platform::ResolvePath(base + "\\save" + std::to_string(i) + ".ini"),
+                  base + "/" + name);
+    }
+}
+
 }  // namespace
