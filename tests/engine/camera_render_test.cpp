@@ -36,12 +36,8 @@ protected:
         std::string error;
         m_renderer = C_GOLDEN_RENDERER::Create(kWidth, kHeight, &error, false);
         ASSERT_NE(m_renderer, nullptr) << error;
-        C_VIEW_SETTINGS settings;
-        settings.width = kWidth;
-        settings.height = kHeight;
-        m_view = C_VIEW::Create(m_renderer->TakeDevice(), settings);
+        m_view = m_renderer->TakeView();
         ASSERT_NE(m_view, nullptr);
-        m_view->SetReady(true);
         m_view->SetClearColor(kClearColor);
     }
     void TearDown() override {

@@ -70,12 +70,8 @@ protected:
         std::string error;
         renderer_ = C_GOLDEN_RENDERER::Create(width, height, &error, false);
         ASSERT_NE(renderer_, nullptr) << error;
-        C_VIEW_SETTINGS settings;
-        settings.width = width;
-        settings.height = height;
-        view_ = C_VIEW::Create(renderer_->TakeDevice(), settings);
+        view_ = renderer_->TakeView();
         ASSERT_NE(view_, nullptr);
-        view_->SetReady(true);
         width_ = float(width);
         height_ = float(height);
     }

@@ -46,6 +46,8 @@ std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uin
         return nullptr;
     }
     renderer->device_ = renderer->owned_.get();
+    renderer->width_ = width;
+    renderer->height_ = height;
     if (!initialize) {
         return renderer;
     }
@@ -66,6 +68,17 @@ std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uin
 
 std::unique_ptr<C_RENDER_DEVICE> C_GOLDEN_RENDERER::TakeDevice() {
     return std::move(owned_);
+}
+
+std::unique_ptr<C_VIEW> C_GOLDEN_RENDERER::TakeView() {
+    C_VIEW_SETTINGS settings;
+    settings.width = width_;
+    settings.height = height_;
+    std::unique_ptr<C_VIEW> view = C_VIEW::Create(TakeDevice(), settings);
+    if (view) {
+        view->SetReady(true);
+    }
+    return view;
 }
 
 bool C_GOLDEN_RENDERER::Capture(C_RGBA_IMAGE* image) {

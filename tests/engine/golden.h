@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/gl/gl_device.h"
+#include "engine/view.h"
 #include "platform/window.h"
 
 // Opens one hidden window that lives as long as the test program, so the OpenGL driver is
@@ -43,10 +44,15 @@ public:
     // Hands the device over (to a C_VIEW); Device() and Capture stay usable as long as the
     // new owner keeps it alive.
     std::unique_ptr<C_RENDER_DEVICE> TakeDevice();
+    // A ready view of the renderer's size over the device, which it takes; null when the view
+    // cannot be made. For a renderer created without INITIALIZE.
+    std::unique_ptr<C_VIEW> TakeView();
     // The back buffer as it is now (call after EndScene).
     bool Capture(C_RGBA_IMAGE* image);
 
 private:
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
     std::unique_ptr<platform::C_GL_WINDOW> window_;
     std::unique_ptr<C_GL_DEVICE> owned_;
     C_GL_DEVICE* device_ = nullptr;

@@ -45,12 +45,8 @@ TEST(ResourcesGoldenTest, ScriptedSceneFromAseCameraAndLights) {
     std::unique_ptr<C_GOLDEN_RENDERER> renderer =
         C_GOLDEN_RENDERER::Create(kWidth, kHeight, &error, false);
     ASSERT_NE(renderer, nullptr) << error;
-    C_VIEW_SETTINGS settings;
-    settings.width = kWidth;
-    settings.height = kHeight;
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(renderer->TakeDevice(), settings);
+    std::unique_ptr<C_VIEW> view = renderer->TakeView();
     ASSERT_NE(view, nullptr);
-    view->SetReady(true);
     view->SetClearColor(0xFF203040u);
 
     C_ASE_CAMERA_READER reader;

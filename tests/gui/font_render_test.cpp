@@ -52,12 +52,8 @@ TEST(FontRender, LabelShowsUprightGlyphsAtTheirPenPositions) {
     std::string error;
     auto renderer = C_GOLDEN_RENDERER::Create(96, 32, &error, false);
     ASSERT_NE(renderer, nullptr) << error;
-    C_VIEW_SETTINGS settings;
-    settings.width = 96;
-    settings.height = 32;
-    auto view = C_VIEW::Create(renderer->TakeDevice(), settings);
+    auto view = renderer->TakeView();
     ASSERT_NE(view, nullptr);
-    view->SetReady(true);
     view->SetClearColor(kClear);
     C_CAMERA screen;
     screen.SetScreenProjection(96, 32);
