@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/picture.h"
-#include "engine/quad.h"
-#include "engine/texture.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
+#include "engine/render/quad.h"
+#include "engine/render/texture.h"
 
 namespace {
 

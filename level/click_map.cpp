@@ -1,6 +1,6 @@
 #include "level/click_map.h"
 
-#include "engine/bmp_reader.h"
+#include "engine/pictures/bmp_reader.h"
 #include "io/file_stream.h"
 #include "io/vz_codec.h"
 

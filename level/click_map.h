@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 
 // Click-map values: a pixel's three bytes in file order (blue, green, red) read as one number
 // with the first byte highest.

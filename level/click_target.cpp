@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/gro3d.h"
+#include "engine/scene/gro3d.h"
 #include "level/click_map.h"
 
 namespace {

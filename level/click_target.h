@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 class C_GRO3D;
 class C_CLICK_MAP;

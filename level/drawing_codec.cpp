@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/picture_bytes.h"
+#include "engine/pictures/picture_bytes.h"
 
 namespace {
 

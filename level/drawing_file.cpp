@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/picture_bytes.h"
+#include "engine/pictures/picture_bytes.h"
 #include "io/text_scanner.h"
 #include "level/drawing_codec.h"
 #include "platform/ascii.h"

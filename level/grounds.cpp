@@ -4,7 +4,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/gro3d.h"
+#include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
 

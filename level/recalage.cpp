@@ -1,6 +1,6 @@
 #include "level/recalage.h"
 
-#include "engine/node.h"
+#include "engine/scene/node.h"
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
 #include "navigation/road_network.h"

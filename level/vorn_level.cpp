@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/animation.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/mesh_ops.h"
-#include "engine/model_loader.h"
-#include "engine/tiled_picture.h"
-#include "engine/view.h"
+#include "engine/animation/animation.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
+#include "engine/formats/model_loader.h"
+#include "engine/scene/tiled_picture.h"
+#include "engine/render/view.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
 #include "io/vz_codec.h"

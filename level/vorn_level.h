@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ase_reader.h"
-#include "engine/math.h"
-#include "engine/resource_script.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/math/math.h"
+#include "engine/formats/resource_script.h"
 #include "level/click_map.h"
 #include "level/grounds.h"
 #include "level/passages.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "navigation/pathfinder_astar.h"
 
 class C_LANDMARK;

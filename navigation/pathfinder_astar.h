@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 template <typename NODE>
 class TM_SEARCH_GRAPH {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "navigation/landmark_graph.h"
 
 class C_ROAD_NETWORK;

@@ -47,7 +47,7 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
     if (!StartVideo(error)) {
         return nullptr;
     }
-    window->videoStarted_ = true;
+    window->m_videoStarted = true;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -86,13 +86,13 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
     if (settings.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
     }
-    window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+    window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (window->window_ == nullptr) {
+    if (window->m_window == nullptr) {
         SetError(error, "SDL_CreateWindow");
         return nullptr;
     }
-    window->fullScreen_ = settings.fullScreen;
+    window->m_fullScreen = settings.fullScreen;
     if (settings.fullScreen) {
         SDL_DisplayMode wanted{};
         wanted.w = width;
@@ -102,19 +102,19 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
         // The display's mode closest to the one asked for; without any, SDL picks its own
         // for the window's size.
         if (SDL_GetClosestDisplayMode(0, &wanted, &closest) != nullptr) {
-            SDL_SetWindowDisplayMode(window->window_, &closest);
+            SDL_SetWindowDisplayMode(window->m_window, &closest);
         }
         if (!settings.hidden) {
-            SDL_ShowWindow(window->window_);
+            SDL_ShowWindow(window->m_window);
         }
     }
 
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (window->context_ == nullptr) {
+    window->m_context = SDL_GL_CreateContext(window->m_window);
+    if (window->m_context == nullptr) {
         SetError(error, "SDL_GL_CreateContext");
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(window->window_, window->context_) != 0) {
+    if (SDL_GL_MakeCurrent(window->m_window, window->m_context) != 0) {
         SetError(error, "SDL_GL_MakeCurrent");
         return nullptr;
     }
@@ -123,23 +123,23 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
 }
 
 C_GL_WINDOW::~C_GL_WINDOW() {
-    if (context_ != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (m_context != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
     }
-    if (videoStarted_) {
+    if (m_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 bool C_GL_WINDOW::MakeCurrent() {
-    return SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+    return SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)) == 0;
 }
 
 void C_GL_WINDOW::SwapBuffers() {
-    SDL_GL_SwapWindow(window_);
+    SDL_GL_SwapWindow(m_window);
 }
 
 void* C_GL_WINDOW::GetProcAddress(const char* name) const {
@@ -149,25 +149,25 @@ void* C_GL_WINDOW::GetProcAddress(const char* name) const {
 int C_GL_WINDOW::DrawableWidth() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
     return width;
 }
 
 int C_GL_WINDOW::DrawableHeight() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
     return height;
 }
 
 void C_GL_WINDOW::SetClientSize(int width, int height) {
-    if (fullScreen_) {
+    if (m_fullScreen) {
         return;
     }
     int currentWidth = 0;
     int currentHeight = 0;
-    SDL_GetWindowSize(window_, &currentWidth, &currentHeight);
-    SDL_SetWindowSize(window_, width > 0 ? width : currentWidth,
+    SDL_GetWindowSize(m_window, &currentWidth, &currentHeight);
+    SDL_SetWindowSize(m_window, width > 0 ? width : currentWidth,
                       height > 0 ? height : currentHeight);
 }
 
@@ -176,7 +176,7 @@ bool C_GL_WINDOW::SetVsync(bool vsync) {
 }
 
 std::uint32_t C_GL_WINDOW::Id() const {
-    return SDL_GetWindowID(window_);
+    return SDL_GetWindowID(m_window);
 }
 
 void C_SDL_MESSAGE_BOX_PRESENTER::Show(std::string_view text, std::string_view caption,

@@ -53,7 +53,7 @@ public:
     // Size of the default framebuffer in pixels.
     int DrawableWidth() const;
     int DrawableHeight() const;
-    bool IsFullScreen() const { return fullScreen_; }
+    bool IsFullScreen() const { return m_fullScreen; }
     // Resizes the client area of a windowed window (a dimension of 0 keeps the current one).
     void SetClientSize(int width, int height);
     // Whether presenting waits for the display's refresh. False when the driver cannot say.
@@ -61,15 +61,15 @@ public:
 
     // SDL's id of the window, for matching events to it.
     std::uint32_t Id() const;
-    SDL_Window* Handle() const { return window_; }
+    SDL_Window* Handle() const { return m_window; }
 
 private:
     C_GL_WINDOW() = default;
 
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL_GLContext
-    bool fullScreen_ = false;
-    bool videoStarted_ = false;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;  // SDL_GLContext
+    bool m_fullScreen = false;
+    bool m_videoStarted = false;
 };
 
 // Shows message boxes as SDL message boxes, parented to no window so that they also work

@@ -1,6 +1,6 @@
 #include "text/object_catalogue.h"
 
-#include "engine/texture.h"
+#include "engine/render/texture.h"
 
 C_OBJECT_CATALOGUE g_objectCatalogue;
 

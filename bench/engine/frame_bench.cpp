@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/engine/bench_scene.h"
-#include "engine/recording_device.h"
+#include "engine/render/recording_device.h"
 
 namespace {
 
@@ -94,31 +94,31 @@ public:
     explicit C_BENCH_SCENE(bool interleaved) {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         device->SetLogging(false);
-        device_ = device.get();
-        view_ = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
-        view_->SetReady(true);
-        content_ = std::make_unique<C_BENCH_SCENE_CONTENT>(interleaved);
-        view_->AddPair(nullptr, &content_->Root());
-        view_->DrawFrame();  // builds every buffer once
+        m_device = device.get();
+        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view->SetReady(true);
+        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(interleaved);
+        m_view->AddPair(nullptr, &m_content->Root());
+        m_view->DrawFrame();  // builds every buffer once
     }
 
-    void Frame() { view_->DrawFrame(); }
-    C_RECORDING_DEVICE& Device() { return *device_; }
-    C_VIEW& View() { return *view_; }
+    void Frame() { m_view->DrawFrame(); }
+    C_RECORDING_DEVICE& Device() { return *m_device; }
+    C_VIEW& View() { return *m_view; }
 
     // The device values that change in one frame, observed between consecutive meshes (and
     // from the previous frame's end to the first mesh, and from the last mesh to the frame's
     // end): no filter could send fewer state calls.
     int CountTransitions() {
         C_TRANSITION_COUNTER counter;
-        counter.device = device_;
+        counter.device = m_device;
         g_counter = &counter;
-        for (const auto& node : content_->Nodes()) {
+        for (const auto& node : m_content->Nodes()) {
             node->SetPreRenderTest(NoteStates);
         }
         counter.Note();  // what the previous frame left
-        view_->DrawFrame();
-        for (const auto& node : content_->Nodes()) {
+        m_view->DrawFrame();
+        for (const auto& node : m_content->Nodes()) {
             node->SetPreRenderTest(nullptr);
         }
         counter.Note();  // after the last mesh and the root's light switching
@@ -129,9 +129,9 @@ public:
 private:
     // The content comes after the view and goes before it: lights and textures need the
     // device, and the meshes' buffers must not outlive it.
-    C_RECORDING_DEVICE* device_ = nullptr;
-    std::unique_ptr<C_VIEW> view_;
-    std::unique_ptr<C_BENCH_SCENE_CONTENT> content_;
+    C_RECORDING_DEVICE* m_device = nullptr;
+    std::unique_ptr<C_VIEW> m_view;
+    std::unique_ptr<C_BENCH_SCENE_CONTENT> m_content;
 };
 
 void BM_FrameOnRecordingDevice(benchmark::State& state) {

@@ -4,4 +4,4 @@ if(NOT TARGET vorn_engine_gl)
 endif()
 vorn_add_benchmark(gl_frame_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_frame_bench.cpp
-    DEPENDS vorn_engine_gl)
+    DEPENDS vorn_engine_gl vorn_engine)

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/engine/bench_scene.h"
-#include "engine/gl/gl_device.h"
+#include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
 
 namespace {
@@ -32,45 +32,45 @@ public:
     bool Start(std::string* error) {
         platform::C_WINDOW_SETTINGS settings;
         settings.hidden = true;
-        window_ = platform::C_GL_WINDOW::Create(settings, error);
-        if (window_ == nullptr) {
+        m_window = platform::C_GL_WINDOW::Create(settings, error);
+        if (m_window == nullptr) {
             return false;
         }
-        std::unique_ptr<C_GL_DEVICE> device = C_GL_DEVICE::Create(window_.get(), true, error);
+        std::unique_ptr<C_GL_DEVICE> device = C_GL_DEVICE::Create(m_window.get(), true, error);
         if (device == nullptr) {
             return false;
         }
-        device_ = device.get();
-        view_ = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
-        if (view_ == nullptr) {
+        m_device = device.get();
+        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        if (m_view == nullptr) {
             *error = "the view refused the device";
             return false;
         }
-        view_->SetReady(true);
-        content_ = std::make_unique<C_BENCH_SCENE_CONTENT>(false);
-        view_->AddPair(&camera_, &content_->Root());
+        m_view->SetReady(true);
+        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(false);
+        m_view->AddPair(&m_camera, &m_content->Root());
         Frame();  // builds every buffer and program once
         return true;
     }
 
     ~C_GL_BENCH_SCENE() {
-        content_.reset();  // before the view: the meshes' buffers must not outlive the device
-        view_.reset();
+        m_content.reset();  // before the view: the meshes' buffers must not outlive the device
+        m_view.reset();
     }
 
     void Frame() {
-        view_->DrawFrame();
-        device_->Gl().Finish();
+        m_view->DrawFrame();
+        m_device->Gl().Finish();
     }
-    C_VIEW& View() { return *view_; }
-    C_GL_DEVICE& Device() { return *device_; }
+    C_VIEW& View() { return *m_view; }
+    C_GL_DEVICE& Device() { return *m_device; }
 
 private:
-    std::unique_ptr<platform::C_GL_WINDOW> window_;
-    C_GL_DEVICE* device_ = nullptr;
-    std::unique_ptr<C_VIEW> view_;
-    C_BENCH_CAMERA camera_;
-    std::unique_ptr<C_BENCH_SCENE_CONTENT> content_;
+    std::unique_ptr<platform::C_GL_WINDOW> m_window;
+    C_GL_DEVICE* m_device = nullptr;
+    std::unique_ptr<C_VIEW> m_view;
+    C_BENCH_CAMERA m_camera;
+    std::unique_ptr<C_BENCH_SCENE_CONTENT> m_content;
 };
 
 void BM_FrameOnOpenGl(benchmark::State& state) {

@@ -18,9 +18,9 @@
 #include <new>
 #include <string>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/model_loader.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_loader.h"
 
 #ifdef VORN_BENCH_ASSIMP
 #include <assimp/scene.h>

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "level/vorn_level.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/model_3ds.h"
+#include "engine/formats/model_3ds.h"
 #include "fuzz/engine/models_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <memory>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/light.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/render/light.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {

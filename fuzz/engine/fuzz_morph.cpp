@@ -6,15 +6,16 @@
 #include <limits>
 #include <memory>
 
-#include "engine/mesh.h"
-#include "engine/morph.h"
+#include "engine/render/mesh.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/morph_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
         return 0;
     }
     std::unique_ptr<C_MORPH> morph =
-        C_MORPH::ReadText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
+        ReadMorphText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
                           static_cast<uint32_t>(size));
     if (morph) {
         C_MESH* mesh = C_MESH::New();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/image_codecs.h"
-#include "engine/png_writer.h"
+#include "engine/pictures/image_codecs.h"
+#include "engine/pictures/png_writer.h"
 #include "fuzz/engine/picture_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

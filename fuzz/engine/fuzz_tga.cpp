@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/tga_reader.h"
+#include "engine/pictures/tga_reader.h"
 #include "fuzz/engine/picture_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

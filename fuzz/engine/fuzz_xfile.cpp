@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "engine/animation.h"
-#include "engine/gro3d.h"
-#include "engine/model_loader.h"
+#include "engine/animation/animation.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "engine/model_xml.h"
+#include "engine/formats/model_xml.h"
 #include "fuzz/engine/models_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

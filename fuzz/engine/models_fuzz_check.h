@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/mesh_ops.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/mesh_ops.h"
 
 inline void CheckModelTree(C_GRO3D* root) {
     if (!root) {

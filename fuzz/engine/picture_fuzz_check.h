@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 
 inline void CheckFuzzedPicture(const C_PICTURE* picture) {
     if (!picture) {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/gro3d.h"
-#include "engine/picture.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/pictures/picture.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "gui/bitmap_font.h"
 
 namespace {

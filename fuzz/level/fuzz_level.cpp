@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "level/vorn_level.h"
 

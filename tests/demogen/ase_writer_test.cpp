@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
 #include "io/vz_codec.h"
 #include "tools/demogen/ase_writer.h"
 

@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/bmp_reader.h"
-#include "engine/picture.h"
-#include "engine/tga_reader.h"
+#include "engine/pictures/bmp_reader.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
+#include "engine/pictures/tga_reader.h"
 #include "gui/bitmap_font.h"
 #include "io/text_table.h"
 #include "io/word_list.h"

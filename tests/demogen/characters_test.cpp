@@ -16,16 +16,17 @@
 
 #include <unistd.h>
 
-#include "engine/animation.h"
-#include "engine/animation_track.h"
-#include "engine/bone.h"
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/model_loader.h"
-#include "engine/morph.h"
-#include "engine/node.h"
-#include "engine/picture.h"
-#include "engine/tga_reader.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animation_track.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_loader.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/morph_file.h"
+#include "engine/scene/node.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/tga_reader.h"
 #include "tools/demogen/demo_output.h"
 
 namespace {
@@ -336,7 +337,7 @@ TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
             }
             SCOPED_TRACE(path);
             ++morphs;
-            const std::unique_ptr<C_MORPH> morph = C_MORPH::ReadFile(path.c_str());
+            const std::unique_ptr<C_MORPH> morph = ReadMorphFile(path.c_str());
             ASSERT_TRUE(morph);
             ASSERT_GE(morph->Keys().size(), 2u);
             EXPECT_FLOAT_EQ(morph->EndTime(), morph->Keys().back().time);

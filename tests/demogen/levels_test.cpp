@@ -14,11 +14,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/model_loader.h"
-#include "engine/resource_script.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
+#include "engine/formats/resource_script.h"
 #include "io/text_table.h"
 #include "level/click_map.h"
 #include "level/click_target.h"

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "engine/animation_track.h"
-#include "engine/bone.h"
-#include "engine/gro3d.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/model_loader.h"
-#include "engine/node.h"
+#include "engine/animation/animation_track.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_loader.h"
+#include "engine/scene/node.h"
 #include "tools/demogen/model_kit.h"
 #include "tools/demogen/x_writer.h"
 

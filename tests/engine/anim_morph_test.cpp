@@ -4,8 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/mesh.h"
-#include "engine/morph.h"
+#include "engine/render/mesh.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/morph_file.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 };
 
 TEST_F(MorphTest, HalfWayAfterHalfASecondAndStopsOnTheLastKey) {
-    morph = C_MORPH::ReadFile((kDir + "face.vmh").c_str());
+    morph = ReadMorphFile((kDir + "face.vmh").c_str());
     ASSERT_TRUE(morph);
     ASSERT_EQ(morph->Keys().size(), 2u);
     EXPECT_EQ(morph->TargetModelCount(), 1u);
@@ -47,7 +48,7 @@ TEST_F(MorphTest, HalfWayAfterHalfASecondAndStopsOnTheLastKey) {
 }
 
 TEST_F(MorphTest, RepeatingWrapsToTheStart) {
-    morph = C_MORPH::ReadFile((kDir + "face.vmh").c_str());
+    morph = ReadMorphFile((kDir + "face.vmh").c_str());
     ASSERT_TRUE(morph);
     morph->SetRepeat(true);
     morph->Attach(mesh);
@@ -72,7 +73,7 @@ TEST_F(MorphTest, BadFilesStopWhereTheyGoWrong) {
     };
     for (const auto& c : cases) {
         const std::string text = c.text;
-        auto m = C_MORPH::ReadText(kDir + "t.vmh", text.data(), static_cast<uint32_t>(text.size()));
+        auto m = ReadMorphText(kDir + "t.vmh", text.data(), static_cast<uint32_t>(text.size()));
         EXPECT_EQ(m != nullptr, c.morph) << c.text;
         if (m) {
             EXPECT_EQ(m->Keys().size(), c.keys) << c.text;
@@ -88,7 +89,7 @@ TEST_F(MorphTest, TargetPathRuleIsUsedWhenInstalled) {
     const std::string text = "MorphO3D 0 \"x\" MorphO3D 1 \"smile.x\" MorphKeyNumber 1";
     EXPECT_EQ(MorphTargetPath("a.x", "..\\Data\\", "..\\Data\\m.vmh"), "..\\Data\\a.x");
     SetMorphTargetPathRule(OtherFolder);
-    auto m = C_MORPH::ReadText("elsewhere/m.vmh", text.data(), static_cast<uint32_t>(text.size()));
+    auto m = ReadMorphText("elsewhere/m.vmh", text.data(), static_cast<uint32_t>(text.size()));
     SetMorphTargetPathRule(nullptr);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->TargetModelCount(), 1u);

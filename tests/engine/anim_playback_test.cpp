@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/animation_track.h"
-#include "engine/bone.h"
-#include "engine/gro3d.h"
-#include "engine/model_loader.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animation_track.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <sstream>
 #include <string>
 
-#include "engine/animation_track.h"
-#include "engine/bone.h"
-#include "engine/gro3d.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/model_loader.h"
-#include "engine/recording_device.h"
-#include "engine/state_words.h"
-#include "engine/texture.h"
-#include "engine/view.h"
-#include "engine/xfile_reader.h"
+#include "engine/animation/animation_track.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_loader.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/state_words.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
+#include "engine/formats/xfile_reader.h"
 #include "io/vz_codec.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/light.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/node.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/node.h"
 
 namespace {
 

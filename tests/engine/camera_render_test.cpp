@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/mesh_ops.h"
-#include "engine/png_writer.h"
-#include "engine/quad.h"
-#include "engine/view.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/mesh_ops.h"
+#include "engine/pictures/png_writer.h"
+#include "engine/render/quad.h"
+#include "engine/render/view.h"
 #include "platform/file_io.h"
 #include "tests/engine/golden.h"
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/material.h"
-#include "engine/state_words.h"
-#include "engine/texture.h"
+#include "engine/render/material.h"
+#include "engine/render/state_words.h"
+#include "engine/render/texture.h"
 #include "tests/engine/device_test_support.h"
 
 namespace {

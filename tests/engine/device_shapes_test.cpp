@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-#include "engine/particles.h"
-#include "engine/picture.h"
-#include "engine/quad.h"
-#include "engine/state_words.h"
-#include "engine/texture.h"
-#include "engine/tiled_picture.h"
+#include "engine/render/particles.h"
+#include "engine/pictures/picture.h"
+#include "engine/render/quad.h"
+#include "engine/render/state_words.h"
+#include "engine/render/texture.h"
+#include "engine/scene/tiled_picture.h"
 #include "tests/engine/device_test_support.h"
 
 // Element comparison for std::vector<C_VECTOR2>, found by argument-dependent lookup.

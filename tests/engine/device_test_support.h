@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/mesh_ops.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/mesh_ops.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 
 // A camera with fixed matrices.
 class C_FIXED_CAMERA : public C_VIEW_CAMERA {

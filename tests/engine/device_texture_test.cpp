@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/mesh.h"
-#include "engine/picture.h"
-#include "engine/state_words.h"
-#include "engine/texture.h"
+#include "engine/render/mesh.h"
+#include "engine/pictures/picture.h"
+#include "engine/render/state_words.h"
+#include "engine/render/texture.h"
 #include "platform/path_resolver.h"
 #include "tests/engine/device_test_support.h"
 

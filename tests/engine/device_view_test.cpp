@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/state_words.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/state_words.h"
 #include "tests/engine/device_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@ if(NOT TARGET vorn_engine_gl)
 endif()
 vorn_add_library(vorn_test_golden
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden.cpp
-    DEPENDS vorn_engine_gl GTest::gtest)
+    DEPENDS vorn_engine_gl vorn_engine GTest::gtest)
 target_compile_definitions(vorn_test_golden PRIVATE
     VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -13,22 +13,10 @@ vorn_add_test(gl_device_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_device_test.cpp
     DEPENDS vorn_test_golden)
 
-# The golden scenes draw through the view, cameras, meshes and textures: built once those are
-# part of the engine library.
-get_target_property(vorn_gl_engine_sources vorn_engine SOURCES)
-set(vorn_gl_golden_ready TRUE)
-foreach(needed view.cpp mesh.cpp texture.cpp light.cpp material.cpp camera.cpp quad.cpp
-                particles.cpp tiled_picture.cpp)
-    string(FIND "${vorn_gl_engine_sources}" "/${needed}" found)
-    if(found EQUAL -1)
-        set(vorn_gl_golden_ready FALSE)
-    endif()
-endforeach()
-if(vorn_gl_golden_ready)
-    vorn_add_test(gl_golden_test
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_golden_test.cpp
-        DEPENDS vorn_test_golden)
-endif()
+# The golden scenes, drawn through the view, cameras, meshes and textures.
+vorn_add_test(gl_golden_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_golden_test.cpp
+    DEPENDS vorn_test_golden)
 vorn_add_test(gl_window_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_window_test.cpp
     DEPENDS vorn_test_golden)

@@ -49,34 +49,34 @@ class GlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        renderer_ = C_GOLDEN_RENDERER::Create(kSize, kSize, &error);
-        ASSERT_NE(renderer_, nullptr) << error;
-        device_ = &renderer_->Device();
-        device_->SetRenderState(RS_LIGHTING, 0);
-        device_->SetRenderState(RS_CULLMODE, CULL_NONE);
-        device_->SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
-        device_->SetTextureStageState(0, TSS_ALPHAOP, TOP_DISABLE);
+        m_renderer = C_GOLDEN_RENDERER::Create(kSize, kSize, &error);
+        ASSERT_NE(m_renderer, nullptr) << error;
+        m_device = &m_renderer->Device();
+        m_device->SetRenderState(RS_LIGHTING, 0);
+        m_device->SetRenderState(RS_CULLMODE, CULL_NONE);
+        m_device->SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
+        m_device->SetTextureStageState(0, TSS_ALPHAOP, TOP_DISABLE);
         ASSERT_EQ(
-            device_->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0), OK);
-        ASSERT_EQ(device_->BeginScene(), OK);
+            m_device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0), OK);
+        ASSERT_EQ(m_device->BeginScene(), OK);
     }
 
     // Draws VERTICES (a triangle list of the format FVF) from a new vertex buffer.
     template <typename T>
     E_RESULT Draw(uint32_t fvf, const std::vector<T>& vertices) {
         auto buffer = Buffer(vertices);
-        device_->SetVertexShader(fvf);
-        device_->SetStreamSource(0, buffer.get(), sizeof(T));
+        m_device->SetVertexShader(fvf);
+        m_device->SetStreamSource(0, buffer.get(), sizeof(T));
         const E_RESULT result =
-            device_->DrawPrimitive(PT_TRIANGLELIST, 0, uint32_t(vertices.size() / 3));
-        device_->SetStreamSource(0, nullptr, 0);
+            m_device->DrawPrimitive(PT_TRIANGLELIST, 0, uint32_t(vertices.size() / 3));
+        m_device->SetStreamSource(0, nullptr, 0);
         return result;
     }
 
     template <typename T>
     std::unique_ptr<C_DEVICE_BUFFER> Buffer(const std::vector<T>& items) {
         auto buffer =
-            device_->CreateVertexBuffer(uint32_t(items.size() * sizeof(T)), 0, 0, POOL_MANAGED);
+            m_device->CreateVertexBuffer(uint32_t(items.size() * sizeof(T)), 0, 0, POOL_MANAGED);
         uint8_t* bytes = buffer->Lock();
         std::memcpy(bytes, items.data(), items.size() * sizeof(T));
         buffer->Unlock();
@@ -92,42 +92,42 @@ protected:
 
     // Ends the frame (unless a pixel read ended it) and starts a new one on a black target.
     void NextFrame() {
-        if (!captured_) {
-            ASSERT_EQ(device_->EndScene(), OK);
+        if (!m_captured) {
+            ASSERT_EQ(m_device->EndScene(), OK);
         }
-        captured_ = false;
-        ASSERT_EQ(device_->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0), OK);
-        ASSERT_EQ(device_->BeginScene(), OK);
+        m_captured = false;
+        ASSERT_EQ(m_device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0), OK);
+        ASSERT_EQ(m_device->BeginScene(), OK);
     }
 
     // Ends the scene and reads the pixel at (x, y), counted from the top left.
     uint32_t Pixel(uint32_t x, uint32_t y) {
-        if (!captured_) {
-            EXPECT_EQ(device_->EndScene(), OK);
-            EXPECT_TRUE(renderer_->Capture(&image_));
-            captured_ = true;
+        if (!m_captured) {
+            EXPECT_EQ(m_device->EndScene(), OK);
+            EXPECT_TRUE(m_renderer->Capture(&m_image));
+            m_captured = true;
         }
-        return image_.Argb(x, y);
+        return m_image.Argb(x, y);
     }
 
-    std::unique_ptr<C_GOLDEN_RENDERER> renderer_;
-    C_GL_DEVICE* device_ = nullptr;
-    C_RGBA_IMAGE image_;
-    bool captured_ = false;
+    std::unique_ptr<C_GOLDEN_RENDERER> m_renderer;
+    C_GL_DEVICE* m_device = nullptr;
+    C_RGBA_IMAGE m_image;
+    bool m_captured = false;
 };
 
 constexpr uint32_t kColoredFvf = FVF_XYZ | FVF_DIFFUSE;
 
 TEST_F(GlDeviceTest, ClearFillsTheBackBufferWithTheColour) {
-    ASSERT_EQ(device_->EndScene(), OK);
-    ASSERT_EQ(device_->Clear(CLEAR_TARGET, 0xFF336699u, 1.0f, 0), OK);
-    ASSERT_EQ(device_->BeginScene(), OK);
+    ASSERT_EQ(m_device->EndScene(), OK);
+    ASSERT_EQ(m_device->Clear(CLEAR_TARGET, 0xFF336699u, 1.0f, 0), OK);
+    ASSERT_EQ(m_device->BeginScene(), OK);
     EXPECT_TRUE(RgbNear(Pixel(0, 0), 0x336699, 0));
     EXPECT_TRUE(RgbNear(Pixel(kSize - 1, kSize - 1), 0x336699, 0));
 }
 
 TEST_F(GlDeviceTest, CullsCounterClockwiseTrianglesInTheLeftHandedConvention) {
-    device_->SetRenderState(RS_CULLMODE, CULL_CCW);
+    m_device->SetRenderState(RS_CULLMODE, CULL_CCW);
     // Clockwise on screen (y down): top left, top right, bottom left. Drawn.
     ASSERT_EQ(Draw<C_COLORED_VERTEX>(kColoredFvf, {{-1, 1, 0.5f, 0xFFFF0000u},
                                                    {1, 1, 0.5f, 0xFFFF0000u},
@@ -143,7 +143,7 @@ TEST_F(GlDeviceTest, CullsCounterClockwiseTrianglesInTheLeftHandedConvention) {
 }
 
 TEST_F(GlDeviceTest, CullClockwiseKeepsOnlyCounterClockwiseTriangles) {
-    device_->SetRenderState(RS_CULLMODE, CULL_CW);
+    m_device->SetRenderState(RS_CULLMODE, CULL_CW);
     ASSERT_EQ(Draw<C_COLORED_VERTEX>(kColoredFvf, {{-1, 1, 0.5f, 0xFFFF0000u},
                                                    {1, 1, 0.5f, 0xFFFF0000u},
                                                    {-1, -1, 0.5f, 0xFFFF0000u}}),
@@ -172,9 +172,9 @@ TEST_F(GlDeviceTest, DepthTestWriteAndFunction) {
     for (const C_DEPTH_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         NextFrame();
-        device_->SetRenderState(RS_ZENABLE, c.zenable);
-        device_->SetRenderState(RS_ZWRITEENABLE, c.zwrite);
-        device_->SetRenderState(RS_ZFUNC, c.zfunc);
+        m_device->SetRenderState(RS_ZENABLE, c.zenable);
+        m_device->SetRenderState(RS_ZWRITEENABLE, c.zwrite);
+        m_device->SetRenderState(RS_ZFUNC, c.zfunc);
         ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.3f, 0xFFFF0000u)), OK);
         ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.6f, 0xFF00FF00u)), OK);
         EXPECT_TRUE(RgbNear(Pixel(32, 32), c.expected, 0));
@@ -199,12 +199,12 @@ TEST_F(GlDeviceTest, AlphaTestComparesWithTheReference) {
         {0x80, CMP_GREATER, false},     {0x80, CMP_EQUAL, true},         {0x20, CMP_LESS, true},
         {0x00, CMP_NEVER, false},
     };
-    device_->SetRenderState(RS_ALPHATESTENABLE, 1);
-    device_->SetRenderState(RS_ALPHAREF, 0x80);
+    m_device->SetRenderState(RS_ALPHATESTENABLE, 1);
+    m_device->SetRenderState(RS_ALPHAREF, 0x80);
     for (const C_ALPHA_TEST_CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << " func " << c.func);
         NextFrame();
-        device_->SetRenderState(RS_ALPHAFUNC, c.func);
+        m_device->SetRenderState(RS_ALPHAFUNC, c.func);
         ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.5f, c.alpha << 24 | 0xFFFFFFu)), OK);
         EXPECT_TRUE(RgbNear(Pixel(32, 32), c.drawn ? 0xFFFFFF : 0x000000, 0));
     }
@@ -212,29 +212,29 @@ TEST_F(GlDeviceTest, AlphaTestComparesWithTheReference) {
 
 TEST_F(GlDeviceTest, AlphaBlendingWithTheStoredFactors) {
     ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.5f, 0xFF0000FFu)), OK);
-    device_->SetRenderState(RS_ALPHABLENDENABLE, 1);
-    device_->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-    device_->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+    m_device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+    m_device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+    m_device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
     ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 0, 1, 0.4f, 0x80FF0000u)), OK);
-    device_->SetRenderState(RS_SRCBLEND, BLEND_ONE);
-    device_->SetRenderState(RS_DESTBLEND, BLEND_ONE);
+    m_device->SetRenderState(RS_SRCBLEND, BLEND_ONE);
+    m_device->SetRenderState(RS_DESTBLEND, BLEND_ONE);
     ASSERT_EQ(Draw(kColoredFvf, Rect(0, -1, 1, 1, 0.4f, 0x2000FF00u)), OK);
     EXPECT_TRUE(RgbNear(Pixel(16, 32), 0x80007F));
     EXPECT_TRUE(RgbNear(Pixel(48, 32), 0x00FFFF, 0));
 }
 
 TEST_F(GlDeviceTest, StencilGreaterEqualWithReplace) {
-    device_->SetRenderState(RS_STENCILENABLE, 1);
-    device_->SetRenderState(RS_STENCILFUNC, CMP_GREATEREQUAL);
-    device_->SetRenderState(RS_STENCILPASS, STENCILOP_REPLACE);
-    device_->SetRenderState(RS_ZENABLE, 0);
+    m_device->SetRenderState(RS_STENCILENABLE, 1);
+    m_device->SetRenderState(RS_STENCILFUNC, CMP_GREATEREQUAL);
+    m_device->SetRenderState(RS_STENCILPASS, STENCILOP_REPLACE);
+    m_device->SetRenderState(RS_ZENABLE, 0);
     const struct {
         uint32_t ref;
         uint32_t color;
     } draws[] = {{2, 0xFFFF0000u}, {1, 0xFF00FF00u}, {3, 0xFF0000FFu}};
     float left = -1.0f;
     for (const auto& d : draws) {
-        device_->SetRenderState(RS_STENCILREF, d.ref);
+        m_device->SetRenderState(RS_STENCILREF, d.ref);
         // Each rectangle starts a quarter further right, so each one also covers fresh pixels.
         ASSERT_EQ(Draw(kColoredFvf, Rect(left, -1, 1, 1, 0.5f, d.color)), OK);
         left += 0.5f;
@@ -245,7 +245,7 @@ TEST_F(GlDeviceTest, StencilGreaterEqualWithReplace) {
 }
 
 TEST_F(GlDeviceTest, WireframeDrawsOnlyTheEdges) {
-    device_->SetRenderState(RS_FILLMODE, FILL_WIREFRAME);
+    m_device->SetRenderState(RS_FILLMODE, FILL_WIREFRAME);
     ASSERT_EQ(Draw(kColoredFvf, Rect(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, 0xFFFFFFFFu)), OK);
     EXPECT_TRUE(RgbNear(Pixel(32, 40), 0x000000, 0));
     // The left edge at x = -0.5 lies on the border of columns 15 and 16.
@@ -257,20 +257,20 @@ TEST_F(GlDeviceTest, WireframeDrawsOnlyTheEdges) {
 }
 
 TEST_F(GlDeviceTest, DirectionalLightWithMaterial) {
-    device_->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_LIGHTING, 1);
     C_DEVICE_MATERIAL material;
     material.diffuse = {1, 1, 1, 1};
     material.ambient = {1, 1, 1, 1};
     material.emissive = {0, 0, 0.25f, 0};
-    device_->SetMaterial(material);
+    m_device->SetMaterial(material);
     C_DEVICE_LIGHT light;
     light.type = LIGHT_DIRECTIONAL;
     light.diffuse = {1, 0.5f, 0.25f, 1};
     // N.L = 0.5 for a face whose normal points at the camera (0, 0, -1).
     light.direction = {0, -0.8660254f, 0.5f};
-    device_->SetLight(0, light);
-    device_->LightEnable(0, true);
-    device_->SetRenderState(RS_AMBIENT, 0xFF202020u);
+    m_device->SetLight(0, light);
+    m_device->LightEnable(0, true);
+    m_device->SetRenderState(RS_AMBIENT, 0xFF202020u);
     const C_LIT_VERTEX v[] = {
         {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
     ASSERT_EQ(Draw<C_LIT_VERTEX>(FVF_XYZ | FVF_NORMAL, {v[0], v[1], v[2]}), OK);
@@ -292,10 +292,10 @@ TEST_F(GlDeviceTest, PointLightRangeAndAttenuation) {
         {"quadratic", 10, 0, 0, 0.5f},
         {"out of range", 1.5f, 1, 0, 0},
     };
-    device_->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_LIGHTING, 1);
     C_DEVICE_MATERIAL material;
     material.diffuse = {1, 1, 1, 1};
-    device_->SetMaterial(material);
+    m_device->SetMaterial(material);
     for (const C_POINT_LIGHT_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         NextFrame();
@@ -307,8 +307,8 @@ TEST_F(GlDeviceTest, PointLightRangeAndAttenuation) {
         light.attenuation0 = c.a0;
         light.attenuation1 = c.a1;
         light.attenuation2 = c.a2;
-        device_->SetLight(3, light);
-        device_->LightEnable(3, true);
+        m_device->SetLight(3, light);
+        m_device->LightEnable(3, true);
         const C_LIT_VERTEX corner = {-1, 1, 0, 0, 0, -1};
         std::vector<C_LIT_VERTEX> quad(6, corner);
         const float xy[6][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, 1}, {1, -1}, {-1, -1}};
@@ -329,39 +329,39 @@ TEST_F(GlDeviceTest, PointLightRangeAndAttenuation) {
 }
 
 TEST_F(GlDeviceTest, SpecularOnlyWithTheSpecularSwitch) {
-    device_->SetRenderState(RS_LIGHTING, 1);
-    device_->SetRenderState(RS_LOCALVIEWER, 0);
+    m_device->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_LOCALVIEWER, 0);
     C_DEVICE_MATERIAL material;
     material.specular = {0.5f, 0.25f, 1, 1};
     material.power = 4;
-    device_->SetMaterial(material);
+    m_device->SetMaterial(material);
     C_DEVICE_LIGHT light;
     light.specular = {1, 1, 1, 1};
     light.direction = {0, 0, 1};  // straight at the face, and the viewer looks along it
-    device_->SetLight(0, light);
-    device_->LightEnable(0, true);
+    m_device->SetLight(0, light);
+    m_device->LightEnable(0, true);
     const std::vector<C_LIT_VERTEX> triangle = {
         {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
     for (uint32_t on : {0u, 1u}) {
         SCOPED_TRACE(on ? "specular on" : "specular off");
         NextFrame();
-        device_->SetRenderState(RS_SPECULARENABLE, on);
+        m_device->SetRenderState(RS_SPECULARENABLE, on);
         ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
         EXPECT_TRUE(RgbNear(Pixel(8, 8), on ? 0x8040FF : 0x000000));
     }
 }
 
 TEST_F(GlDeviceTest, DisabledLightsDoNotLight) {
-    device_->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_LIGHTING, 1);
     C_DEVICE_MATERIAL material;
     material.diffuse = {1, 1, 1, 1};
-    device_->SetMaterial(material);
+    m_device->SetMaterial(material);
     C_DEVICE_LIGHT light;
     light.diffuse = {1, 1, 1, 1};
     light.direction = {0, 0, 1};
-    device_->SetLight(0, light);
-    device_->LightEnable(0, true);
-    device_->LightEnable(0, false);
+    m_device->SetLight(0, light);
+    m_device->LightEnable(0, true);
+    m_device->LightEnable(0, false);
     ASSERT_EQ(Draw<C_LIT_VERTEX>(
                   FVF_XYZ | FVF_NORMAL,
                   {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}}),
@@ -409,33 +409,33 @@ TEST_F(GlDeviceTest, TextureFormatsKeepTheirChannels) {
     for (uint32_t format : {FMT_A8R8G8B8, FMT_X8R8G8B8, FMT_R8G8B8, FMT_R5G6B5}) {
         SCOPED_TRACE(testing::Message() << "format " << format);
         NextFrame();
-        auto texture = Checker(device_, format);
+        auto texture = Checker(m_device, format);
         ASSERT_NE(texture, nullptr);
-        device_->SetTexture(0, texture.get());
-        device_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-        device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-        device_->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
-        device_->SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
+        m_device->SetTexture(0, texture.get());
+        m_device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+        m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+        m_device->SetTextureStageState(0, TSS_ALPHAOP, TOP_SELECTARG1);
+        m_device->SetTextureStageState(0, TSS_ALPHAARG1, TA_TEXTURE);
         // Blending by the texture's alpha shows whether a format without alpha is opaque.
-        device_->SetRenderState(RS_ALPHABLENDENABLE, 1);
-        device_->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
-        device_->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
+        m_device->SetRenderState(RS_ALPHABLENDENABLE, 1);
+        m_device->SetRenderState(RS_SRCBLEND, BLEND_SRCALPHA);
+        m_device->SetRenderState(RS_DESTBLEND, BLEND_INVSRCALPHA);
         ASSERT_EQ(Draw(kTexturedFvf, TexturedQuad(0xFFFFFFFFu)), OK);
         EXPECT_TRUE(RgbNear(Pixel(16, 16), 0xFF0000, 4));
         EXPECT_TRUE(RgbNear(Pixel(48, 16), 0x00FF00, 4));
         EXPECT_TRUE(RgbNear(Pixel(16, 48), 0x0000FF, 4));
         const uint32_t white = format == FMT_A8R8G8B8 ? 0x808080 : 0xFFFFFF;
         EXPECT_TRUE(RgbNear(Pixel(48, 48), white, 4));
-        device_->SetTexture(0, nullptr);
+        m_device->SetTexture(0, nullptr);
     }
 }
 
 TEST_F(GlDeviceTest, ModulateTextureWithDiffuse) {
-    auto texture = Checker(device_, FMT_A8R8G8B8);
-    device_->SetTexture(0, texture.get());
-    device_->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
-    device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-    device_->SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
+    auto texture = Checker(m_device, FMT_A8R8G8B8);
+    m_device->SetTexture(0, texture.get());
+    m_device->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    m_device->SetTextureStageState(0, TSS_COLORARG2, TA_CURRENT);
     ASSERT_EQ(Draw(kTexturedFvf, TexturedQuad(0xFF808080u)), OK);
     EXPECT_TRUE(RgbNear(Pixel(16, 16), 0x800000));
     EXPECT_TRUE(RgbNear(Pixel(48, 48), 0x808080));
@@ -447,7 +447,7 @@ struct C_ADDRESS_CASE {
 };
 
 TEST_F(GlDeviceTest, TextureAddressingBeyondTheBorder) {
-    auto texture = Checker(device_, FMT_X8R8G8B8);
+    auto texture = Checker(m_device, FMT_X8R8G8B8);
     const C_ADDRESS_CASE cases[] = {
         {TADDRESS_WRAP, 0xFF0000},    // column 0 again
         {TADDRESS_MIRROR, 0x00FF00},  // mirrored: column 1
@@ -457,12 +457,12 @@ TEST_F(GlDeviceTest, TextureAddressingBeyondTheBorder) {
     for (const C_ADDRESS_CASE& c : cases) {
         SCOPED_TRACE(testing::Message() << "address mode " << c.mode);
         NextFrame();
-        device_->SetTexture(0, texture.get());
-        device_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-        device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-        device_->SetTextureStageState(0, TSS_ADDRESSU, c.mode);
-        device_->SetTextureStageState(0, TSS_ADDRESSV, c.mode);
-        device_->SetTextureStageState(0, TSS_BORDERCOLOR, 0xFF336699u);
+        m_device->SetTexture(0, texture.get());
+        m_device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+        m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+        m_device->SetTextureStageState(0, TSS_ADDRESSU, c.mode);
+        m_device->SetTextureStageState(0, TSS_ADDRESSV, c.mode);
+        m_device->SetTextureStageState(0, TSS_BORDERCOLOR, 0xFF336699u);
         std::vector<C_TEXTURED_VERTEX> quad = TexturedQuad(0xFFFFFFFFu);
         for (C_TEXTURED_VERTEX& v : quad) {
             v.u *= 2;  // u runs from 0 to 2 across the target
@@ -474,42 +474,42 @@ TEST_F(GlDeviceTest, TextureAddressingBeyondTheBorder) {
 }
 
 TEST_F(GlDeviceTest, NullTextureSamplesOpaqueWhite) {
-    device_->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
-    device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-    device_->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
+    m_device->SetTextureStageState(0, TSS_COLOROP, TOP_MODULATE);
+    m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    m_device->SetTextureStageState(0, TSS_COLORARG2, TA_DIFFUSE);
     ASSERT_EQ(Draw(kTexturedFvf, TexturedQuad(0xFF336699u)), OK);
     EXPECT_TRUE(RgbNear(Pixel(32, 32), 0x336699));
 }
 
 TEST_F(GlDeviceTest, TextureTransformTranslatesThroughTheThirdRow) {
-    auto texture = Checker(device_, FMT_X8R8G8B8);
-    device_->SetTexture(0, texture.get());
-    device_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-    device_->SetTextureStageState(0, TSS_TEXTURETRANSFORMFLAGS, TTFF_COUNT2);
+    auto texture = Checker(m_device, FMT_X8R8G8B8);
+    m_device->SetTexture(0, texture.get());
+    m_device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    m_device->SetTextureStageState(0, TSS_TEXTURETRANSFORMFLAGS, TTFF_COUNT2);
     C_MATRIX shift = C_MATRIX::Identity();
     shift.m[2][0] = 0.5f;  // u + 0.5: the columns swap
-    device_->SetTransform(TS_TEXTURE0, shift);
+    m_device->SetTransform(TS_TEXTURE0, shift);
     ASSERT_EQ(Draw(kTexturedFvf, TexturedQuad(0xFFFFFFFFu)), OK);
     EXPECT_TRUE(RgbNear(Pixel(16, 16), 0x00FF00, 0));
     EXPECT_TRUE(RgbNear(Pixel(48, 16), 0xFF0000, 0));
 }
 
 TEST_F(GlDeviceTest, SecondStageModulatesTheFirst) {
-    auto first = Checker(device_, FMT_X8R8G8B8);
-    auto second = device_->CreateTexture(1, 1, 1, 0, FMT_X8R8G8B8, POOL_MANAGED);
+    auto first = Checker(m_device, FMT_X8R8G8B8);
+    auto second = m_device->CreateTexture(1, 1, 1, 0, FMT_X8R8G8B8, POOL_MANAGED);
     uint32_t pitch = 0;
     const uint32_t half = 0xFF808080u;
     std::memcpy(second->LockRect(&pitch), &half, 4);
     second->UnlockRect();
-    device_->SetTexture(0, first.get());
-    device_->SetTexture(1, second.get());
-    device_->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
-    device_->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
-    device_->SetTextureStageState(1, TSS_COLOROP, TOP_MODULATE);
-    device_->SetTextureStageState(1, TSS_COLORARG1, TA_TEXTURE);
-    device_->SetTextureStageState(1, TSS_COLORARG2, TA_CURRENT);
-    device_->SetTextureStageState(1, TSS_TEXCOORDINDEX, 0);
+    m_device->SetTexture(0, first.get());
+    m_device->SetTexture(1, second.get());
+    m_device->SetTextureStageState(0, TSS_COLOROP, TOP_SELECTARG1);
+    m_device->SetTextureStageState(0, TSS_COLORARG1, TA_TEXTURE);
+    m_device->SetTextureStageState(1, TSS_COLOROP, TOP_MODULATE);
+    m_device->SetTextureStageState(1, TSS_COLORARG1, TA_TEXTURE);
+    m_device->SetTextureStageState(1, TSS_COLORARG2, TA_CURRENT);
+    m_device->SetTextureStageState(1, TSS_TEXCOORDINDEX, 0);
     ASSERT_EQ(Draw(kTexturedFvf, TexturedQuad(0xFFFFFFFFu)), OK);
     EXPECT_TRUE(RgbNear(Pixel(48, 16), 0x008000));
 }
@@ -522,10 +522,10 @@ struct C_SKINNED_VERTEX {
 };
 
 TEST_F(GlDeviceTest, IndexedVertexBlendingOverThePalette) {
-    device_->SetRenderState(RS_VERTEXBLEND, VBF_3WEIGHTS);
-    device_->SetRenderState(RS_INDEXEDVERTEXBLENDENABLE, 1);
-    device_->SetTransform(TS_WORLDMATRIX(5), MatrixTranslation(1.0f, 0, 0));
-    device_->SetTransform(TS_WORLDMATRIX(9), MatrixTranslation(0, -1.0f, 0));
+    m_device->SetRenderState(RS_VERTEXBLEND, VBF_3WEIGHTS);
+    m_device->SetRenderState(RS_INDEXEDVERTEXBLENDENABLE, 1);
+    m_device->SetTransform(TS_WORLDMATRIX(5), MatrixTranslation(1.0f, 0, 0));
+    m_device->SetTransform(TS_WORLDMATRIX(9), MatrixTranslation(0, -1.0f, 0));
     // A small square around (-0.5, 0.5): all on matrix 5 moves it right by 1; half on 5 and
     // half on 9 moves it by (0.5, -0.5).
     std::vector<C_SKINNED_VERTEX> vertices;
@@ -549,7 +549,7 @@ TEST_F(GlDeviceTest, TweeningBlendsTwoStreams) {
         {1, 2, E_VERTEX_USAGE::TexCoord0}, {2, 3, E_VERTEX_USAGE::Position2},
         {2, 3, E_VERTEX_USAGE::Normal2},
     };
-    const uint32_t declaration = device_->CreateVertexShader(tween, 5);
+    const uint32_t declaration = m_device->CreateVertexShader(tween, 5);
     ASSERT_EQ(declaration & 1, 1u);
     // From a square at the top left to one at the bottom right; half way is the centre.
     auto square = [](float cx, float cy) {
@@ -562,16 +562,16 @@ TEST_F(GlDeviceTest, TweeningBlendsTwoStreams) {
     };
     auto from = Buffer(square(-0.5f, 0.5f));
     auto to = Buffer(square(0.5f, -0.5f));
-    device_->SetVertexShader(declaration);
-    device_->SetStreamSource(0, from.get(), sizeof(C_LIT_VERTEX));
-    device_->SetStreamSource(2, to.get(), sizeof(C_LIT_VERTEX));
-    device_->SetRenderState(RS_VERTEXBLEND, VBF_TWEENING);
-    device_->SetRenderState(RS_TWEENFACTOR, FloatBits(0.5f));
-    ASSERT_EQ(device_->DrawPrimitive(PT_TRIANGLELIST, 0, 2), OK);
+    m_device->SetVertexShader(declaration);
+    m_device->SetStreamSource(0, from.get(), sizeof(C_LIT_VERTEX));
+    m_device->SetStreamSource(2, to.get(), sizeof(C_LIT_VERTEX));
+    m_device->SetRenderState(RS_VERTEXBLEND, VBF_TWEENING);
+    m_device->SetRenderState(RS_TWEENFACTOR, FloatBits(0.5f));
+    ASSERT_EQ(m_device->DrawPrimitive(PT_TRIANGLELIST, 0, 2), OK);
     EXPECT_TRUE(RgbNear(Pixel(32, 32), 0xFFFFFF, 0));
     EXPECT_TRUE(RgbNear(Pixel(16, 16), 0x000000, 0));
     EXPECT_TRUE(RgbNear(Pixel(48, 48), 0x000000, 0));
-    device_->DeleteVertexShader(declaration);
+    m_device->DeleteVertexShader(declaration);
 }
 
 struct C_SCREEN_VERTEX {
@@ -581,7 +581,7 @@ struct C_SCREEN_VERTEX {
 
 TEST_F(GlDeviceTest, PretransformedVerticesArePixels) {
     // The top left 32 x 32 pixels, whatever the transforms say.
-    device_->SetTransform(TS_PROJECTION, MatrixScaling(0.1f, 0.1f, 0.1f));
+    m_device->SetTransform(TS_PROJECTION, MatrixScaling(0.1f, 0.1f, 0.1f));
     const uint32_t c = 0xFFFF8000u;
     ASSERT_EQ(Draw<C_SCREEN_VERTEX>(FVF_XYZRHW | FVF_DIFFUSE, {{0, 0, 0.5f, 1, c},
                                                                {32, 0, 0.5f, 1, c},
@@ -601,64 +601,64 @@ TEST_F(GlDeviceTest, IndexedDrawWithBaseVertex) {
     vertices.insert(vertices.begin(), 2, C_COLORED_VERTEX{0, 0, 0.5f, 0xFFFFFFFFu});
     auto buffer = Buffer(vertices);
     const std::vector<uint16_t> indices = {0, 1, 2, 3, 4, 5};
-    auto indexBuffer = device_->CreateIndexBuffer(12, 0, FMT_INDEX16, POOL_MANAGED);
+    auto indexBuffer = m_device->CreateIndexBuffer(12, 0, FMT_INDEX16, POOL_MANAGED);
     std::memcpy(indexBuffer->Lock(), indices.data(), 12);
     indexBuffer->Unlock();
-    device_->SetVertexShader(kColoredFvf);
-    device_->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
-    device_->SetIndices(indexBuffer.get(), 2);
-    ASSERT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 2), OK);
+    m_device->SetVertexShader(kColoredFvf);
+    m_device->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
+    m_device->SetIndices(indexBuffer.get(), 2);
+    ASSERT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 2), OK);
     EXPECT_TRUE(RgbNear(Pixel(32, 32), 0x0000FF, 0));
 }
 
 TEST_F(GlDeviceTest, DrawsBeyondTheBuffersAreRefused) {
     auto buffer = Buffer(Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu));
-    device_->SetVertexShader(kColoredFvf);
-    device_->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
-    EXPECT_EQ(device_->DrawPrimitive(PT_TRIANGLELIST, 0, 3), ERR_INVALIDCALL);
-    EXPECT_EQ(device_->DrawPrimitive(PT_TRIANGLELIST, 4, 1), ERR_INVALIDCALL);
-    EXPECT_EQ(device_->DrawPrimitive(PT_TRIANGLELIST, 3, 1), OK);
+    m_device->SetVertexShader(kColoredFvf);
+    m_device->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
+    EXPECT_EQ(m_device->DrawPrimitive(PT_TRIANGLELIST, 0, 3), ERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawPrimitive(PT_TRIANGLELIST, 4, 1), ERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawPrimitive(PT_TRIANGLELIST, 3, 1), OK);
 
     const uint16_t indices[6] = {0, 1, 2, 3, 4, 6};  // 6 is past the six vertices
-    auto indexBuffer = device_->CreateIndexBuffer(12, 0, FMT_INDEX16, POOL_MANAGED);
+    auto indexBuffer = m_device->CreateIndexBuffer(12, 0, FMT_INDEX16, POOL_MANAGED);
     std::memcpy(indexBuffer->Lock(), indices, 12);
     indexBuffer->Unlock();
-    device_->SetIndices(indexBuffer.get(), 0);
-    EXPECT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), OK);
-    EXPECT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 2), ERR_INVALIDCALL);
-    EXPECT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 3, 2), ERR_INVALIDCALL);
-    device_->SetIndices(indexBuffer.get(), 1);
-    EXPECT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), OK);
-    device_->SetIndices(indexBuffer.get(), 4);
-    EXPECT_EQ(device_->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), ERR_INVALIDCALL);
-    EXPECT_EQ(device_->DrawPrimitive(1, 0, 1), ERR_INVALIDCALL);  // point lists: not drawn
+    m_device->SetIndices(indexBuffer.get(), 0);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), OK);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 2), ERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 3, 2), ERR_INVALIDCALL);
+    m_device->SetIndices(indexBuffer.get(), 1);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), OK);
+    m_device->SetIndices(indexBuffer.get(), 4);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(PT_TRIANGLELIST, 0, 6, 0, 1), ERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawPrimitive(1, 0, 1), ERR_INVALIDCALL);  // point lists: not drawn
 }
 
 TEST_F(GlDeviceTest, DestroyedResourcesAreUnset) {
     auto buffer = Buffer(Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu));
-    auto texture = Checker(device_, FMT_X8R8G8B8);
-    device_->SetVertexShader(kColoredFvf);
-    device_->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
-    device_->SetTexture(0, texture.get());
+    auto texture = Checker(m_device, FMT_X8R8G8B8);
+    m_device->SetVertexShader(kColoredFvf);
+    m_device->SetStreamSource(0, buffer.get(), sizeof(C_COLORED_VERTEX));
+    m_device->SetTexture(0, texture.get());
     buffer.reset();
     texture.reset();
-    EXPECT_EQ(device_->DrawPrimitive(PT_TRIANGLELIST, 0, 2), ERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawPrimitive(PT_TRIANGLELIST, 0, 2), ERR_INVALIDCALL);
 }
 
 TEST_F(GlDeviceTest, LockingTwiceGivesNull) {
-    auto buffer = device_->CreateVertexBuffer(64, 0, 0, POOL_MANAGED);
+    auto buffer = m_device->CreateVertexBuffer(64, 0, 0, POOL_MANAGED);
     ASSERT_NE(buffer->Lock(), nullptr);
     EXPECT_EQ(buffer->Lock(), nullptr);
     buffer->Unlock();
-    auto texture = device_->CreateTexture(4, 4, 0, 0, FMT_A8R8G8B8, POOL_MANAGED);
+    auto texture = m_device->CreateTexture(4, 4, 0, 0, FMT_A8R8G8B8, POOL_MANAGED);
     uint32_t pitch = 0;
     ASSERT_NE(texture->LockRect(&pitch), nullptr);
     EXPECT_EQ(pitch, 16u);
     EXPECT_EQ(texture->LockRect(&pitch), nullptr);
     texture->UnlockRect();
-    EXPECT_EQ(device_->CreateTexture(0, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED), nullptr);
-    EXPECT_EQ(device_->CreateTexture(4, 4, 1, 0, FMT_D24S8, POOL_MANAGED), nullptr);
-    EXPECT_EQ(device_->CreateIndexBuffer(64, 0, FMT_A8R8G8B8, POOL_MANAGED), nullptr);
+    EXPECT_EQ(m_device->CreateTexture(0, 4, 1, 0, FMT_A8R8G8B8, POOL_MANAGED), nullptr);
+    EXPECT_EQ(m_device->CreateTexture(4, 4, 1, 0, FMT_D24S8, POOL_MANAGED), nullptr);
+    EXPECT_EQ(m_device->CreateIndexBuffer(64, 0, FMT_A8R8G8B8, POOL_MANAGED), nullptr);
 }
 
 }  // namespace

@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/particles.h"
-#include "engine/picture.h"
-#include "engine/quad.h"
-#include "engine/texture.h"
-#include "engine/tiled_picture.h"
-#include "engine/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/particles.h"
+#include "engine/pictures/picture.h"
+#include "engine/render/quad.h"
+#include "engine/render/texture.h"
+#include "engine/scene/tiled_picture.h"
+#include "engine/render/view.h"
 #include "tests/engine/golden.h"
 
 using namespace d3d;
@@ -68,31 +68,31 @@ class GlGoldenTest : public ::testing::Test {
 protected:
     void StartView(uint32_t width, uint32_t height) {
         std::string error;
-        renderer_ = C_GOLDEN_RENDERER::Create(width, height, &error, false);
-        ASSERT_NE(renderer_, nullptr) << error;
-        view_ = renderer_->TakeView();
-        ASSERT_NE(view_, nullptr);
-        width_ = float(width);
-        height_ = float(height);
+        m_renderer = C_GOLDEN_RENDERER::Create(width, height, &error, false);
+        ASSERT_NE(m_renderer, nullptr) << error;
+        m_view = m_renderer->TakeView();
+        ASSERT_NE(m_view, nullptr);
+        m_width = float(width);
+        m_height = float(height);
     }
 
     void TearDown() override {
-        for (C_GRO3D* node : nodes_) {
+        for (C_GRO3D* node : m_nodes) {
             delete node;
         }
-        for (C_MESH* mesh : meshes_) {
+        for (C_MESH* mesh : m_meshes) {
             mesh->Release();
         }
-        for (C_MATERIAL* material : materials_) {
+        for (C_MATERIAL* material : m_materials) {
             material->Release();
         }
-        for (C_TEXTURE* texture : textures_) {
+        for (C_TEXTURE* texture : m_textures) {
             texture->Release();
         }
-        for (C_LIGHT* light : lights_) {
+        for (C_LIGHT* light : m_lights) {
             light->Release();
         }
-        view_.reset();
+        m_view.reset();
     }
 
     C_GRO3D* Node(C_GRO3D* parent, C_MESH* mesh, const C_MATRIX& local) {
@@ -102,22 +102,22 @@ protected:
         if (parent != nullptr) {
             node->Attach(parent);
         }
-        nodes_.insert(nodes_.begin(), node);  // children are deleted before their parents
+        m_nodes.insert(m_nodes.begin(), node);  // children are deleted before their parents
         return node;
     }
 
     C_MESH* Mesh() { return Keep(C_MESH::New()); }
     // Takes over the creator's reference of MESH, released at the end of the test.
     C_MESH* Keep(C_MESH* mesh) {
-        meshes_.push_back(mesh);
+        m_meshes.push_back(mesh);
         return mesh;
     }
 
     C_MATERIAL* Material(const C_COLOR_VALUE& diffuse) {
-        materials_.push_back(new C_MATERIAL());
-        materials_.back()->SetDiffuse(diffuse);
-        materials_.back()->SetAmbient(diffuse);
-        return materials_.back();
+        m_materials.push_back(new C_MATERIAL());
+        m_materials.back()->SetDiffuse(diffuse);
+        m_materials.back()->SetAmbient(diffuse);
+        return m_materials.back();
     }
 
     // A texture of ARGB pixels, W x H.
@@ -127,7 +127,7 @@ protected:
         EXPECT_NE(texture, nullptr);
         if (texture != nullptr) {
             texture->SetAlpha(alpha);
-            textures_.push_back(texture);
+            m_textures.push_back(texture);
         }
         return texture;
     }
@@ -141,9 +141,9 @@ protected:
     }
 
     C_LIGHT* Light(const C_DEVICE_LIGHT& data) {
-        lights_.push_back(C_LIGHT::New());
-        lights_.back()->SetData(data);
-        return lights_.back();
+        m_lights.push_back(C_LIGHT::New());
+        m_lights.back()->SetData(data);
+        return m_lights.back();
     }
 
     // A box of half extents (hx, hy, hz) with normals and one texture coordinate per vertex.
@@ -187,29 +187,29 @@ protected:
     }
 
     ::testing::AssertionResult FrameMatches(const char* name) {
-        view_->DrawFrame();
+        m_view->DrawFrame();
         C_RGBA_IMAGE image;
-        if (!renderer_->Capture(&image)) {
+        if (!m_renderer->Capture(&image)) {
             return ::testing::AssertionFailure() << "no frame read back";
         }
         return MatchesGolden(name, image);
     }
 
-    std::unique_ptr<C_GOLDEN_RENDERER> renderer_;
-    std::unique_ptr<C_VIEW> view_;
-    float width_ = 0;
-    float height_ = 0;
-    std::vector<C_GRO3D*> nodes_;
-    std::vector<C_MESH*> meshes_;
-    std::vector<C_MATERIAL*> materials_;
-    std::vector<C_TEXTURE*> textures_;
-    std::vector<C_LIGHT*> lights_;
+    std::unique_ptr<C_GOLDEN_RENDERER> m_renderer;
+    std::unique_ptr<C_VIEW> m_view;
+    float m_width = 0;
+    float m_height = 0;
+    std::vector<C_GRO3D*> m_nodes;
+    std::vector<C_MESH*> m_meshes;
+    std::vector<C_MATERIAL*> m_materials;
+    std::vector<C_TEXTURE*> m_textures;
+    std::vector<C_LIGHT*> m_lights;
 };
 
 TEST_F(GlGoldenTest, LitTexturedAlphaTestedAndBlendedScene) {
     StartView(160, 120);
     auto camera = PerspectiveCamera({0.5f, 3.0f, -5.0f}, {0, 0.3f, 0.3f}, 160.0f / 120.0f);
-    view_->SetClearColor(0xFF203040u);
+    m_view->SetClearColor(0xFF203040u);
 
     C_DEVICE_LIGHT sun;
     sun.type = LIGHT_DIRECTIONAL;
@@ -266,7 +266,7 @@ TEST_F(GlGoldenTest, LitTexturedAlphaTestedAndBlendedScene) {
     glass->States().blend = state_word::MakeBlend(false, true, BLEND_SRCALPHA, BLEND_INVSRCALPHA);
     Node(root, glass, MatrixTranslation(-1.7f, 0.8f, -1.2f));
 
-    view_->AddPair(camera.get(), root);
+    m_view->AddPair(camera.get(), root);
     EXPECT_TRUE(FrameMatches("lit_textured_alpha"));
 }
 
@@ -284,7 +284,7 @@ bool PoseBones(C_GRO3D* node) {
 TEST_F(GlGoldenTest, SkinnedAndTweenedMeshes) {
     StartView(160, 120);
     auto camera = PerspectiveCamera({0, 1.2f, -5}, {0, 1.0f, 0}, 160.0f / 120.0f);
-    view_->SetClearColor(0xFF202020u);
+    m_view->SetClearColor(0xFF202020u);
     C_DEVICE_LIGHT sun;
     sun.type = LIGHT_DIRECTIONAL;
     sun.diffuse = {0.9f, 0.9f, 0.9f, 1};
@@ -363,7 +363,7 @@ TEST_F(GlGoldenTest, SkinnedAndTweenedMeshes) {
     morph->AttachMorph(from, to, 0.5f);
     Node(root, morph, MatrixTranslation(1.0f, 1.0f, 0));
 
-    view_->AddPair(camera.get(), root);
+    m_view->AddPair(camera.get(), root);
     EXPECT_TRUE(FrameMatches("skinned_tweened"));
 }
 
@@ -392,7 +392,7 @@ TEST_F(GlGoldenTest, StencilReferencesThreeTwoOne) {
         mesh->States().stencil = state_word::MakeStencil(true, s.reference);
         Node(root, mesh, MatrixTranslation(s.at.x, s.at.y, s.at.z));
     }
-    view_->AddPair(camera.get(), root);
+    m_view->AddPair(camera.get(), root);
     EXPECT_TRUE(FrameMatches("stencil_3_2_1"));
 }
 
@@ -432,9 +432,9 @@ TEST_F(GlGoldenTest, ScreenPictureWithDepthOverrideKeepsTheSceneDepth) {
     front->SetColors(std::vector<uint32_t>(8, 0xFF00C0FFu));
     Node(characters, front, MatrixTranslation(1.3f, 0.6f, -0.8f));
 
-    view_->AddPair(camera.get(), scene);
-    view_->AddPair(screen.get(), background);
-    view_->AddPair(camera.get(), characters);
+    m_view->AddPair(camera.get(), scene);
+    m_view->AddPair(screen.get(), background);
+    m_view->AddPair(camera.get(), characters);
     EXPECT_TRUE(FrameMatches("screen_picture_depth_override"));
 }
 
@@ -458,17 +458,17 @@ TEST_F(GlGoldenTest, TiledPictureOf600By480In256PixelTiles) {
     }
     C_GRO3D* tiles = PictureToNode(*picture, 256);
     ASSERT_NE(tiles, nullptr);
-    nodes_.push_back(tiles);
+    m_nodes.push_back(tiles);
     ASSERT_EQ(tiles->Children().Count(), 6);
-    view_->AddPair(screen.get(), tiles);
+    m_view->AddPair(screen.get(), tiles);
     EXPECT_TRUE(FrameMatches("tiled_picture_600x480"));
 }
 
 TEST_F(GlGoldenTest, ParticlesFaceTheCamera) {
     StartView(160, 120);
     auto camera = PerspectiveCamera({1.0f, 0.8f, -3.5f}, {0, 0.5f, 0}, 160.0f / 120.0f);
-    view_->SetClearColor(0xFF101828u);
-    ASSERT_TRUE(view_->PrepareQuadIndices(128));
+    m_view->SetClearColor(0xFF101828u);
+    ASSERT_TRUE(m_view->PrepareQuadIndices(128));
     // A round soft spot: white with alpha falling off from the centre.
     std::vector<uint32_t> spot(16 * 16);
     for (uint32_t i = 0; i < spot.size(); ++i) {
@@ -503,7 +503,7 @@ TEST_F(GlGoldenTest, ParticlesFaceTheCamera) {
         sparks->Update(t);
     }
     EXPECT_GT(sparks->LiveCount(), 20u);
-    view_->AddPair(camera.get(), root);
+    m_view->AddPair(camera.get(), root);
     EXPECT_TRUE(FrameMatches("particles"));
 }
 

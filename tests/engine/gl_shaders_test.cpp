@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gl/ffp_program.h"
-#include "engine/gl/gl_api.h"
+#include "engine/render/gl/ffp_program.h"
+#include "engine/render/gl/gl_api.h"
 #include "tests/engine/golden.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/image_codecs.h"
-#include "engine/picture.h"
-#include "engine/png_writer.h"
+#include "engine/pictures/image_codecs.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/png_writer.h"
 #include "platform/file_io.h"
 
 uint32_t C_RGBA_IMAGE::Argb(uint32_t x, uint32_t y) const {
@@ -37,17 +37,17 @@ std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uin
     settings.width = int(width);
     settings.height = int(height);
     settings.hidden = true;
-    renderer->window_ = platform::C_GL_WINDOW::Create(settings, error);
-    if (renderer->window_ == nullptr) {
+    renderer->m_window = platform::C_GL_WINDOW::Create(settings, error);
+    if (renderer->m_window == nullptr) {
         return nullptr;
     }
-    renderer->owned_ = C_GL_DEVICE::Create(renderer->window_.get(), true, error);
-    if (renderer->owned_ == nullptr) {
+    renderer->m_owned = C_GL_DEVICE::Create(renderer->m_window.get(), true, error);
+    if (renderer->m_owned == nullptr) {
         return nullptr;
     }
-    renderer->device_ = renderer->owned_.get();
-    renderer->width_ = width;
-    renderer->height_ = height;
+    renderer->m_device = renderer->m_owned.get();
+    renderer->m_width = width;
+    renderer->m_height = height;
     if (!initialize) {
         return renderer;
     }
@@ -57,7 +57,7 @@ std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uin
     parameters.backBufferFormat = d3d::FMT_X8R8G8B8;
     parameters.enableAutoDepthStencil = 1;
     parameters.autoDepthStencilFormat = d3d::FMT_D24S8;
-    if (renderer->owned_->Initialize(parameters) != d3d::OK) {
+    if (renderer->m_owned->Initialize(parameters) != d3d::OK) {
         if (error != nullptr) {
             *error = "the offscreen back buffer cannot be made";
         }
@@ -67,13 +67,13 @@ std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uin
 }
 
 std::unique_ptr<C_RENDER_DEVICE> C_GOLDEN_RENDERER::TakeDevice() {
-    return std::move(owned_);
+    return std::move(m_owned);
 }
 
 std::unique_ptr<C_VIEW> C_GOLDEN_RENDERER::TakeView() {
     C_VIEW_SETTINGS settings;
-    settings.width = width_;
-    settings.height = height_;
+    settings.width = m_width;
+    settings.height = m_height;
     std::unique_ptr<C_VIEW> view = C_VIEW::Create(TakeDevice(), settings);
     if (view) {
         view->SetReady(true);
@@ -82,9 +82,9 @@ std::unique_ptr<C_VIEW> C_GOLDEN_RENDERER::TakeView() {
 }
 
 bool C_GOLDEN_RENDERER::Capture(C_RGBA_IMAGE* image) {
-    image->width = device_->BackBufferWidth();
-    image->height = device_->BackBufferHeight();
-    return device_->ReadBackBuffer(&image->pixels);
+    image->width = m_device->BackBufferWidth();
+    image->height = m_device->BackBufferHeight();
+    return m_device->ReadBackBuffer(&image->pixels);
 }
 
 namespace {

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gl/gl_device.h"
-#include "engine/view.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/view.h"
 #include "platform/window.h"
 
 // Opens one hidden window that lives as long as the test program, so the OpenGL driver is
@@ -40,7 +40,7 @@ public:
     // device is left for its new owner (a C_VIEW) to initialise.
     static std::unique_ptr<C_GOLDEN_RENDERER> Create(uint32_t width, uint32_t height,
                                                      std::string* error, bool initialize = true);
-    C_GL_DEVICE& Device() { return *device_; }
+    C_GL_DEVICE& Device() { return *m_device; }
     // Hands the device over (to a C_VIEW); Device() and Capture stay usable as long as the
     // new owner keeps it alive.
     std::unique_ptr<C_RENDER_DEVICE> TakeDevice();
@@ -51,11 +51,11 @@ public:
     bool Capture(C_RGBA_IMAGE* image);
 
 private:
-    uint32_t width_ = 0;
-    uint32_t height_ = 0;
-    std::unique_ptr<platform::C_GL_WINDOW> window_;
-    std::unique_ptr<C_GL_DEVICE> owned_;
-    C_GL_DEVICE* device_ = nullptr;
+    uint32_t m_width = 0;
+    uint32_t m_height = 0;
+    std::unique_ptr<platform::C_GL_WINDOW> m_window;
+    std::unique_ptr<C_GL_DEVICE> m_owned;
+    C_GL_DEVICE* m_device = nullptr;
 };
 
 struct C_GOLDEN_TOLERANCE {

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation_track.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/model_3ds.h"
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/animation/animation_track.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_3ds.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/model_md2.h"
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_md2.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {

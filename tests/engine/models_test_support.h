@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/gro3d.h"
+#include "engine/scene/gro3d.h"
 
 namespace models_test {
 

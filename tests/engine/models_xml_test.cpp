@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/model_xml.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_xml.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {

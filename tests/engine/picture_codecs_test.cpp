@@ -11,8 +11,8 @@
 #include <png.h>
 #include <zlib.h>
 
-#include "engine/image_codecs.h"
-#include "engine/png_writer.h"
+#include "engine/pictures/image_codecs.h"
+#include "engine/pictures/png_writer.h"
 
 namespace {
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture.h"
-#include "engine/png_writer.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
+#include "engine/pictures/png_writer.h"
 #include "io/file_stream.h"
 
 namespace {

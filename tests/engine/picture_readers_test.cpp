@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/bmp_reader.h"
-#include "engine/tga_reader.h"
+#include "engine/pictures/bmp_reader.h"
+#include "engine/pictures/tga_reader.h"
 
 namespace {
 

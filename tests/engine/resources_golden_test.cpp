@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/resource_script.h"
-#include "engine/view.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/resource_script.h"
+#include "engine/render/view.h"
 #include "tests/engine/golden.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
-#include "engine/gro3d.h"
-#include "engine/math.h"
-#include "engine/mesh.h"
-#include "engine/morph.h"
-#include "engine/resource_script.h"
+#include "engine/animation/animation.h"
+#include "engine/scene/gro3d.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/resource_script.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
 #include "platform/message_pump.h"

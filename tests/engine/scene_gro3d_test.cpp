@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/node.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/node.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/object_array.h"
+#include "engine/core/object_array.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <new>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/light.h"
-#include "engine/mesh.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

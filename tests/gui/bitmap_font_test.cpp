@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
-#include "engine/quad.h"
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/render/quad.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 #include "platform/path_resolver.h"
 #include "tests/gui/font_strip.h"
 

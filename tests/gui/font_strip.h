@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
 #include "gui/bitmap_font.h"
 
 struct C_STRIP_DESIGN {

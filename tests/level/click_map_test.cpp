@@ -33,7 +33,7 @@ TEST(ClickMap, ReadsOnlyCompressed24BitBitmaps) {
     const std::vector<uint8_t> bmp = ClickBitmap({"WK", "KW"});
     std::vector<uint8_t> vz;
     ASSERT_TRUE(Compress(bmp.data(), static_cast<uint32_t>(bmp.size()), &vz));
-    const std::string path = testing::TempDir() + "click_" + std::to_string(getpid()) + ".vz";
+    const std::string path = testing::TempDir() + "m_click" + std::to_string(getpid()) + ".vz";
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(vz.data(), 1, vz.size(), file);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gro3d.h"
-#include "engine/mesh.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
 #include "level/click_target.h"
 #include "tests/level/click_map_bitmap.h"
 
@@ -17,30 +17,30 @@ namespace {
 class ClickTargetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ground_ = Node(Floor(-1000, 1000, 0));
-        a_ = Node(Floor(0, 4, 10));
-        b_ = Node(Floor(10, 14, 20));
+        m_ground = Node(Floor(-1000, 1000, 0));
+        m_a = Node(Floor(0, 4, 10));
+        m_b = Node(Floor(10, 14, 20));
         // All white but for black in column 5 of rows 0 to 2 and another colour below it.
         std::vector<std::string> art(16, std::string(22, 'W'));
         art[0][5] = art[1][5] = art[2][5] = 'K';
         art[5][5] = 'X';
-        map_ = ClickMapFromArt(art);
-        ASSERT_NE(map_, nullptr);
-        ray_ = [this](int32_t x, int32_t y, C_VECTOR3* origin, C_VECTOR3* direction) {
-            rays_.push_back({x, y});
-            *origin = {static_cast<float>(x), eyeHeight_, static_cast<float>(y)};
+        m_map = ClickMapFromArt(art);
+        ASSERT_NE(m_map, nullptr);
+        m_ray = [this](int32_t x, int32_t y, C_VECTOR3* origin, C_VECTOR3* direction) {
+            m_rays.push_back({x, y});
+            *origin = {static_cast<float>(x), m_eyeHeight, static_cast<float>(y)};
             *direction = {0, -1, 0};
             return true;
         };
-        grounds_.ground = ground_;
-        grounds_.heightBelow = [this](float x, float z, float start) {
-            heightQueries_.push_back({x, start, z});
+        m_grounds.ground = m_ground;
+        m_grounds.heightBelow = [this](float x, float z, float start) {
+            m_heightQueries.push_back({x, start, z});
             return 3.0f;
         };
     }
     void TearDown() override {
-        nodes_.clear();
-        for (C_MESH* mesh : meshes_) {
+        m_nodes.clear();
+        for (C_MESH* mesh : m_meshes) {
             mesh->Release();
         }
     }
@@ -51,29 +51,29 @@ protected:
         mesh->SetPositions(
             {{low, height, low}, {low, height, high}, {high, height, high}, {high, height, low}});
         mesh->SetFaces({{{0, 1, 2}}, {{0, 2, 3}}});
-        meshes_.push_back(mesh);
+        m_meshes.push_back(mesh);
         return mesh;
     }
     C_GRO3D* Node(C_MESH* mesh) {
-        nodes_.push_back(std::make_unique<C_GRO3D>());
-        nodes_.back()->SetMesh(mesh);
-        return nodes_.back().get();
+        m_nodes.push_back(std::make_unique<C_GRO3D>());
+        m_nodes.back()->SetMesh(mesh);
+        return m_nodes.back().get();
     }
     bool Target(int32_t x, int32_t y, C_VECTOR3* target) {
-        return FindClickTarget(map_.get(), x, y, false, ray_, grounds_, target);
+        return FindClickTarget(m_map.get(), x, y, false, m_ray, m_grounds, target);
     }
 
-    std::vector<std::unique_ptr<C_GRO3D>> nodes_;
-    std::vector<C_MESH*> meshes_;
-    C_GRO3D* ground_ = nullptr;
-    C_GRO3D* a_ = nullptr;
-    C_GRO3D* b_ = nullptr;
-    std::unique_ptr<C_CLICK_MAP> map_;
-    float eyeHeight_ = 100.0f;
-    F_SCREEN_RAY ray_;
-    C_CLICK_GROUNDS grounds_;
-    std::vector<std::pair<int32_t, int32_t>> rays_;
-    std::vector<C_VECTOR3> heightQueries_;  // (x, start height, z)
+    std::vector<std::unique_ptr<C_GRO3D>> m_nodes;
+    std::vector<C_MESH*> m_meshes;
+    C_GRO3D* m_ground = nullptr;
+    C_GRO3D* m_a = nullptr;
+    C_GRO3D* m_b = nullptr;
+    std::unique_ptr<C_CLICK_MAP> m_map;
+    float m_eyeHeight = 100.0f;
+    F_SCREEN_RAY m_ray;
+    C_CLICK_GROUNDS m_grounds;
+    std::vector<std::pair<int32_t, int32_t>> m_rays;
+    std::vector<C_VECTOR3> m_heightQueries;  // (x, start height, z)
 };
 
 TEST_F(ClickTargetTest, ThePickFollowsTheGroundLists) {
@@ -87,22 +87,22 @@ TEST_F(ClickTargetTest, ThePickFollowsTheGroundLists) {
     };
     const C_CASE cases[] = {
         {"no click ground: the ground node", {}, {}, 2, 2, {2, 0, 2}, {}},
-        {"a click ground misses: the ground node", {a_, b_}, {}, 20, 2, {20, 0, 2}, {}},
-        {"a click ground hit takes the height below it", {a_}, {}, 2, 2, {2, 3, 2}, {{2, 15, 2}}},
-        {"a height ground keeps its own height", {a_}, {a_}, 2, 2, {2, 10, 2}, {}},
-        {"the first node hit in list order", {a_, b_}, {}, 12, 12, {12, 3, 12}, {{12, 25, 12}}},
-        {"only the first hit is used", {b_, a_, ground_}, {ground_}, 3, 3, {3, 3, 3}, {{3, 15, 3}}},
+        {"a click ground misses: the ground node", {m_a, m_b}, {}, 20, 2, {20, 0, 2}, {}},
+        {"a click ground hit takes the height below it", {m_a}, {}, 2, 2, {2, 3, 2}, {{2, 15, 2}}},
+        {"a height ground keeps its own height", {m_a}, {m_a}, 2, 2, {2, 10, 2}, {}},
+        {"the first node hit in list order", {m_a, m_b}, {}, 12, 12, {12, 3, 12}, {{12, 25, 12}}},
+        {"only the first hit is used", {m_b, m_a, m_ground}, {m_ground}, 3, 3, {3, 3, 3}, {{3, 15, 3}}},
     };
     for (const C_CASE& c : cases) {
-        heightQueries_.clear();
-        grounds_.clickGrounds = c.clickGrounds;
-        grounds_.heightGrounds = c.heightGrounds;
+        m_heightQueries.clear();
+        m_grounds.clickGrounds = c.clickGrounds;
+        m_grounds.heightGrounds = c.heightGrounds;
         C_VECTOR3 target{-1, -1, -1};
         ASSERT_TRUE(Target(c.x, c.y, &target)) << c.what;
         EXPECT_EQ(target, c.target) << c.what;
-        ASSERT_EQ(heightQueries_.size(), c.heightQueries.size()) << c.what;
+        ASSERT_EQ(m_heightQueries.size(), c.heightQueries.size()) << c.what;
         for (size_t i = 0; i < c.heightQueries.size(); ++i) {
-            EXPECT_EQ(heightQueries_[i], c.heightQueries[i]) << c.what;
+            EXPECT_EQ(m_heightQueries[i], c.heightQueries[i]) << c.what;
         }
     }
 }
@@ -110,8 +110,8 @@ TEST_F(ClickTargetTest, ThePickFollowsTheGroundLists) {
 TEST_F(ClickTargetTest, TheRayGoesThroughThePixelWhereTheWalkEnded) {
     C_VECTOR3 target;
     ASSERT_TRUE(Target(5, 0, &target));
-    ASSERT_EQ(rays_.size(), 1u);
-    EXPECT_EQ(rays_[0], std::make_pair(5, 4));  // black rows 0 to 2, white from row 3
+    ASSERT_EQ(m_rays.size(), 1u);
+    EXPECT_EQ(m_rays[0], std::make_pair(5, 4));  // black rows 0 to 2, white from row 3
     EXPECT_EQ(target, (C_VECTOR3{5, 0, 4}));
 }
 
@@ -119,18 +119,18 @@ TEST_F(ClickTargetTest, NoTarget) {
     C_VECTOR3 target{7, 7, 7};
     // The walk meets a colour outside the six: no ray is even asked for.
     EXPECT_FALSE(Target(5, 5, &target));
-    EXPECT_TRUE(rays_.empty());
-    EXPECT_FALSE(FindClickTarget(nullptr, 1, 1, false, ray_, grounds_, &target));
-    EXPECT_FALSE(FindClickTarget(map_.get(), 1, 1, false, F_SCREEN_RAY(), grounds_, &target));
+    EXPECT_TRUE(m_rays.empty());
+    EXPECT_FALSE(FindClickTarget(nullptr, 1, 1, false, m_ray, m_grounds, &target));
+    EXPECT_FALSE(FindClickTarget(m_map.get(), 1, 1, false, F_SCREEN_RAY(), m_grounds, &target));
     const F_SCREEN_RAY noCamera = [](int32_t, int32_t, C_VECTOR3*, C_VECTOR3*) { return false; };
-    EXPECT_FALSE(FindClickTarget(map_.get(), 1, 1, false, noCamera, grounds_, &target));
+    EXPECT_FALSE(FindClickTarget(m_map.get(), 1, 1, false, noCamera, m_grounds, &target));
 
-    grounds_.ground = nullptr;
-    grounds_.clickGrounds = std::span<C_GRO3D* const>(&a_, 1);
+    m_grounds.ground = nullptr;
+    m_grounds.clickGrounds = std::span<C_GRO3D* const>(&m_a, 1);
     EXPECT_FALSE(Target(20, 2, &target));
     // Hits so far away that the pick gives no point are no target either.
-    grounds_.ground = ground_;
-    eyeHeight_ = 20000.0f;
+    m_grounds.ground = m_ground;
+    m_eyeHeight = 20000.0f;
     EXPECT_FALSE(Target(20, 2, &target));
     EXPECT_EQ(target, (C_VECTOR3{7, 7, 7}));
 }

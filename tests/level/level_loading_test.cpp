@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/animation/animation.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "level/vorn_level.h"
 
 namespace {
@@ -40,15 +40,15 @@ int32_t ChildCount(const C_NODE* node) {
 
 class LevelLoadingTest : public testing::Test {
 protected:
-    void SetUp() override { view_ = MakeView(1024, 768); }
-    std::unique_ptr<C_VIEW> view_;
+    void SetUp() override { m_view = MakeView(1024, 768); }
+    std::unique_ptr<C_VIEW> m_view;
 };
 
 TEST_F(LevelLoadingTest, RoomLoadsEveryPart) {
     C_VORN_LEVEL level;
     std::string order;
     level.SetStepObserver([&order](const char* file) { order += std::string(file) + " "; });
-    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("room")));
+    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("room")));
     EXPECT_EQ(order,
               "Screen.bmp Roads.VRD Level.x Cam.vz Lights.vz Grounds.vni cLevel.x AAE.grL "
               "recalage.vni graph passages.vni zones&p.gtm Click.vz Sounds.arL ");
@@ -106,7 +106,7 @@ TEST_F(LevelLoadingTest, RoomLoadsEveryPart) {
 
 TEST_F(LevelLoadingTest, ClicksFindTheGroundThroughTheClickMap) {
     C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("room")));
+    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("room")));
     // The left half is walkable; the raised click plate (y 20) covers x < 0 and takes its
     // height from the ground below.
     C_VECTOR3 point;
@@ -124,7 +124,7 @@ TEST_F(LevelLoadingTest, ClicksFindTheGroundThroughTheClickMap) {
 
 TEST_F(LevelLoadingTest, SceneComesFromZLevelWhenLevelIsMissing) {
     C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("zlevel_only")));
+    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("zlevel_only")));
     ASSERT_NE(level.SceneMesh(), nullptr);
     EXPECT_NE(level.SceneMesh()->FindByName("FLOOR"), nullptr);
     EXPECT_EQ(level.ScreenPicture(), nullptr);
@@ -134,7 +134,7 @@ TEST_F(LevelLoadingTest, SceneComesFromZLevelWhenLevelIsMissing) {
 
 TEST_F(LevelLoadingTest, PlainCameraFileIsNeverRead) {
     C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(view_.get(), LevelFolder("plain_camera")));
+    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("plain_camera")));
     ASSERT_NE(level.SceneMesh(), nullptr);
     EXPECT_EQ(level.Camera(), nullptr);
     EXPECT_EQ(level.Lights().Count(), 0);
@@ -219,46 +219,46 @@ C_ANIMATION* EmptyAnimation() {
 class BackgroundAnimationTest : public testing::Test {
 protected:
     void SetUp() override {
-        background_ = EmptyAnimation();
-        other_ = EmptyAnimation();
+        m_background = EmptyAnimation();
+        m_other = EmptyAnimation();
     }
     void TearDown() override {
-        C_DEFAULT_ANIMATIONS::Instance().Remove(&node_);
-        SetAnimation(&node_, nullptr);
-        background_->Release();
-        other_->Release();
+        C_DEFAULT_ANIMATIONS::Instance().Remove(&m_node);
+        SetAnimation(&m_node, nullptr);
+        m_background->Release();
+        m_other->Release();
     }
-    C_NODE node_;
-    C_ANIMATION* background_ = nullptr;
-    C_ANIMATION* other_ = nullptr;
+    C_NODE m_node;
+    C_ANIMATION* m_background = nullptr;
+    C_ANIMATION* m_other = nullptr;
 };
 
 TEST_F(BackgroundAnimationTest, RestartsOnlyAfterTheDelay) {
     // Seen idle first at time 0: a zero time must not count as "not seen yet".
     for (const uint32_t start : {0u, 1000u}) {
         SCOPED_TRACE(start);
-        SetAnimation(&node_, other_);
-        C_VORN_LEVEL::SetBackgroundAnimation(&node_, background_, false);
-        EXPECT_EQ(node_.Animation().current, other_);
+        SetAnimation(&m_node, m_other);
+        C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background, false);
+        EXPECT_EQ(m_node.Animation().current, m_other);
         C_VORN_LEVEL::ManageBackground(start);  // notes the idle time
         C_VORN_LEVEL::ManageBackground(start + 250);
-        EXPECT_EQ(node_.Animation().current, other_);
+        EXPECT_EQ(m_node.Animation().current, m_other);
         C_VORN_LEVEL::ManageBackground(start + 251);
-        EXPECT_EQ(node_.Animation().current, background_);
+        EXPECT_EQ(m_node.Animation().current, m_background);
     }
 }
 
 TEST_F(BackgroundAnimationTest, StartNowAndHiddenNodes) {
-    C_VORN_LEVEL::SetBackgroundAnimation(&node_, background_, true);
-    EXPECT_EQ(node_.Animation().current, background_);
-    SetAnimation(&node_, other_);
-    node_.SetHidden(true);
+    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background, true);
+    EXPECT_EQ(m_node.Animation().current, m_background);
+    SetAnimation(&m_node, m_other);
+    m_node.SetHidden(true);
     C_VORN_LEVEL::ManageBackground(10);
     C_VORN_LEVEL::ManageBackground(1000);
-    EXPECT_EQ(node_.Animation().current, other_);
-    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, background_, true);  // ignored
-    C_VORN_LEVEL::SetBackgroundAnimation(&node_, nullptr, true);
-    EXPECT_EQ(node_.Animation().current, other_);
+    EXPECT_EQ(m_node.Animation().current, m_other);
+    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, m_background, true);  // ignored
+    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, nullptr, true);
+    EXPECT_EQ(m_node.Animation().current, m_other);
 }
 
 TEST(LevelLifetime, DeletingTheLevelDropsItsBackgroundEntries) {

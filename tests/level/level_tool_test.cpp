@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
 #ifdef VORN_TOOL_GL
 #include "tests/engine/golden.h"
 #endif
@@ -39,15 +40,15 @@ std::string Level(const char* name) {
 class SpoiltRoom : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / ("level_tool_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::copy(Level("room"), folder_, fs::copy_options::recursive);
+        m_folder = fs::path(testing::TempDir()) / ("level_tool_" + std::to_string(getpid()));
+        fs::remove_all(m_folder);
+        fs::copy(Level("room"), m_folder, fs::copy_options::recursive);
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(m_folder); }
     void Write(const char* name, const std::string& text) {
-        std::ofstream(folder_ / name, std::ios::binary) << text;
+        std::ofstream(m_folder / name, std::ios::binary) << text;
     }
-    fs::path folder_;
+    fs::path m_folder;
 };
 
 TEST(LevelCommand, SummarisesTheRoom) {
@@ -121,9 +122,9 @@ TEST_F(SpoiltRoom, ReportsEveryBrokenName) {
           "ANIMATIONFROMFILE gone.x NOANIM\nMORPHFROMFILE gone.vmh NOMORPH\n");
     Write("zones&p.gtm", "GTM t 3\nRECTANGLE 1000 700 1100 800 0 0 0\nCAPTION = off\n");
     // A landmark without roads cannot be reached.
-    std::ofstream(folder_ / "Roads.VRD", std::ios::app)
+    std::ofstream(m_folder / "Roads.VRD", std::ios::app)
         << "\nLANDMARK\nPOSITION 5 0 5\nUNIQUEID 9\nPROPERTIES \"ISLAND\"\n";
-    const C_RUN run = RunTool(kCheckCommand, {folder_.string()});
+    const C_RUN run = RunTool(kCheckCommand, {m_folder.string()});
     EXPECT_EQ(run.status, 1);
     for (const char* line : {
              "recalage.vni: no landmark NOWHERE\n",
@@ -171,23 +172,23 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
     const std::vector<uint8_t> small = WhiteBitmap(64, 48);
     ASSERT_TRUE(Compress(small.data(), static_cast<uint32_t>(small.size()), &packed));
     Write("Click.vz", std::string(packed.begin(), packed.end()));
-    EXPECT_EQ(RunTool(kCheckCommand, {folder_.string()}).out,
+    EXPECT_EQ(RunTool(kCheckCommand, {m_folder.string()}).out,
               "Click.vz: 64 x 48, the screen is 1024 x 768\n");
     // A packed file that is no bitmap.
-    fs::copy_file(fs::path(Level("room")) / "Cam.vz", folder_ / "Click.vz",
+    fs::copy_file(fs::path(Level("room")) / "Cam.vz", m_folder / "Click.vz",
                   fs::copy_options::overwrite_existing);
-    EXPECT_EQ(RunTool(kCheckCommand, {folder_.string()}).out,
+    EXPECT_EQ(RunTool(kCheckCommand, {m_folder.string()}).out,
               "Click.vz: not a 24-bit bitmap in the .vz form\n");
 }
 
 #ifdef VORN_TOOL_GL
 TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {
     KeepGlDriverLoaded();
-    const std::string plain = (folder_ / "plain.png").string();
-    const std::string marked = (folder_ / "marked.png").string();
-    ASSERT_EQ(RunTool(kRenderCommand, {folder_.string(), plain}).status, 0);
+    const std::string plain = (m_folder / "plain.png").string();
+    const std::string marked = (m_folder / "marked.png").string();
+    ASSERT_EQ(RunTool(kRenderCommand, {m_folder.string(), plain}).status, 0);
     ASSERT_EQ(
-        RunTool(kRenderCommand, {folder_.string(), marked, "--overlay", "zones,roads,clickmap"})
+        RunTool(kRenderCommand, {m_folder.string(), marked, "--overlay", "zones,roads,clickmap"})
             .status,
         0);
     const std::unique_ptr<C_PICTURE> a = PictureFromFile(plain.c_str());
@@ -203,7 +204,7 @@ TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {
     // The click map tints the right half red; the zone EXIT's outline is yellow.
     EXPECT_GT((b->GetArgb(900, 600) >> 16) & 0xFF, 100u);
     EXPECT_EQ(b->GetArgb(10, 150) & 0xFFFFFF, 0xFFE040u);
-    EXPECT_EQ(RunTool(kRenderCommand, {folder_.string(), marked, "--overlay", "walls"}).status, 2);
+    EXPECT_EQ(RunTool(kRenderCommand, {m_folder.string(), marked, "--overlay", "walls"}).status, 2);
 }
 // The generated demo level 1 as vorntool render draws it, compared at half size (2 x 2
 // averages) so that the golden stays small and single edge pixels do not count.
@@ -214,7 +215,7 @@ TEST(LevelRenderGolden, GeneratedLevelOne) {
     }
     KeepGlDriverLoaded();
     const fs::path out =
-        fs::path(testing::TempDir()) / ("level01_" + std::to_string(getpid()) + ".png");
+        fs::path(testing::TempDir()) / ("m_level01" + std::to_string(getpid()) + ".png");
     ASSERT_EQ(RunTool(kRenderCommand, {level.string(), out.string()}).status, 0);
     const std::unique_ptr<C_PICTURE> frame = PictureFromFile(out.string().c_str());
     fs::remove(out);

@@ -37,13 +37,13 @@ constexpr char kFixtureZones[] =
 class ZonesCommandTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / ("zones_command_" + std::to_string(getpid()));
-        fs::create_directories(folder_);
+        m_folder = fs::path(testing::TempDir()) / ("zones_command_" + std::to_string(getpid()));
+        fs::create_directories(m_folder);
     }
-    void TearDown() override { fs::remove_all(folder_); }
-    std::string Path(const char* name) const { return (folder_ / name).string(); }
+    void TearDown() override { fs::remove_all(m_folder); }
+    std::string Path(const char* name) const { return (m_folder / name).string(); }
 
-    fs::path folder_;
+    fs::path m_folder;
 };
 
 TEST_F(ZonesCommandTest, PrintsBothFormsAlike) {

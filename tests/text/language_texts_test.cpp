@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 #include "gui/bitmap_font.h"
 #include "io/text_table.h"
 #include "platform/registry.h"

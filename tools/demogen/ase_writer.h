@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 
 // A target camera: it stands at POSITION and looks at TARGET with y up.
 struct C_ASE_CAMERA_DESC {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/png_writer.h"
+#include "engine/math/math.h"
+#include "engine/pictures/png_writer.h"
 #include "tools/demogen/audio_writers.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/image_writers.h"

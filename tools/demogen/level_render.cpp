@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gl/gl_device.h"
-#include "engine/gro3d.h"
-#include "engine/model_loader.h"
-#include "engine/view.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
+#include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "platform/window.h"
 #include "tools/demogen/image_writers.h"

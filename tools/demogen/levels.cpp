@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/model_loader.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
 #include "level/drawing_file.h"
 #include "tools/demogen/ase_writer.h"
 #include "tools/demogen/audio_writers.h"

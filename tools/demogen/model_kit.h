@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math.h"
+#include "engine/math/math.h"
 #include "tools/demogen/x_writer.h"
 
 struct C_KIT_SURFACE {

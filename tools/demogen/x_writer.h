@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation_track.h"
-#include "engine/math.h"
-#include "engine/mesh.h"
+#include "engine/animation/animation_track.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
 
 struct C_X_MATERIAL {
     std::string name;  // unique in the file; no blanks or quotes

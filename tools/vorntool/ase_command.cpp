@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ase_reader.h"
-#include "engine/camera.h"
-#include "engine/light.h"
-#include "engine/node.h"
+#include "engine/formats/ase_reader.h"
+#include "engine/scene/camera.h"
+#include "engine/render/light.h"
+#include "engine/scene/node.h"
 #include "io/vz_codec.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"

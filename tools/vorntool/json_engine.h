@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "engine/math.h"
-#include "engine/render_device.h"
+#include "engine/math/math.h"
+#include "engine/render/render_device.h"
 #include "tools/vorntool/json_writer.h"
 
 inline void WriteFloats(C_JSON_WRITER& json, std::initializer_list<float> values) {

@@ -14,15 +14,16 @@
 #include <vector>
 
 #ifdef VORN_TOOL_GL
-#include "engine/gl/gl_device.h"
+#include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
 #endif
-#include "engine/camera.h"
-#include "engine/gro3d.h"
-#include "engine/picture.h"
-#include "engine/png_writer.h"
-#include "engine/recording_device.h"
-#include "engine/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
+#include "engine/pictures/png_writer.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/view.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
 #include "io/text_scanner.h"

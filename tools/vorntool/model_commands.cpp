@@ -8,23 +8,24 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/bone.h"
-#include "engine/gro3d.h"
-#include "engine/material.h"
-#include "engine/mesh.h"
-#include "engine/model_loader.h"
-#include "engine/morph.h"
-#include "engine/recording_device.h"
-#include "engine/texture.h"
-#include "engine/view.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/formats/model_loader.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/morph_file.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/texture.h"
+#include "engine/render/view.h"
 #ifdef VORN_TOOL_GL
-#include "engine/gl/gl_device.h"
+#include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
 #endif
-#include "engine/camera.h"
-#include "engine/light.h"
-#include "engine/png_writer.h"
+#include "engine/scene/camera.h"
+#include "engine/render/light.h"
+#include "engine/pictures/png_writer.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -246,7 +247,7 @@ int RunMorph(int argc, char** argv) {
     if (file == nullptr) {
         return ToolUsage("morph", "expects one file");
     }
-    std::unique_ptr<C_MORPH> morph = C_MORPH::ReadFile(file);
+    std::unique_ptr<C_MORPH> morph = ReadMorphFile(file);
     if (!morph) {
         return ToolFailReading(file, "a morph file the engine reads");
     }
@@ -382,7 +383,7 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
         }
         std::unique_ptr<C_MORPH> morph;
         if (!request.morph.empty()) {
-            morph = C_MORPH::ReadFile(request.morph.c_str());
+            morph = ReadMorphFile(request.morph.c_str());
             C_MESH* mesh = FirstMesh(model.get());
             if (!morph || mesh == nullptr) {
                 *error = request.morph + ": cannot be read";

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/picture.h"
-#include "engine/png_writer.h"
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
+#include "engine/pictures/png_writer.h"
 #include "io/file_stream.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"

@@ -1,0 +1,111 @@
+#include "engine/formats/model_loader.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/scene/gro3d.h"
+#include "engine/formats/model_3ds.h"
+#include "engine/formats/model_md2.h"
+#include "engine/formats/model_xml.h"
+#include "engine/formats/xfile_reader.h"
+#include "io/file_stream.h"
+#include "io/stream.h"
+#include "io/vz_codec.h"
+
+namespace {
+
+C_GRO3D* LoadXFile(const char* path, bool geometry, bool animation) {
+    const std::unique_ptr<C_XFILE_READER> reader =
+        C_XFILE_READER::LoadFile(path, geometry, animation);
+    return reader ? reader->TakeRoot() : nullptr;
+}
+
+C_GRO3D* LoadNothing(const char*, bool, bool) {
+    return nullptr;
+}
+
+// The other formats are always read with their geometry; they carry no key tracks.
+C_GRO3D* Load3ds(const char* path, bool, bool) {
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
+    return file ? Read3dsModel(file->Data(), file->Size(), path) : nullptr;
+}
+
+C_GRO3D* LoadMd2(const char* path, bool, bool) {
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
+    return file ? ReadMd2Model(file->Data(), file->Size()) : nullptr;
+}
+
+C_GRO3D* LoadXml(const char* path, bool, bool) {
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
+    return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size()) : nullptr;
+}
+
+using F_MODEL_LOADER = C_GRO3D* (*)(const char* path, bool geometry, bool animation);
+
+constexpr std::array<F_MODEL_LOADER, 5> kLoaders = {
+    LoadNothing,  // kNone
+    LoadXFile,    // kXFile
+    Load3ds,      // k3ds
+    LoadMd2,      // kMd2
+    LoadXml,      // kXml
+};
+static_assert(kLoaders.size() == static_cast<size_t>(E_MODEL_KIND::kXml) + 1);
+
+}  // namespace
+
+E_MODEL_KIND ModelKind(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 >= path.size()) {
+        return E_MODEL_KIND::kNone;
+    }
+    const std::string_view ext = path.substr(dot + 1);
+    const char first = ext[0];
+    if (first == '3') {
+        return E_MODEL_KIND::k3ds;
+    }
+    if (first == 'M' || first == 'm') {
+        return E_MODEL_KIND::kMd2;
+    }
+    if (first == 'O' || first == 'o') {
+        return E_MODEL_KIND::kXml;
+    }
+    if (first == 'X' || first == 'x') {
+        if (ext.size() == 1) {
+            return E_MODEL_KIND::kXFile;
+        }
+        if (ext[1] == 'M' || ext[1] == 'm') {
+            return E_MODEL_KIND::kXml;
+        }
+    }
+    return E_MODEL_KIND::kNone;
+}
+
+C_GRO3D* LoadModel(const char* path, bool geometry, bool animation) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    return kLoaders[static_cast<size_t>(ModelKind(path))](path, geometry, animation);
+}
+
+C_GRO3D* ParseXText(std::string_view fileName, const char* text, uint32_t length, bool geometry,
+                    bool animation) {
+    C_XFILE_READER reader(fileName);
+    reader.Parse(text, length, geometry, animation);
+    return reader.TakeRoot();
+}
+
+C_GRO3D* LoadModelOrCompressed(const char* path, bool geometry, bool animation) {
+    if (path == nullptr) {
+        return nullptr;
+    }
+    // Only text .x resources are stored compressed.
+    if (ModelKind(path) != E_MODEL_KIND::kXFile) {
+        return LoadModel(path, geometry, animation);
+    }
+    const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path);
+    if (!text) {
+        return nullptr;
+    }
+    return ParseXText(path, reinterpret_cast<const char*>(text->Data()), text->Size(), geometry,
+                      animation);
+}

@@ -1,0 +1,189 @@
+#include "engine/formats/model_md2.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/mesh_ops.h"
+#include "engine/formats/model_bytes.h"
+#include "engine/render/texture.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 68;
+constexpr size_t kSkinNameSize = 64;
+constexpr size_t kTexCoordSize = 4;
+constexpr size_t kTriangleSize = 12;
+constexpr size_t kFrameHeaderSize = 40;
+constexpr size_t kFrameVertexSize = 4;
+
+struct C_MD2_HEADER {
+    int32_t skinWidth = 0;
+    int32_t skinHeight = 0;
+    int32_t skins = 0;
+    int32_t vertices = 0;
+    int32_t texCoords = 0;
+    int32_t triangles = 0;
+    int32_t frames = 0;
+};
+
+// Field I of the header (identifier 0, version 1, skin width 2 ...).
+int32_t HeaderField(const uint8_t* data, size_t i) {
+    return static_cast<int32_t>(ReadLe32(data, i * 4));
+}
+
+// How many of COUNT records of SIZE bytes the cursor holds whole (a negative count holds none).
+size_t WholeRecords(const C_BYTE_CURSOR& in, int32_t count, size_t size) {
+    if (count <= 0) {
+        return 0;
+    }
+    const size_t fit = in.Remaining() / size;
+    return static_cast<size_t>(count) < fit ? static_cast<size_t>(count) : fit;
+}
+
+// The faces and their per-corner coordinates, each stored in reversed corner order.
+struct C_MD2_FACES {
+    std::vector<C_FACE> faces;
+    std::vector<C_VECTOR2> texCoords;
+};
+
+C_MD2_FACES ReadTriangles(C_BYTE_CURSOR& in, size_t count, const C_MD2_HEADER& header,
+                          const std::vector<C_VECTOR2>& st) {
+    C_MD2_FACES out;
+    out.faces.reserve(count);
+    out.texCoords.reserve(count * 3);
+    for (size_t i = 0; i < count; ++i) {
+        uint16_t v[3] = {};
+        uint16_t t[3] = {};
+        for (uint16_t& index : v) {
+            in.U16(&index);
+        }
+        for (uint16_t& index : t) {
+            in.U16(&index);
+        }
+        if (v[0] >= header.vertices || v[1] >= header.vertices || v[2] >= header.vertices) {
+            continue;
+        }
+        C_FACE face;
+        for (int c = 0; c < 3; ++c) {
+            face.v[c] = v[2 - c];
+            const uint16_t s = t[2 - c];
+            out.texCoords.push_back(s < st.size() ? st[s] : C_VECTOR2{});
+        }
+        out.faces.push_back(face);
+    }
+    return out;
+}
+
+std::vector<C_VECTOR3> ReadFramePositions(C_BYTE_CURSOR& in, size_t vertexCount) {
+    float scale[3] = {};
+    float translate[3] = {};
+    for (float& f : scale) {
+        in.F32(&f);
+    }
+    for (float& f : translate) {
+        in.F32(&f);
+    }
+    in.Skip(16);  // the frame's name
+    std::vector<C_VECTOR3> positions(vertexCount);
+    for (C_VECTOR3& p : positions) {
+        uint8_t x = 0, y = 0, z = 0, normalIndex = 0;
+        in.U8(&x);
+        in.U8(&y);
+        in.U8(&z);
+        in.U8(&normalIndex);
+        p = {scale[0] * x + translate[0], scale[1] * y + translate[1], scale[2] * z + translate[2]};
+    }
+    return positions;
+}
+
+}  // namespace
+
+C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size) {
+    if (!data || size < kHeaderSize) {
+        return nullptr;
+    }
+    C_MD2_HEADER header;
+    header.skinWidth = HeaderField(data, 2);
+    header.skinHeight = HeaderField(data, 3);
+    header.skins = HeaderField(data, 5);
+    header.vertices = HeaderField(data, 6) < 0 ? 0 : HeaderField(data, 6);
+    header.texCoords = HeaderField(data, 7);
+    header.triangles = HeaderField(data, 8);
+    header.frames = HeaderField(data, 10);
+
+    auto root = std::make_unique<C_GRO3D>();
+    C_BYTE_CURSOR in(data + kHeaderSize, size - kHeaderSize);
+
+    // The parts follow one another; once one is cut short the later ones are not there.
+    const size_t skins = WholeRecords(in, header.skins, kSkinNameSize);
+    in.Skip(skins * kSkinNameSize);
+    if (skins < static_cast<size_t>(header.skins > 0 ? header.skins : 0)) {
+        return root.release();
+    }
+
+    // A skin size of zero or less would divide by zero: the coordinates stay in texels then.
+    const float width = header.skinWidth > 0 ? static_cast<float>(header.skinWidth) : 1.0f;
+    const float height = header.skinHeight > 0 ? static_cast<float>(header.skinHeight) : 1.0f;
+    std::vector<C_VECTOR2> st(WholeRecords(in, header.texCoords, kTexCoordSize));
+    for (C_VECTOR2& uv : st) {
+        int16_t s = 0, t = 0;
+        uint16_t bits = 0;
+        in.U16(&bits);
+        s = static_cast<int16_t>(bits);
+        in.U16(&bits);
+        t = static_cast<int16_t>(bits);
+        uv = {s / width, t / height};
+    }
+    if (st.size() < static_cast<size_t>(header.texCoords > 0 ? header.texCoords : 0)) {
+        return root.release();
+    }
+
+    const size_t triangles = WholeRecords(in, header.triangles, kTriangleSize);
+    const C_MD2_FACES faces = ReadTriangles(in, triangles, header, st);
+    if (triangles < static_cast<size_t>(header.triangles > 0 ? header.triangles : 0)) {
+        return root.release();
+    }
+
+    const size_t vertexCount = static_cast<size_t>(header.vertices);
+    const size_t frameSize = kFrameHeaderSize + kFrameVertexSize * vertexCount;
+    const size_t frames = WholeRecords(in, header.frames, frameSize);
+    const size_t meshBytes = kMeshOverheadBytes + vertexCount * sizeof(C_VECTOR3) +
+                             faces.faces.size() * sizeof(C_FACE) +
+                             faces.texCoords.size() * sizeof(C_VECTOR2);
+    const size_t budget = kMeshBytesPerFileByte * size_t{size};
+
+    C_TEXTURE* texture = C_TEXTURE::Get(kMd2Texture);
+    if (texture) {
+        root->AddOwnedTexture(texture);
+    }
+    size_t used = 0;
+    for (size_t f = 0; f < frames && used + meshBytes <= budget; ++f, used += meshBytes) {
+        C_MESH_PTR mesh(C_MESH::New());
+        mesh->SetPositions(ReadFramePositions(in, vertexCount));
+        mesh->SetFaces(faces.faces);
+        mesh->SetTexCoords(0, faces.texCoords);
+        if (texture) {
+            mesh->SetTexture(0, texture);
+        }
+        if (f == 0) {
+            AttachOwnedMesh(root.get(), mesh.release());
+        } else {
+            root->AddOwnedResource(new C_MESH_HOLDER(mesh.release()));
+        }
+    }
+    return root.release();
+}
+
+std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root) {
+    std::vector<C_MESH*> meshes;
+    if (const auto* resources = root.OwnedResources()) {
+        for (C_OBJECT* object : *resources) {
+            if (const auto* holder = dynamic_cast<const C_MESH_HOLDER*>(object)) {
+                meshes.push_back(holder->Mesh());
+            }
+        }
+    }
+    return meshes;
+}

@@ -1,0 +1,311 @@
+#include "engine/formats/model_xml.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/gro3d.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/mesh_ops.h"
+#include "engine/scene/node.h"
+#include "io/text_scanner.h"
+
+namespace {
+
+constexpr uint32_t kInfluences = 4;
+constexpr double kLargest = std::numeric_limits<float>::max();
+// The fewest characters a face element can take ("face" and three name/value pairs), used to
+// keep the reservation of a face list within what the text can hold.
+constexpr uint32_t kMinFaceText = 16;
+
+// The tokens of an XML mesh text: element names, attribute names and values.
+class C_XML_TOKENS {
+public:
+    C_XML_TOKENS(const char* text, uint32_t length) : m_scanner(text, length) {
+        m_scanner.SetSeparators(" </>\"=\t\r\n");
+    }
+
+    // Steps to the next token; false once the reading has ended.
+    bool Next() {
+        if (m_held) {
+            m_held = false;
+            return true;
+        }
+        if (m_ended || !m_scanner.ReadWord(m_token, sizeof m_token)) {
+            m_ended = true;
+            return false;
+        }
+        return true;
+    }
+    // The next Next() gives the current token again.
+    void Hold() { m_held = true; }
+    bool Is(const char* word) const { return NamesEqual(m_token, word); }
+    const char* Token() const { return m_token; }
+    uint32_t Remaining() const { return m_scanner.Length() - m_scanner.Position(); }
+
+    // The next token as a number; a token that is none is held for the main loop.
+    bool Number(double* value) {
+        if (!Next()) {
+            return false;
+        }
+        char* end = nullptr;
+        const double number = std::strtod(m_token, &end);
+        // Beyond the float range a value could not be stored (and converting it would be
+        // undefined): it counts as no number.
+        if (end == m_token || *end != '\0' || !(std::fabs(number) <= kLargest)) {
+            Hold();
+            return false;
+        }
+        *value = number;
+        return true;
+    }
+    // True for a value "true"; a value that is neither "true" nor "false" is held.
+    bool True() {
+        if (!Next()) {
+            return false;
+        }
+        if (Is("true")) {
+            return true;
+        }
+        if (!Is("false")) {
+            Hold();
+        }
+        return false;
+    }
+    // An attribute name (not compared) and its numeric value.
+    bool Pair(double* value) { return Next() && Number(value); }
+    // N pairs; false when one of them is missing (the values read are then dropped).
+    template <size_t N>
+    bool Pairs(std::array<double, N>* values) {
+        for (double& v : *values) {
+            if (!Pair(&v)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    C_TEXT_SCANNER m_scanner;
+    char m_token[kMaxXmlToken] = {};
+    bool m_held = false;
+    bool m_ended = false;
+};
+
+struct C_BONE_ASSIGNMENT {
+    double vertex = 0;
+    double bone = 0;
+    float weight = 0.0f;
+};
+
+// One submesh as read; turned into its mesh when the reading ends.
+struct C_SUBMESH {
+    C_MESH* mesh = nullptr;  // kept by the root
+    bool hasFaces = false;
+    std::vector<std::array<double, 3>> faces;
+    // Each array exists (its capacity set) once its declaration was read; entries beyond the
+    // declared vertex count are dropped.
+    size_t positionCapacity = 0;
+    std::vector<C_VECTOR3> positions;
+    size_t normalCapacity = 0;
+    std::vector<C_VECTOR3> normals;
+    size_t texCoordCapacity = 0;
+    std::vector<C_VECTOR2> texCoords;
+    bool skinned = false;
+    std::vector<C_BONE_ASSIGNMENT> assignments;
+};
+
+bool IsIndex(double value, double limit) {
+    return value >= 0 && value < limit && value == std::floor(value);
+}
+
+class C_XML_MESH_READER {
+public:
+    C_XML_MESH_READER(const char* text, uint32_t length) : m_tokens(text, length) {}
+
+    C_GRO3D* Read() {
+        while (m_tokens.Next()) {
+            if (!Word()) {
+                break;
+            }
+        }
+        if (!m_root) {
+            return nullptr;
+        }
+        for (C_SUBMESH& s : m_submeshes) {
+            Build(s);
+        }
+        return m_root.release();
+    }
+
+private:
+    // Handles the current token; false at the closing `mesh`.
+    bool Word() {
+        if (m_tokens.Is("mesh")) {
+            m_inMesh = !m_inMesh;
+            if (!m_inMesh) {
+                return !m_root;  // the closing tag ends the reading
+            }
+            if (!m_root) {
+                m_root = std::make_unique<C_GRO3D>();
+            }
+        } else if (!m_root) {
+            // Before the mesh opens nothing is read, nor does a block word toggle its block.
+        } else if (m_tokens.Is("submesh")) {
+            m_inSubmesh = !m_inSubmesh;
+            if (m_inSubmesh) {
+                m_submeshes.emplace_back();
+                m_submeshes.back().mesh = C_MESH::New();
+                AttachOwnedExtraMesh(m_root.get(), m_submeshes.back().mesh);
+            }
+        } else if (m_tokens.Is("faces")) {
+            m_inFaces = !m_inFaces;
+            if (m_inFaces && Current()) {
+                Current()->hasFaces = true;
+            }
+        } else if (m_tokens.Is("count")) {
+            double count = 0;
+            if (m_tokens.Number(&count) && Current() && Current()->hasFaces && count > 0) {
+                const double fit = m_tokens.Remaining() / kMinFaceText;
+                Current()->faces.reserve(static_cast<size_t>(count < fit ? count : fit));
+            }
+        } else if (m_tokens.Is("face")) {
+            std::array<double, 3> v{};
+            if (m_tokens.Pairs(&v) && Current() && Current()->hasFaces) {
+                Current()->faces.push_back(v);
+            }
+        } else if (m_tokens.Is("vertexcount")) {
+            double n = 0;
+            if (m_tokens.Number(&n)) {
+                m_vertexCount =
+                    n > 0 ? static_cast<size_t>(n < 4294967295.0 ? n : 4294967295.0) : 0;
+            }
+        } else if (m_tokens.Is("positions")) {
+            if (m_tokens.True() && Current()) {
+                Current()->positionCapacity = m_vertexCount;
+            }
+        } else if (m_tokens.Is("normals")) {
+            if (m_tokens.True() && Current()) {
+                Current()->normalCapacity = m_vertexCount;
+            }
+        } else if (m_tokens.Is("texture_coords")) {
+            double sets = 0;
+            if (m_tokens.Number(&sets) && sets == 1 && Current()) {
+                Current()->texCoordCapacity = m_vertexCount;
+            }
+        } else if (m_tokens.Is("position")) {
+            std::array<double, 3> p{};
+            if (m_tokens.Pairs(&p) && Current() &&
+                Current()->positions.size() < Current()->positionCapacity) {
+                Current()->positions.push_back(Vector(p));
+            }
+        } else if (m_tokens.Is("normal")) {
+            std::array<double, 3> n{};
+            if (m_tokens.Pairs(&n) && Current() &&
+                Current()->normals.size() < Current()->normalCapacity) {
+                Current()->normals.push_back(Vector(n));
+            }
+        } else if (m_tokens.Is("texcoord")) {
+            std::array<double, 2> uv{};
+            if (m_tokens.Pairs(&uv) && Current() &&
+                Current()->texCoords.size() < Current()->texCoordCapacity) {
+                Current()->texCoords.push_back(
+                    {static_cast<float>(uv[0]), static_cast<float>(uv[1])});
+            }
+        } else if (m_tokens.Is("vertexboneassignment")) {
+            std::array<double, 3> a{};
+            if (m_tokens.Pairs(&a) && Current()) {
+                Current()->skinned = true;
+                Current()->assignments.push_back({a[0], a[1], static_cast<float>(a[2])});
+            }
+        }
+        return true;
+    }
+
+    C_SUBMESH* Current() { return m_submeshes.empty() ? nullptr : &m_submeshes.back(); }
+
+    static C_VECTOR3 Vector(const std::array<double, 3>& v) {
+        return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+    }
+
+    static void Build(C_SUBMESH& s) {
+        const size_t n = s.positions.size();
+        const double limit = static_cast<double>(n < 65536 ? n : 65536);
+        std::vector<C_FACE> faces;
+        faces.reserve(s.faces.size());
+        for (const auto& f : s.faces) {
+            if (IsIndex(f[0], limit) && IsIndex(f[1], limit) && IsIndex(f[2], limit)) {
+                faces.push_back({{static_cast<uint16_t>(f[0]), static_cast<uint16_t>(f[1]),
+                                  static_cast<uint16_t>(f[2])}});
+            }
+        }
+        if (!s.texCoords.empty()) {
+            std::vector<C_VECTOR2> corners;
+            corners.reserve(faces.size() * 3);
+            for (const C_FACE& f : faces) {
+                for (uint16_t v : f.v) {
+                    corners.push_back(v < s.texCoords.size() ? s.texCoords[v] : C_VECTOR2{});
+                }
+            }
+            s.mesh->SetTexCoords(0, std::move(corners));
+        }
+        if (s.skinned && n > 0) {
+            SetSkin(s, n);
+        }
+        s.mesh->SetPositions(std::move(s.positions));
+        s.mesh->SetFaces(std::move(faces));
+        if (!s.normals.empty() && s.normals.size() == n) {
+            s.mesh->SetNormals(std::move(s.normals));
+        }
+    }
+
+    // Each vertex's influences in reading order, filled to four with weight 0 and the vertex's
+    // first bone; the mesh stores the first three weights (the fourth is implied).
+    static void SetSkin(C_SUBMESH& s, size_t n) {
+        std::vector<uint8_t> counts(n, 0);
+        std::vector<uint8_t> bones(n * kInfluences, 0);
+        std::vector<float> weights(n * kInfluences, 0.0f);
+        for (const C_BONE_ASSIGNMENT& a : s.assignments) {
+            if (!IsIndex(a.vertex, static_cast<double>(n)) || !IsIndex(a.bone, 256.0)) {
+                continue;
+            }
+            const size_t v = static_cast<size_t>(a.vertex);
+            if (counts[v] == kInfluences) {
+                continue;
+            }
+            bones[v * kInfluences + counts[v]] = static_cast<uint8_t>(a.bone);
+            weights[v * kInfluences + counts[v]] = a.weight;
+            ++counts[v];
+        }
+        std::vector<float> meshWeights(n * C_MESH::kBoneWeights);
+        for (size_t v = 0; v < n; ++v) {
+            for (uint32_t i = counts[v]; i < kInfluences; ++i) {
+                bones[v * kInfluences + i] = bones[v * kInfluences];
+            }
+            for (uint32_t i = 0; i < C_MESH::kBoneWeights; ++i) {
+                meshWeights[v * C_MESH::kBoneWeights + i] = weights[v * kInfluences + i];
+            }
+        }
+        s.mesh->SetSkin(std::move(meshWeights), std::move(bones));
+    }
+
+    C_XML_TOKENS m_tokens;
+    std::unique_ptr<C_GRO3D> m_root;
+    std::vector<C_SUBMESH> m_submeshes;
+    size_t m_vertexCount = 0;
+    bool m_inMesh = false;
+    bool m_inSubmesh = false;
+    bool m_inFaces = false;
+};
+
+}  // namespace
+
+C_GRO3D* ReadXmlMesh(const char* text, uint32_t length) {
+    if (!text) {
+        return nullptr;
+    }
+    return C_XML_MESH_READER(text, length).Read();
+}

@@ -1,0 +1,1222 @@
+#include "engine/formats/xfile_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/animation/animation_track.h"
+#include "engine/animation/bone.h"
+#include "engine/scene/gro3d.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/state_words.h"
+#include "engine/render/texture.h"
+#include "io/file_stream.h"
+#include "io/stream.h"
+#include "io/text_scanner.h"
+#include "platform/ascii.h"
+
+namespace {
+
+constexpr const char* kSeparators = " ,;\"\t\r\n";
+// Material names may hold ',' and ';'.
+constexpr const char* kNameSeparators = " \"\t\r\n";
+
+bool Is(const char* token, const char* keyword) {
+    return std::strcmp(token, keyword) == 0;
+}
+
+bool IsNoCase(const char* token, const char* keyword) {
+    return platform::AsciiEqualNoCase(token, keyword);
+}
+
+// A plain decimal ([sign] digits [. digits], at most 15 digits) at *Q, converted as atof
+// converts it: the digits, exact in a double, divided by an exact power of ten give atof's
+// double, which is then made a float. On success *Q is moved past it; false (and *Q
+// unspecified) for anything else, which from_chars reads.
+bool PlainDecimal(const char** q, const char* end, float* out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* c = *q;
+    bool negative = false;
+    if (c < end && (*c == '+' || *c == '-')) {
+        negative = *c == '-';
+        ++c;
+    }
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = 0;
+    for (; c < end && static_cast<unsigned>(*c - '0') < 10u; ++c) {
+        mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+        ++digits;
+    }
+    if (c < end && *c == '.') {
+        for (++c; c < end && static_cast<unsigned>(*c - '0') < 10u; ++c) {
+            mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+            ++digits;
+            ++fraction;
+        }
+    }
+    if (digits == 0 || digits > 15 || (c < end && (*c == 'e' || *c == 'E'))) {
+        return false;
+    }
+    const double value = static_cast<double>(mantissa) / kPowers[fraction];
+    *out = static_cast<float>(negative ? -value : value);
+    *q = c;
+    return true;
+}
+
+// The number the token [P, END) starts with, as atof reads it (0 without one), made a float.
+float TokenFloat(const char* p, const char* end) {
+    float value = 0.0f;
+    const char* q = p;
+    if (PlainDecimal(&q, end, &value)) {
+        return value;
+    }
+    if (p < end && *p == '+') {
+        ++p;
+    }
+    double wide = 0.0;
+    const auto result = std::from_chars(p, end, wide);
+    return result.ec == std::errc() ? static_cast<float>(wide) : 0.0f;
+}
+
+// The integer the token [P, END) starts with, as atoi reads it, clamped to the int range.
+int32_t TokenInt(const char* p, const char* end) {
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    int64_t value = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        value = std::min<int64_t>(value * 10 + (*p - '0'), int64_t{1} << 32);
+    }
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(negative ? -value : value, INT32_MIN, INT32_MAX));
+}
+
+// Keeps the order of PARENT's children while replacing OLD_CHILD by NEW_CHILD (the child
+// array removes by swapping with the last entry, which would reorder siblings).
+void SetChildren(C_NODE* parent, const std::vector<C_OBJECT*>& order) {
+    while (parent->Children().Count() > 0) {
+        parent->RemoveChild(parent->Children().At(parent->Children().Count() - 1));
+    }
+    for (C_OBJECT* child : order) {
+        parent->AddChild(child);
+    }
+}
+
+std::vector<C_OBJECT*> ChildList(const C_NODE* node) {
+    std::vector<C_OBJECT*> list;
+    for (C_OBJECT* child : node->Children()) {
+        list.push_back(child);
+    }
+    return list;
+}
+
+}  // namespace
+
+// ---- reading state ----------------------------------------------------------------------------
+
+struct C_XFILE_READER::C_FRAME {
+    C_NODE* node = nullptr;  // the frame, or the bone that replaced it
+    C_GRO3D* gro = nullptr;  // the frame while it is a drawable node; null once replaced
+    int32_t depth = 0;
+    size_t parent = 0;   // index of the frame it was read inside
+    uint32_t level = 0;  // frames above it; the root's children are at 1
+};
+
+struct C_SKIN_RECORD {
+    uint8_t count = 0;
+    uint8_t bones[4] = {0, 0, 0, 0};
+    uint32_t weightCount = 0;
+    float weights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct C_XFILE_READER::C_MESH_DATA {
+    C_MESH* mesh = nullptr;  // the reader's reference until handed over
+    size_t frame = 0;
+    uint32_t boneCounter = 0;
+    bool skinned = false;
+    std::vector<C_SKIN_RECORD> skin;
+    // One list of face numbers per material, with the group's material (splitting only).
+    std::vector<std::vector<uint32_t>> groups;
+    std::vector<C_MATERIAL*> groupMaterials;
+    bool split = false;
+};
+
+// The token stream: the shared scanner with the format's separators, one token of look-ahead,
+// and a stop flag set by the end of the text or a token that is too long.
+class C_XFILE_READER::C_TOKENS {
+public:
+    C_TOKENS(const char* text, uint32_t length) : m_scanner(text, length) {
+        m_scanner.SetSeparators(kSeparators);
+    }
+
+    // The next token, or null at the end (then Stopped()).
+    const char* Next() {
+        if (m_pushed) {
+            m_pushed = false;
+            return m_token;
+        }
+        if (m_stopped || !m_scanner.ReadWord(m_token, kMaxToken)) {
+            m_stopped = true;
+            m_token[0] = '\0';
+            return nullptr;
+        }
+        return m_token;
+    }
+    // Hands the token just read back to the next Next.
+    void PushBack() {
+        if (!m_stopped) {
+            m_pushed = true;
+        }
+    }
+    // Reads the next token with ',' and ';' as part of names.
+    const char* NextName() {
+        if (m_pushed) {
+            return Next();
+        }
+        m_scanner.SetSeparators(kNameSeparators);
+        const char* t = Next();
+        m_scanner.SetSeparators(kSeparators);
+        return t;
+    }
+    // A double-quoted text (\" inside stands for a quote), or a plain word when the text is
+    // not quoted.
+    bool NextQuoted(std::string* out) {
+        if (m_pushed) {
+            m_pushed = false;
+            out->assign(m_token);
+            return true;
+        }
+        if (m_stopped) {
+            return false;
+        }
+        if (m_scanner.SkipSeparatorsToQuote() && *m_scanner.Cursor() == '"') {
+            if (!m_scanner.ReadQuoted(m_token, kMaxToken)) {
+                m_stopped = true;
+                return false;
+            }
+            out->assign(m_token);
+            return true;
+        }
+        const char* t = Next();
+        if (t == nullptr) {
+            return false;
+        }
+        out->assign(t);
+        return true;
+    }
+    bool Float(float* value) {
+        // The common case in one pass: separators, then a plain decimal that a separator ends.
+        if (!m_pushed && !m_stopped) {
+            const char* p = m_scanner.Cursor();
+            const char* const last = m_scanner.End();
+            while (p < last && m_scanner.IsSeparator(*p)) {
+                ++p;
+            }
+            const char* q = p;
+            if (PlainDecimal(&q, last, value) && (q == last || m_scanner.IsSeparator(*q))) {
+                m_scanner.SetPosition(static_cast<uint32_t>(q - m_scanner.Start()));
+                return true;
+            }
+        }
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        if (!Span(&begin, &end)) {
+            return false;
+        }
+        *value = TokenFloat(begin, end);
+        return true;
+    }
+    bool Int(int32_t* value) {
+        const char* begin = nullptr;
+        const char* end = nullptr;
+        if (!Span(&begin, &end)) {
+            return false;
+        }
+        *value = TokenInt(begin, end);
+        return true;
+    }
+    // A count read from the text: negative counts read as 0.
+    bool Count(uint32_t* value) {
+        int32_t v = 0;
+        if (!Int(&v)) {
+            return false;
+        }
+        *value = v < 0 ? 0u : static_cast<uint32_t>(v);
+        return true;
+    }
+    bool Floats(float* out, int n) {
+        for (int i = 0; i < n; ++i) {
+            if (!Float(&out[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Consumes the next token when it is EXPECTED; otherwise hands it back.
+    bool Expect(const char* expected) {
+        const char* t = Next();
+        if (t == nullptr) {
+            return false;
+        }
+        if (!Is(t, expected)) {
+            PushBack();
+            return false;
+        }
+        return true;
+    }
+    // The most records of TOKENS_EACH tokens the rest of the text can hold (each token takes a
+    // character and a separator): the cap on what a count may make us reserve.
+    size_t MaxRecords(size_t tokensEach) const {
+        const size_t remaining = m_scanner.Length() - m_scanner.Position();
+        return remaining / (2 * tokensEach) + 1;
+    }
+    void SkipLine() { m_scanner.NextLine(); }
+    void Stop() { m_stopped = true; }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    // The next token where it lies in the text, without copying it: numbers are most of a
+    // file and are read straight from the text. Same rules as Next (length limit, stop).
+    bool Span(const char** begin, const char** end) {
+        if (m_pushed) {
+            m_pushed = false;
+            *begin = m_token;
+            *end = m_token + std::strlen(m_token);
+            return true;
+        }
+        if (m_stopped) {
+            return false;
+        }
+        const char* p = m_scanner.Cursor();
+        const char* const last = m_scanner.End();
+        while (p < last && m_scanner.IsSeparator(*p)) {
+            ++p;
+        }
+        const char* q = p;
+        while (q < last && !m_scanner.IsSeparator(*q)) {
+            ++q;
+        }
+        m_scanner.SetPosition(static_cast<uint32_t>(q - m_scanner.Start()));
+        if (p == last || q - p >= static_cast<ptrdiff_t>(kMaxToken)) {
+            m_stopped = true;
+            return false;
+        }
+        *begin = p;
+        *end = q;
+        return true;
+    }
+
+    C_TEXT_SCANNER m_scanner;
+    char m_token[kMaxToken] = {};
+    bool m_pushed = false;
+    bool m_stopped = false;
+};
+
+// ---- reader -----------------------------------------------------------------------------------
+
+C_XFILE_READER::C_XFILE_READER(std::string_view fileName)
+    : m_fileName(fileName.substr(0, std::min<size_t>(fileName.size(), 260))),
+      m_root(new C_GRO3D()) {
+    m_frames.push_back({m_root, m_root, -1, 0, 0});
+}
+
+C_XFILE_READER::~C_XFILE_READER() {
+    for (auto& data : m_meshes) {
+        if (data->mesh != nullptr) {
+            data->mesh->Release();
+        }
+    }
+    for (C_MATERIAL* m : m_materials) {
+        m->Release();
+    }
+    delete m_root;
+}
+
+C_GRO3D* C_XFILE_READER::TakeRoot() {
+    C_GRO3D* root = m_root;
+    m_root = nullptr;
+    return root;
+}
+
+std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(const char* path, bool geometry,
+                                                         bool animation) {
+    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
+    if (!file) {
+        return nullptr;
+    }
+    auto reader = std::make_unique<C_XFILE_READER>(path);
+    reader->Parse(reinterpret_cast<const char*>(file->Data()), file->Size(), geometry, animation);
+    return reader;
+}
+
+std::string C_XFILE_READER::TexturePath(std::string_view fileName, std::string_view textureName) {
+    const size_t slash = fileName.find_last_of("\\/");
+    if (slash == std::string_view::npos) {
+        return {};
+    }
+    std::string path(fileName.substr(0, slash + 1));
+    path.append(textureName);
+    return path;
+}
+
+C_GRO3D* C_XFILE_READER::FrameNode(size_t frame) const {
+    return m_frames[frame].gro;
+}
+
+C_XFILE_READER::C_MESH_DATA* C_XFILE_READER::CurrentMesh() const {
+    return m_meshes.empty() ? nullptr : m_meshes.back().get();
+}
+
+C_MATERIAL* C_XFILE_READER::FindMaterial(const std::string& name) const {
+    const auto it = m_materialMap.find(name);
+    return it == m_materialMap.end() ? nullptr : it->second;
+}
+
+void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, bool animation) {
+    if (m_parsed || m_root == nullptr) {
+        return;
+    }
+    m_parsed = true;
+    m_geometry = geometry;
+    m_animation = animation;
+    C_TOKENS tokens(text, text == nullptr ? 0 : length);
+    m_tokens = &tokens;
+    while (const char* t = tokens.Next()) {
+        const bool geo = m_geometry && m_geometrySwitch;
+        if (IsNoCase(t, "xof")) {
+            tokens.SkipLine();
+        } else if (IsNoCase(t, "template")) {
+            while ((t = tokens.Next()) != nullptr && !Is(t, "}")) {
+            }
+        } else if (Is(t, "{")) {
+            ++m_depth;
+        } else if (Is(t, "}")) {
+            --m_depth;
+        } else if (Is(t, "Frame")) {
+            ReadFrame();
+        } else if (Is(t, "FrameTransformMatrix")) {
+            ReadFrameTransform();
+        } else if (geo && Is(t, "Material")) {
+            ReadMaterial();
+        } else if (geo && Is(t, "Mesh")) {
+            ReadMesh();
+        } else if (geo && Is(t, "MeshMaterialList") && CurrentMesh() != nullptr) {
+            ReadMaterialList();
+        } else if (geo && Is(t, "MeshNormals") && CurrentMesh() != nullptr) {
+            ReadNormals();
+        } else if (geo && Is(t, "MeshTextureCoords") && CurrentMesh() != nullptr) {
+            ReadTexCoords();
+        } else if (geo && Is(t, "SkinWeights") && CurrentMesh() != nullptr) {
+            ReadSkinWeights();
+        } else if (m_animation && Is(t, "Animation")) {
+            ReadAnimation();
+        }
+    }
+    m_tokens = nullptr;
+
+    FillSkins();
+    ReplaceBones();
+    OrderSkeletons();
+    SplitMaterials();
+    HandOverMeshesAndTracks();
+    LoadTextures(m_root);
+    KeepUsedMaterials();
+}
+
+void C_XFILE_READER::ReadFrame() {
+    C_TOKENS& tokens = *m_tokens;
+    const int32_t d = m_depth;
+    size_t parent = m_currentFrame;
+    if (m_previousFrameDepth >= d) {
+        for (int32_t up = m_previousFrameDepth - d + 1; up > 0 && parent != 0; --up) {
+            parent = m_frames[parent].parent;
+        }
+    }
+    // Every walk over the tree (drawing, search, deletion) recurses once per level: a frame
+    // nested deeper than any skeleton ends the parse rather than the stack.
+    const uint32_t level = m_frames[parent].level + 1;
+    if (level > kMaxFrameLevels) {
+        tokens.Stop();
+        return;
+    }
+    C_GRO3D* parentNode = FrameNode(parent);
+    C_GRO3D* node = new C_GRO3D();
+    if (parentNode->AddChild(node) >= 0) {
+        node->SetParent(parentNode);
+    }
+    parentNode->AddOwnedChild(node);
+    m_frames.push_back({node, node, d, parent, level});
+    m_currentFrame = m_frames.size() - 1;
+    m_previousFrameDepth = d;
+
+    const char* t = tokens.Next();
+    if (t == nullptr) {
+        node->SetName(kUnnamed);
+        return;
+    }
+    // A brace is never a name: it goes back to the main loop, which counts it.
+    if (Is(t, "{") || Is(t, "}")) {
+        node->SetName(kUnnamed);
+        tokens.PushBack();
+        return;
+    }
+    node->SetName(t);
+    m_frameMap[t] = m_currentFrame;
+    m_geometrySwitch = std::strstr(t, "Bip") == nullptr && std::strstr(t, "Dummy") == nullptr;
+}
+
+void C_XFILE_READER::ReadFrameTransform() {
+    C_TOKENS& tokens = *m_tokens;
+    if (!tokens.Expect("{")) {
+        return;
+    }
+    C_MATRIX m;
+    if (!tokens.Floats(&m.m[0][0], 16)) {
+        return;
+    }
+    if (C_GRO3D* frame = FrameNode(m_currentFrame)) {
+        frame->SetLocalMatrix(m);
+    }
+    tokens.Expect("}");
+}
+
+void C_XFILE_READER::ReadMaterial() {
+    C_TOKENS& tokens = *m_tokens;
+    const char* t = tokens.NextName();
+    if (t == nullptr) {
+        return;
+    }
+    std::string name;
+    if (Is(t, "{")) {
+        tokens.PushBack();
+    } else {
+        name = t;
+    }
+    if (!tokens.Expect("{")) {
+        return;
+    }
+    // The block's closing brace is left to the main loop: counting its opening one here keeps
+    // the depth, and with it the parent of the frames that follow, right.
+    ++m_depth;
+    C_MATERIAL* material = new C_MATERIAL();
+    m_materials.push_back(material);
+    m_materialMap[name] = material;
+    float face[4];
+    float power = 0.0f;
+    float specular[3];
+    float emissive[3];
+    if (!tokens.Floats(face, 4)) {
+        return;
+    }
+    material->SetDiffuse({face[0], face[1], face[2], face[3]});
+    if (!tokens.Float(&power)) {
+        return;
+    }
+    material->SetPower(power);
+    if (!tokens.Floats(specular, 3)) {
+        return;
+    }
+    material->SetSpecular({specular[0], specular[1], specular[2], face[3]});
+    if (!tokens.Floats(emissive, 3)) {
+        return;
+    }
+    material->SetEmissive({emissive[0], emissive[1], emissive[2], face[3]});
+    if (!tokens.Expect("TextureFilename") || !tokens.Expect("{")) {
+        return;
+    }
+    std::string file;
+    if (!tokens.NextQuoted(&file)) {
+        return;
+    }
+    m_textureNames[material] = file;
+    tokens.Expect("}");
+}
+
+bool C_XFILE_READER::ReadFaceRecord(int32_t index[3]) {
+    C_TOKENS& tokens = *m_tokens;
+    uint32_t n = 0;
+    if (!tokens.Count(&n) || !tokens.Int(&index[0]) || !tokens.Int(&index[1]) ||
+        !tokens.Int(&index[2])) {
+        return false;
+    }
+    for (uint32_t extra = 3; extra < n; ++extra) {
+        if (tokens.Next() == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool C_XFILE_READER::OpenBlock() {
+    C_TOKENS& tokens = *m_tokens;
+    const char* t = tokens.Next();
+    if (t == nullptr) {
+        return false;
+    }
+    if (Is(t, "}")) {
+        tokens.PushBack();
+        return false;
+    }
+    return Is(t, "{") || tokens.Expect("{");
+}
+
+void C_XFILE_READER::ReadMesh() {
+    if (!OpenBlock()) {
+        return;
+    }
+    C_TOKENS& tokens = *m_tokens;
+    ++m_depth;
+    auto data = std::make_unique<C_MESH_DATA>();
+    data->mesh = C_MESH::New();
+    data->frame = m_currentFrame;
+    C_MESH* mesh = data->mesh;
+    if (C_GRO3D* frame = FrameNode(m_currentFrame)) {
+        frame->SetMesh(mesh);
+    }
+    m_meshes.push_back(std::move(data));
+
+    uint32_t count = 0;
+    if (!tokens.Count(&count)) {
+        return;
+    }
+    std::vector<C_VECTOR3> positions;
+    positions.reserve(std::min<size_t>(count, tokens.MaxRecords(3)));
+    for (uint32_t i = 0; i < count; ++i) {
+        float v[3];
+        if (!tokens.Floats(v, 3)) {
+            break;
+        }
+        positions.push_back({v[0], v[1], v[2]});
+    }
+    const size_t vertexCount = positions.size();
+    mesh->SetPositions(std::move(positions));
+    if (tokens.Stopped() || !tokens.Count(&count)) {
+        return;
+    }
+    std::vector<C_FACE> faces;
+    faces.reserve(std::min<size_t>(count, tokens.MaxRecords(4)));
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t index[3];
+        if (!ReadFaceRecord(index)) {
+            break;
+        }
+        // An index outside the vertex array makes the face degenerate rather than let a draw
+        // or a pick read past the positions; the face keeps its place, which the material
+        // list, normals and texture coordinates count on.
+        C_FACE face;
+        const bool valid = std::all_of(index, index + 3, [vertexCount](int32_t v) {
+            return v >= 0 && static_cast<size_t>(v) < vertexCount && v <= UINT16_MAX;
+        });
+        if (valid) {
+            for (int k = 0; k < 3; ++k) {
+                face.v[k] = static_cast<uint16_t>(index[k]);
+            }
+        }
+        faces.push_back(face);
+    }
+    mesh->SetFaces(std::move(faces));
+}
+
+void C_XFILE_READER::ReadMaterialList() {
+    C_TOKENS& tokens = *m_tokens;
+    C_MESH_DATA* data = CurrentMesh();
+    uint32_t materialCount = 0;
+    uint32_t indexCount = 0;
+    if (!tokens.Expect("{") || !tokens.Count(&materialCount) || !tokens.Count(&indexCount)) {
+        return;
+    }
+    // Every material reference takes at least three tokens: more than the text can hold is
+    // a corrupt count, which ends the parse rather than an allocation.
+    if (materialCount > tokens.MaxRecords(3)) {
+        while (tokens.Next() != nullptr) {
+        }
+        return;
+    }
+    const size_t faceCount = data->mesh->Faces().size();
+    if (materialCount > 1) {
+        data->split = true;
+        data->groups.assign(materialCount, {});
+        data->groupMaterials.assign(materialCount, nullptr);
+    }
+    for (uint32_t face = 0; face < indexCount; ++face) {
+        int32_t index = 0;
+        if (!tokens.Int(&index)) {
+            return;
+        }
+        if (materialCount > 1 && index >= 0 && static_cast<uint32_t>(index) < materialCount &&
+            face < faceCount) {
+            data->groups[index].push_back(face);
+        }
+    }
+    for (uint32_t i = 0; i < materialCount; ++i) {
+        const char* t = tokens.Next();
+        if (t == nullptr) {
+            return;
+        }
+        C_MATERIAL* material = nullptr;
+        if (Is(t, "{")) {
+            const char* name = tokens.NextName();
+            if (name == nullptr) {
+                return;
+            }
+            if (!Is(name, "}")) {
+                material = FindMaterial(name);
+                tokens.Expect("}");
+            }
+        } else if (Is(t, "Material")) {
+            // An inline material gives no material; its nested blocks (a texture file) are
+            // skipped whole so that the list's own closing brace is not taken for its end.
+            SkipBlock();
+        } else {
+            material = FindMaterial(t);
+        }
+        if (materialCount == 1) {
+            if (material != nullptr) {
+                data->mesh->SetMaterial(material);
+            }
+        } else {
+            data->groupMaterials[i] = material;
+        }
+    }
+    tokens.Expect("}");
+}
+
+void C_XFILE_READER::SkipBlock() {
+    C_TOKENS& tokens = *m_tokens;
+    int32_t open = 0;
+    while (const char* t = tokens.Next()) {
+        if (Is(t, "{")) {
+            ++open;
+        } else if (Is(t, "}") && --open <= 0) {
+            return;
+        }
+    }
+}
+
+void C_XFILE_READER::ReadNormals() {
+    C_TOKENS& tokens = *m_tokens;
+    C_MESH* mesh = CurrentMesh()->mesh;
+    uint32_t count = 0;
+    if (!tokens.Expect("{")) {
+        return;
+    }
+    // As with Material, the closing brace goes to the main loop.
+    ++m_depth;
+    if (!tokens.Count(&count)) {
+        return;
+    }
+    std::vector<C_VECTOR3> named;
+    named.reserve(std::min<size_t>(count, tokens.MaxRecords(3)));
+    for (uint32_t i = 0; i < count; ++i) {
+        float v[3];
+        if (!tokens.Floats(v, 3)) {
+            return;
+        }
+        named.push_back({v[0], v[1], v[2]});
+    }
+    uint32_t faceCount = 0;
+    if (!tokens.Count(&faceCount)) {
+        return;
+    }
+    const std::vector<C_FACE>& faces = mesh->Faces();
+    std::vector<C_VECTOR3> normals(mesh->Positions().size());
+    for (uint32_t f = 0; f < faceCount; ++f) {
+        int32_t index[3];
+        if (!ReadFaceRecord(index)) {
+            break;
+        }
+        if (f >= faces.size()) {
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t v = faces[f].v[k];
+            if (index[k] >= 0 && static_cast<size_t>(index[k]) < named.size() &&
+                v < normals.size()) {
+                normals[v] = named[index[k]];
+            }
+        }
+    }
+    mesh->SetNormals(std::move(normals));
+}
+
+void C_XFILE_READER::ReadTexCoords() {
+    C_TOKENS& tokens = *m_tokens;
+    C_MESH* mesh = CurrentMesh()->mesh;
+    uint32_t count = 0;
+    if (!tokens.Expect("{") || !tokens.Count(&count)) {
+        return;
+    }
+    std::vector<C_VECTOR2> pairs;
+    pairs.reserve(std::min<size_t>(count, tokens.MaxRecords(2)));
+    for (uint32_t i = 0; i < count; ++i) {
+        float uv[2];
+        if (!tokens.Floats(uv, 2)) {
+            break;
+        }
+        pairs.push_back({uv[0], uv[1]});
+    }
+    const std::vector<C_FACE>& faces = mesh->Faces();
+    std::vector<C_VECTOR2> corners;
+    corners.reserve(faces.size() * 3);
+    for (const C_FACE& face : faces) {
+        for (const uint16_t v : face.v) {
+            corners.push_back(v < pairs.size() ? pairs[v] : C_VECTOR2{});
+        }
+    }
+    mesh->SetTexCoords(0, std::move(corners));
+    if (!tokens.Stopped()) {
+        tokens.Expect("}");
+    }
+}
+
+void C_XFILE_READER::ReadSkinWeights() {
+    C_TOKENS& tokens = *m_tokens;
+    C_MESH_DATA* data = CurrentMesh();
+    const size_t vertexCount = data->mesh->Positions().size();
+    if (!data->skinned) {
+        data->skinned = true;
+        data->skin.assign(vertexCount, {});
+    }
+    std::string name;
+    if (!tokens.Expect("{") || !tokens.NextQuoted(&name)) {
+        return;
+    }
+    const uint32_t bone = data->boneCounter++;
+    // Bone indices are bytes: a 257th bone of one mesh cannot be stored, so its block is read
+    // and dropped.
+    const bool storable = bone <= UINT8_MAX;
+    if (storable) {
+        m_boneIndices[name] = bone;
+    }
+    uint32_t k = 0;
+    if (!tokens.Count(&k)) {
+        return;
+    }
+    // Where each influence went (vertex, slot), so that the weights that follow land beside
+    // their bone; a fifth influence of a vertex, or a vertex outside the mesh, is dropped.
+    std::vector<std::pair<uint32_t, int32_t>> slots;
+    slots.reserve(std::min<size_t>(k, tokens.MaxRecords(2)));
+    for (uint32_t i = 0; i < k; ++i) {
+        int32_t v = 0;
+        if (!tokens.Int(&v)) {
+            return;
+        }
+        int32_t slot = -1;
+        if (storable && v >= 0 && static_cast<size_t>(v) < vertexCount) {
+            C_SKIN_RECORD& r = data->skin[v];
+            if (r.count < 4) {
+                slot = r.count;
+                r.bones[r.count++] = static_cast<uint8_t>(bone);
+            }
+        }
+        slots.push_back({static_cast<uint32_t>(std::max(v, 0)), slot});
+    }
+    for (uint32_t i = 0; i < k; ++i) {
+        float w = 0.0f;
+        if (!tokens.Float(&w)) {
+            return;
+        }
+        const auto [v, slot] = slots[i];
+        if (slot >= 0) {
+            C_SKIN_RECORD& r = data->skin[v];
+            r.weights[slot] = w;
+            r.weightCount = std::max<uint32_t>(r.weightCount, static_cast<uint32_t>(slot) + 1);
+        }
+    }
+    C_MATRIX offset;
+    if (!tokens.Floats(&offset.m[0][0], 16)) {
+        return;
+    }
+    if (storable) {
+        m_offsetMatrices[name] = offset;
+    }
+    tokens.Expect("}");
+}
+
+void C_XFILE_READER::ReadAnimation() {
+    if (!OpenBlock()) {
+        return;
+    }
+    C_TOKENS& tokens = *m_tokens;
+    // The block's closing brace is the main loop's.
+    ++m_depth;
+    auto track = std::make_unique<C_ANIM_TRACK>();
+    size_t frame = 0;
+    bool found = false;
+    if (tokens.Expect("{")) {
+        const char* name = tokens.Next();
+        if (name == nullptr) {
+            return;
+        }
+        if (!Is(name, "}")) {
+            const auto it = m_frameMap.find(name);
+            if (it != m_frameMap.end()) {
+                frame = it->second;
+                found = true;
+            }
+            tokens.Expect("}");
+        }
+    }
+    if (tokens.Expect("AnimationOptions")) {
+        if (tokens.Expect("{")) {
+            tokens.Next();
+            tokens.Next();
+            tokens.Expect("}");
+        }
+    }
+    while (tokens.Expect("AnimationKey")) {
+        if (!ReadAnimationKey(track.get())) {
+            break;
+        }
+    }
+    if (!found) {
+        return;
+    }
+    track->FinishKeys(C_ANIM_TRACK::kFileKeyDuration);
+    C_NODE* node = m_frames[frame].node;
+    node->Animation().track = track.get();
+    node->Animation().keyDuration = C_ANIM_TRACK::kFileKeyDuration;
+    node->SetMsPerKey(C_ANIM_TRACK::kFileKeyDuration);
+    m_tracks.emplace_back(frame, std::move(track));
+}
+
+bool C_XFILE_READER::ReadAnimationKey(C_ANIM_TRACK* track) {
+    C_TOKENS& tokens = *m_tokens;
+    int32_t type = 0;
+    uint32_t count = 0;
+    if (!tokens.Expect("{") || !tokens.Int(&type) || !tokens.Count(&count)) {
+        return false;
+    }
+    int values = 0;
+    switch (type) {
+        case 0:
+            values = 4;
+            break;
+        case 1:
+        case 2:
+            values = 3;
+            break;
+        case 4:
+            values = 16;
+            break;
+        default:
+            // Not read: skipped to the key block's end so the braces stay balanced.
+            for (int32_t open = 1; open > 0;) {
+                const char* t = tokens.Next();
+                if (t == nullptr) {
+                    return false;
+                }
+                open += Is(t, "{") ? 1 : Is(t, "}") ? -1 : 0;
+            }
+            return true;
+    }
+    const size_t reserve = std::min<size_t>(count, tokens.MaxRecords(2 + values));
+    switch (type) {
+        case 0:
+            track->rotationKeys.reserve(track->rotationKeys.size() + reserve);
+            break;
+        case 1:
+            track->scaleKeys.reserve(track->scaleKeys.size() + reserve);
+            break;
+        case 2:
+            track->positionKeys.reserve(track->positionKeys.size() + reserve);
+            break;
+        default:
+            track->matrixKeys.reserve(track->matrixKeys.size() + reserve);
+            break;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t time = 0;
+        uint32_t valueCount = 0;
+        float v[16];
+        if (!tokens.Int(&time) || !tokens.Count(&valueCount) || !tokens.Floats(v, values)) {
+            return false;
+        }
+        switch (type) {
+            case 0:
+                // The file writes w first.
+                track->rotationKeys.push_back({time, {v[1], v[2], v[3], v[0]}});
+                break;
+            case 1:
+                track->scaleKeys.push_back({time, {v[0], v[1], v[2]}});
+                break;
+            case 2:
+                track->positionKeys.push_back({time, {v[0], v[1], v[2]}});
+                break;
+            default: {
+                C_MATRIX m;
+                std::memcpy(&m.m[0][0], v, sizeof v);
+                track->AddMatrixKey(time, m);
+                break;
+            }
+        }
+    }
+    tokens.Expect("}");
+    return true;
+}
+
+// ---- after the parse --------------------------------------------------------------------------
+
+void C_XFILE_READER::FillSkins() {
+    for (auto& data : m_meshes) {
+        if (!data->skinned) {
+            continue;
+        }
+        const size_t n = data->skin.size();
+        std::vector<float> weights(n * C_MESH::kBoneWeights);
+        std::vector<uint8_t> indices(n * 4);
+        for (size_t v = 0; v < n; ++v) {
+            C_SKIN_RECORD& r = data->skin[v];
+            for (uint32_t i = r.count; i < 4; ++i) {
+                r.bones[i] = r.bones[0];
+            }
+            for (uint32_t i = r.weightCount; i < 4; ++i) {
+                r.weights[i] = 0.0f;
+            }
+            r.count = 4;
+            r.weightCount = 4;
+            std::memcpy(&indices[v * 4], r.bones, 4);
+            std::memcpy(&weights[v * C_MESH::kBoneWeights], r.weights,
+                        sizeof(float) * C_MESH::kBoneWeights);
+        }
+        data->mesh->SetSkin(std::move(weights), std::move(indices));
+        // Three weights (the fourth implied) over the palette, indexed by the bone bytes.
+        data->mesh->States().vertexBlend = C_MESH::kBoneWeights | state_word::kVertexBlendIndexed;
+    }
+}
+
+void C_XFILE_READER::ReplaceBones() {
+    for (size_t i = 1; i < m_frames.size(); ++i) {
+        C_GRO3D* frame = m_frames[i].gro;
+        const auto it = m_boneIndices.find(frame->Name());
+        if (it == m_boneIndices.end()) {
+            continue;
+        }
+        C_BONE* bone = new C_BONE();
+        bone->SetName(frame->Name());
+        bone->SetLocalMatrix(frame->LocalMatrix());
+        bone->Animation() = frame->Animation();
+        bone->SetMsPerKey(frame->MsPerKey());
+        bone->SetBoneIndex(it->second);
+        const auto offset = m_offsetMatrices.find(frame->Name());
+        if (offset != m_offsetMatrices.end()) {
+            bone->SetOffsetMatrix(offset->second);
+        }
+        m_boneMap[it->second] = bone;
+
+        // Children move to the bone in their order; the bone takes the frame's place.
+        const std::vector<C_OBJECT*> children = ChildList(frame);
+        SetChildren(frame, {});
+        for (C_OBJECT* child : children) {
+            if (bone->AddChild(child) >= 0) {
+                if (C_NODE* node = child->AsNode()) {
+                    node->SetParent(bone);
+                }
+            }
+        }
+        C_GRO3D* owner = frame->Owner() != nullptr ? frame->Owner() : m_root;
+        if (const TM_OBJECT_ARRAY<C_NODE>* owned = frame->OwnedChildren()) {
+            std::vector<C_NODE*> list;
+            for (C_NODE* n : *owned) {
+                list.push_back(n);
+            }
+            for (C_NODE* n : list) {
+                owner->AddOwnedChild(n);
+            }
+        }
+        if (C_NODE* parent = frame->Parent()) {
+            std::vector<C_OBJECT*> order = ChildList(parent);
+            std::replace(order.begin(), order.end(), static_cast<C_OBJECT*>(frame),
+                         static_cast<C_OBJECT*>(bone));
+            SetChildren(parent, order);
+            bone->SetParent(parent);
+            frame->SetParent(nullptr);
+        }
+        owner->AddOwnedChild(bone);
+        // A mesh of the frame goes with it (bones carry none); HandOverMeshesAndTracks
+        // releases it.
+        frame->SetMesh(nullptr);
+        delete frame;
+        m_frames[i].node = bone;
+        m_frames[i].gro = nullptr;
+    }
+}
+
+void C_XFILE_READER::OrderSkeletons() {
+    for (auto it = m_meshes.rbegin(); it != m_meshes.rend(); ++it) {
+        C_MESH_DATA& data = **it;
+        if (!data.skinned || data.skin.empty() || FrameNode(data.frame) == nullptr) {
+            continue;
+        }
+        const auto boneIt = m_boneMap.find(data.skin[0].bones[0]);
+        if (boneIt == m_boneMap.end()) {
+            continue;
+        }
+        C_NODE* bone = boneIt->second;
+        C_NODE* frame = FrameNode(data.frame);
+        if (frame->IsInSubtree(bone)) {
+            continue;
+        }
+        // The lowest common ancestor and, below it, the children leading to each.
+        C_NODE* lca = nullptr;
+        for (C_NODE* a = bone; a != nullptr && lca == nullptr; a = a->Parent()) {
+            if (a->IsInSubtree(frame)) {
+                lca = a;
+            }
+        }
+        if (lca == nullptr || lca == bone) {
+            continue;
+        }
+        C_NODE* towardsMesh = frame;
+        while (towardsMesh->Parent() != lca) {
+            towardsMesh = towardsMesh->Parent();
+        }
+        C_NODE* towardsBone = bone;
+        while (towardsBone->Parent() != lca) {
+            towardsBone = towardsBone->Parent();
+        }
+        const int32_t meshAt = lca->Children().Find(towardsMesh);
+        const int32_t boneAt = lca->Children().Find(towardsBone);
+        if (meshAt < 0 || boneAt < 0 || meshAt > boneAt) {
+            continue;
+        }
+        std::vector<C_OBJECT*> order;
+        for (C_OBJECT* child : lca->Children()) {
+            if (child != towardsMesh && child != towardsBone) {
+                order.push_back(child);
+            }
+        }
+        order.push_back(towardsBone);
+        order.push_back(towardsMesh);
+        SetChildren(lca, order);
+    }
+}
+
+void C_XFILE_READER::SplitMaterials() {
+    for (auto it = m_meshes.rbegin(); it != m_meshes.rend(); ++it) {
+        C_MESH_DATA& data = **it;
+        C_GRO3D* frame = FrameNode(data.frame);
+        if (!data.split || frame == nullptr || frame->Mesh() != data.mesh) {
+            continue;
+        }
+        // A skinned mesh stays whole and gets no material.
+        if (data.skinned) {
+            continue;
+        }
+        const C_MESH* read = data.mesh;
+        const std::vector<C_FACE>& faces = read->Faces();
+        const std::vector<C_VECTOR2>& uv = read->TexCoords(0);
+        const bool corners = uv.size() == faces.size() * 3;
+        const bool normals = read->Normals().size() == read->Positions().size();
+        for (size_t g = 0; g < data.groups.size(); ++g) {
+            const std::vector<uint32_t>& group = data.groups[g];
+            if (group.empty()) {
+                continue;
+            }
+            C_MESH* part = C_MESH::New();
+            part->SetPositions(read->Positions());
+            if (normals) {
+                part->SetNormals(read->Normals());
+            }
+            std::vector<C_FACE> partFaces;
+            std::vector<C_VECTOR2> partUv;
+            partFaces.reserve(group.size());
+            for (const uint32_t f : group) {
+                partFaces.push_back(faces[f]);
+                if (corners) {
+                    partUv.insert(partUv.end(), uv.begin() + f * 3, uv.begin() + f * 3 + 3);
+                }
+            }
+            part->SetFaces(std::move(partFaces));
+            if (corners) {
+                part->SetTexCoords(0, std::move(partUv));
+            }
+            part->SetMaterial(data.groupMaterials[g]);
+            frame->AddExtraMesh(part);
+            frame->AddOwnedResource(new C_MESH_HOLDER(part));
+        }
+        frame->SetMesh(nullptr);
+    }
+}
+
+void C_XFILE_READER::HandOverMeshesAndTracks() {
+    for (auto& data : m_meshes) {
+        C_GRO3D* frame = FrameNode(data->frame);
+        if (frame != nullptr && frame->Mesh() == data->mesh) {
+            frame->AddOwnedResource(new C_MESH_HOLDER(data->mesh));
+        } else {
+            data->mesh->Release();
+        }
+        data->mesh = nullptr;
+    }
+    for (auto& [frame, track] : m_tracks) {
+        m_frames[frame].node->AddOwnedResource(track.release());
+    }
+    m_tracks.clear();
+}
+
+void C_XFILE_READER::LoadTextures(C_NODE* node) {
+    if (C_GRO3D* gro = node->AsGRO3D()) {
+        auto texture = [&](C_MESH* mesh) {
+            if (mesh == nullptr || mesh->Material() == nullptr) {
+                return;
+            }
+            const auto it = m_textureNames.find(mesh->Material());
+            if (it == m_textureNames.end()) {
+                return;
+            }
+            const std::string path = TexturePath(m_fileName, it->second);
+            if (path.empty()) {
+                return;
+            }
+            if (C_TEXTURE* t = C_TEXTURE::Get(path)) {
+                mesh->SetTexture(0, t);
+                gro->AddOwnedTexture(t);
+            }
+        };
+        texture(gro->Mesh());
+        if (const TM_OBJECT_ARRAY<C_MESH>* extra = gro->ExtraMeshes()) {
+            for (C_MESH* mesh : *extra) {
+                texture(mesh);
+            }
+        }
+    }
+    for (C_OBJECT* child : node->Children()) {
+        if (C_NODE* n = child->AsNode()) {
+            LoadTextures(n);
+        }
+    }
+}
+
+void C_XFILE_READER::KeepUsedMaterials() {
+    std::unordered_set<const C_MATERIAL*> used;
+    for (const C_FRAME& f : m_frames) {
+        if (f.gro == nullptr) {
+            continue;
+        }
+        if (f.gro->Mesh() != nullptr) {
+            used.insert(f.gro->Mesh()->Material());
+        }
+        if (const TM_OBJECT_ARRAY<C_MESH>* extra = f.gro->ExtraMeshes()) {
+            for (C_MESH* mesh : *extra) {
+                used.insert(mesh->Material());
+            }
+        }
+    }
+    for (C_MATERIAL* m : m_materials) {
+        if (used.count(m) != 0) {
+            m_root->AddOwnedMaterial(m);
+        } else {
+            m->Release();
+        }
+    }
+    m_materials.clear();
+    m_materialMap.clear();
+}

@@ -1,0 +1,131 @@
+#include "engine/pictures/tga_reader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/pictures/picture_bytes.h"
+
+namespace {
+
+constexpr size_t kHeaderSize = 18;
+constexpr uint8_t kTypeTrueColor = 2;
+constexpr uint8_t kTypeTrueColorRle = 10;
+constexpr uint8_t kDescriptorTopDown = 0x20;
+// A run-length packet of one header byte and one pixel stands for at most 128 pixels.
+constexpr uint64_t kMaxPixelsPerPacket = 128;
+
+// Unpacks the run-length packets of DATA into exactly OUT.size() bytes of pixels. False when
+// the packets end before the image is complete.
+bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel,
+               std::vector<uint8_t>& out) {
+    size_t in = 0;
+    size_t written = 0;
+    while (written < out.size()) {
+        if (in >= size) {
+            return false;
+        }
+        const uint8_t packet = data[in++];
+        const size_t count =
+            std::min<size_t>((packet & 0x7F) + 1, (out.size() - written) / bytesPerPixel);
+        if (packet & 0x80) {
+            if (size - in < bytesPerPixel) {
+                return false;
+            }
+            for (size_t i = 0; i < count; ++i) {
+                std::copy(data + in, data + in + bytesPerPixel, out.data() + written);
+                written += bytesPerPixel;
+            }
+            in += bytesPerPixel;
+        } else {
+            const size_t bytes = count * bytesPerPixel;
+            if (size - in < bytes) {
+                return false;
+            }
+            std::copy(data + in, data + in + bytes, out.data() + written);
+            written += bytes;
+            // A raw packet running past the image's end is cut there: its extra pixels are
+            // not image data.
+            in += ((packet & 0x7F) + 1) * size_t{bytesPerPixel};
+            in = std::min(in, size);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size) {
+    if (!data || size < kHeaderSize) {
+        return nullptr;
+    }
+    const uint8_t idLength = data[0];
+    const uint8_t colorMapType = data[1];
+    const uint8_t imageType = data[2];
+    const uint32_t colorMapLength = ReadLe16(data, 5);
+    const uint32_t colorMapEntryBits = data[7];
+    const uint32_t width = ReadLe16(data, 12);
+    const uint32_t height = ReadLe16(data, 14);
+    const uint32_t bitsPerPixel = data[16];
+    const uint8_t descriptor = data[17];
+
+    if ((imageType != kTypeTrueColor && imageType != kTypeTrueColorRle) ||
+        (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0) {
+        return nullptr;
+    }
+    // The image identifier and a colour map, when present, come before the pixels.
+    size_t pixelOffset = kHeaderSize + idLength;
+    if (colorMapType == 1) {
+        pixelOffset += colorMapLength * ((colorMapEntryBits + 7) / 8);
+    }
+    if (pixelOffset > size) {
+        return nullptr;
+    }
+    const uint8_t* source = data + pixelOffset;
+    const size_t available = size - pixelOffset;
+    const uint32_t bytesPerPixel = bitsPerPixel / 8;
+    const uint64_t pixelCount = uint64_t{width} * height;
+    const uint64_t imageBytes = pixelCount * bytesPerPixel;
+
+    std::vector<uint8_t> unpacked;
+    if (imageType == kTypeTrueColor) {
+        if (imageBytes > available) {
+            return nullptr;
+        }
+    } else {
+        // Checked before unpacking so that a short file cannot claim a huge image.
+        if (pixelCount > kMaxPicturePixels ||
+            pixelCount > (available / (1 + bytesPerPixel) + 1) * kMaxPixelsPerPacket) {
+            return nullptr;
+        }
+        unpacked.resize(static_cast<size_t>(imageBytes));
+        if (!UnpackRle(source, available, bytesPerPixel, unpacked)) {
+            return nullptr;
+        }
+        source = unpacked.data();
+    }
+
+    std::unique_ptr<C_PICTURE> picture = C_PICTURE::Create(
+        width, height, bytesPerPixel == 4 ? E_PICTURE_LAYOUT::Abgr : E_PICTURE_LAYOUT::Bgr);
+    if (!picture) {
+        return nullptr;
+    }
+    const bool topDown = (descriptor & kDescriptorTopDown) != 0;
+    const size_t fileRowSize = size_t{width} * bytesPerPixel;
+    for (uint32_t row = 0; row < height; ++row) {
+        const uint8_t* in = source + row * fileRowSize;
+        uint8_t* out = picture->Row(topDown ? row : height - 1 - row);
+        if (bytesPerPixel == 3) {
+            std::copy(in, in + fileRowSize, out);
+            continue;
+        }
+        // The little-endian word A R G B rotated left by 8 bits is R G B A, whose bytes in
+        // memory run alpha, blue, green, red.
+        for (uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
+            out[0] = in[3];
+            out[1] = in[0];
+            out[2] = in[1];
+            out[3] = in[2];
+        }
+    }
+    return picture;
+}

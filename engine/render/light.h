@@ -1,0 +1,58 @@
+#pragma once
+// C_LIGHT: a device light and its slot. Creating a light registers it in the first free of the
+// program's 32 light slots (its device index) and sends it to the main view's device; a light
+// created when every slot is taken keeps index -1 and is never switched on. Nodes switch lights
+// on for their subtree through their light masks (bit i = device index i).
+//
+// Lights are reference-counted: a new light has one reference, its creator's; Release switches
+// it off, frees its slot and deletes it at zero. Never delete a light directly.
+
+#include <cstdint>
+
+#include "engine/render/render_device.h"
+
+class C_LIGHT {
+public:
+    static constexpr uint32_t kSlots = d3d::kMaxLights;
+
+    // A white directional light pointing down +z, registered when a slot is free.
+    static C_LIGHT* New();
+    C_LIGHT(const C_LIGHT&) = delete;
+    C_LIGHT& operator=(const C_LIGHT&) = delete;
+
+    void AddRef() { ++m_refCount; }
+    void Release();
+    int32_t RefCount() const { return m_refCount; }
+
+    const C_DEVICE_LIGHT& Data() const { return m_data; }
+    // Stores DATA and, when registered, sends it to the device again.
+    void SetData(const C_DEVICE_LIGHT& data);
+    // The slot, or -1 when none was free.
+    int32_t DeviceIndex() const { return m_deviceIndex; }
+    bool Enabled() const { return m_enabled != 0; }
+    void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
+    // Scene-export data the device does not use: whether the light casts shadows, and its
+    // intensity (already applied to the colours by whoever fills the data).
+    bool Shadows() const { return m_shadows != 0; }
+    void SetShadows(bool shadows) { m_shadows = shadows ? 1 : 0; }
+    float Intensity() const { return m_intensity; }
+    void SetIntensity(float intensity) { m_intensity = intensity; }
+
+    // The light in SLOT, or null.
+    static C_LIGHT* AtSlot(uint32_t slot);
+    // One past the highest slot in use: the slots a light mask can switch.
+    static uint32_t SlotsInUse();
+    // Sends every registered light to DEVICE (after a device reset).
+    static void SendAll(C_RENDER_DEVICE& device);
+
+private:
+    C_LIGHT();
+    ~C_LIGHT();
+
+    C_DEVICE_LIGHT m_data;
+    int32_t m_deviceIndex = -1;
+    uint8_t m_enabled = 1;
+    uint8_t m_shadows = 0;
+    float m_intensity = 1.0f;
+    int32_t m_refCount = 1;
+};
