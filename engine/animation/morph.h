@@ -1,7 +1,8 @@
 #pragma once
-// C_MORPH: a morph (see formats/morph_file.h for the file that describes one): key-framed whole-mesh targets that a mesh is drawn
-// blended between (tween drawing). The morph owns the target models it loaded; its keys point
-// at their meshes. The mesh it is attached to is not owned and must outlive the attachment.
+// C_MORPH: a morph (see formats/morph_file.h for the file that describes one): key-framed
+// whole-mesh targets that a mesh is drawn blended between (tween drawing). The morph owns the
+// target models it loaded; its keys point at their meshes. The mesh it is attached to is not owned
+// and must outlive the attachment.
 
 #include <cstdint>
 #include <memory>

@@ -128,8 +128,8 @@ std::unique_ptr<C_MORPH> ReadMorphText(std::string_view path, const char* text, 
         } else if (platform::AsciiEqualNoCase(word, "MorphKey")) {
             float time = 0.0f;
             int64_t index = 0;
-            if (!started || !ReadNumber(scanner, &time) || !ReadIndex(scanner, &index) || index < 0 ||
-                index >= static_cast<int64_t>(targets.size())) {
+            if (!started || !ReadNumber(scanner, &time) || !ReadIndex(scanner, &index) ||
+                index < 0 || index >= static_cast<int64_t>(targets.size())) {
                 break;
             }
             keys.push_back({time, targets[index]});
@@ -150,4 +150,3 @@ std::unique_ptr<C_MORPH> ReadMorphText(std::string_view path, const char* text, 
     return C_MORPH::Make(std::move(models), std::move(targets), std::move(keys), endTime,
                          vertexCount);
 }
-

@@ -4,23 +4,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
-#include "engine/math/math.h"
-#include "engine/scene/mesh_ops.h"
-#include "engine/formats/model_loader.h"
 #include "engine/animation/morph.h"
+#include "engine/formats/model_loader.h"
 #include "engine/formats/morph_file.h"
+#include "engine/math/math.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
 #include "engine/scene/node.h"
 #include "io/file_stream.h"
+#include "io/stdio_file.h"
 #include "io/stream.h"
 #include "io/text_scanner.h"
 #include "io/vz_codec.h"
 #include "platform/message_pump.h"
-#include "platform/path_resolver.h"
 
 namespace {
 
@@ -84,11 +82,6 @@ uint32_t HeightOf(const C_NODE* node) {
         }
     }
     return height;
-}
-
-bool FileExists(const std::string& gamePath) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(platform::ResolvePath(gamePath), error);
 }
 
 uint64_t KeyCount(const C_ANIMATION& animation) {
@@ -571,7 +564,7 @@ bool C_RESOURCE_REGISTRY::PlayAnimationOnGR(std::string_view gr, std::string_vie
 
 C_GRO3D* C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path, bool geometry,
                                                bool animation) {
-    if (FileExists(path)) {
+    if (FileExists(path.c_str())) {
         return LoadModel(path.c_str(), geometry, animation);
     }
     // The plain file is missing: this reads its ".vz" form.

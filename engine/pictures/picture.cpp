@@ -2,7 +2,6 @@
 
 #include <new>
 
-
 namespace {
 
 // Pictures of 16384 x 16384 at 32 bits with some row padding stay below this.

@@ -4,8 +4,8 @@
 // belongs to (that node's owned resources delete it with the scene) and FindCamera can find it
 // there; a camera made in code, like the application's, is owned by whoever made it.
 
-#include "engine/math/math.h"
 #include "engine/core/object.h"
+#include "engine/math/math.h"
 #include "engine/render/view.h"
 
 class C_CAMERA : public C_OBJECT, public C_VIEW_CAMERA {

@@ -1,7 +1,7 @@
 #include "engine/scene/mesh_ops.h"
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 
 void ComputeNormalsByFaces(C_GRO3D* node) {
     ForEachMesh(node, [](C_MESH* mesh) { mesh->ComputeNormalsByFaces(); });

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 
 class C_TEXTURE;
 

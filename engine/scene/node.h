@@ -9,9 +9,9 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/math/math.h"
 #include "engine/core/object.h"
 #include "engine/core/object_array.h"
+#include "engine/math/math.h"
 #include "engine/render/view.h"
 
 class C_GRO3D;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/scene/gro3d.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/render/quad.h"
 #include "engine/render/texture.h"
+#include "engine/scene/gro3d.h"
 
 C_GRO3D* PictureToNode(const char* name, uint32_t tileSize) {
     const std::unique_ptr<C_PICTURE> picture = PictureFromFile(name);

@@ -11,15 +11,15 @@
 
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
+#include "engine/formats/xfile_reader.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/formats/model_loader.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
-#include "engine/formats/xfile_reader.h"
+#include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
 
 namespace {
@@ -328,6 +328,52 @@ TEST(XFileBadInput, FaceIndicesOutsideTheVerticesBecomeDegenerate) {
             EXPECT_LT(v, 3);
         }
     }
+}
+
+// Each index check at its edge: the last valid index is kept, one past it is refused.
+TEST(XFileBadInput, IndicesOnePastTheEndAreRefusedAndTheLastIsKept) {
+    const std::string triangle = "3; 0;0;0;, 1;0;0;, 0;1;0;;\n";
+    // Faces: vertex 2 is the last, 3 one past.
+    std::unique_ptr<C_GRO3D> faces = Parse("Mesh { " + triangle + "2; 3;0,1,2;, 3;0,1,3;; }");
+    ASSERT_NE(faces->Mesh(), nullptr);
+    ASSERT_EQ(faces->Mesh()->Faces().size(), 2u);
+    EXPECT_EQ(faces->Mesh()->Faces()[0].v[2], 2);
+    for (const uint16_t v : faces->Mesh()->Faces()[1].v) {
+        EXPECT_EQ(v, 0);
+    }
+
+    // Normals: two named normals, index 1 the last, 2 one past (vertex 1 keeps no normal).
+    std::unique_ptr<C_GRO3D> normals = Parse("Mesh { " + triangle +
+                                             "1; 3;0,1,2;;\n"
+                                             "MeshNormals { 2; 0;0;1;, 0;1;0;; 1; 3;1,2,0;; } }");
+    const std::vector<C_VECTOR3>& n = normals->Mesh()->Normals();
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_FLOAT_EQ(n[0].y, 1.0f);
+    EXPECT_FLOAT_EQ(n[1].y, 0.0f);
+    EXPECT_FLOAT_EQ(n[1].z, 0.0f);
+    EXPECT_FLOAT_EQ(n[2].z, 1.0f);
+
+    // Materials: two materials, index 1 the last, 2 one past (that face joins no group).
+    const char* material = "Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; }\n";
+    std::unique_ptr<C_GRO3D> split =
+        Parse("Mesh { " + triangle + "3; 3;0,1,2;, 3;0,1,2;, 3;0,1,2;;\n" +
+              "MeshMaterialList { 2; 3; 0,1,2;;\n" + material + material + "} }");
+    ASSERT_NE(split->ExtraMeshes(), nullptr);
+    ASSERT_EQ(split->ExtraMeshes()->Count(), 2);
+    EXPECT_EQ(split->ExtraMeshes()->At(0)->Faces().size(), 1u);
+    EXPECT_EQ(split->ExtraMeshes()->At(1)->Faces().size(), 1u);
+
+    // Skin weights: vertex 2 is the last, 3 one past (its weight is dropped, not stored).
+    const char* identity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;";
+    std::unique_ptr<C_GRO3D> skin = Parse("Frame Holder { Mesh { " + triangle +
+                                          "1; 3;0,1,2;;\n"
+                                          "SkinWeights { \"B\"; 2; 2, 3; 0.5, 0.25; " +
+                                          identity + " } } }\nFrame B { }\n");
+    const C_MESH* skinned = skin->FindGRO3DByName("Holder")->Mesh();
+    ASSERT_NE(skinned, nullptr);
+    ASSERT_TRUE(skinned->HasSkin());
+    ASSERT_EQ(skinned->BoneWeights().size(), 3u * C_MESH::kBoneWeights);
+    EXPECT_FLOAT_EQ(skinned->BoneWeights()[2 * C_MESH::kBoneWeights], 0.5f);
 }
 
 TEST(XFileBadInput, FifthInfluenceIsDroppedAndBonesPast255AreIgnored) {

@@ -7,12 +7,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "level/vorn_level.h"
 
 namespace {
@@ -147,7 +148,33 @@ TEST(LevelLoading, NarrowViewCutsTheScreenInto64PixelTiles) {
     C_VORN_LEVEL level;
     ASSERT_TRUE(level.Load(view.get(), LevelFolder("room")));
     EXPECT_EQ(level.ScreenTileSize(), 64u);
-    EXPECT_EQ(ChildCount(level.ScreenPicture()), 3 * 2);  // 130 x 70
+    // 130 x 70: three columns of two rows, row by row (a picture read as 70 x 130 would also
+    // make six tiles, so the places tell).
+    const C_GRO3D* screen = level.ScreenPicture();
+    ASSERT_EQ(ChildCount(screen), 3 * 2);
+    const auto place = [screen](int32_t i) {
+        return screen->Children().At(i)->AsNode()->LocalMatrix().Translation();
+    };
+    EXPECT_FLOAT_EQ(place(2).x, 128.0f);
+    EXPECT_FLOAT_EQ(place(2).y, 0.0f);
+    EXPECT_FLOAT_EQ(place(5).x, 128.0f);
+    EXPECT_FLOAT_EQ(place(5).y, 64.0f);
+}
+
+TEST(LevelLoading, ScreenRaysUseTheViewsWidthAndHeight) {
+    const std::unique_ptr<C_VIEW> view = MakeView(800, 600);
+    C_VORN_LEVEL level;
+    ASSERT_TRUE(level.Load(view.get(), LevelFolder("room")));
+    ASSERT_NE(level.Camera(), nullptr);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{799, 599}, std::pair{700, 100}}) {
+        C_VECTOR3 origin, direction, expectedOrigin, expectedDirection;
+        ASSERT_TRUE(level.ScreenRay(x, y, &origin, &direction));
+        ASSERT_TRUE(level.Camera()->ScreenRay(static_cast<float>(x), static_cast<float>(y), 800.0f,
+                                              600.0f, &expectedOrigin, &expectedDirection));
+        EXPECT_NEAR(direction.x, expectedDirection.x, 1e-5f) << x << "," << y;
+        EXPECT_NEAR(direction.y, expectedDirection.y, 1e-5f) << x << "," << y;
+        EXPECT_NEAR(direction.z, expectedDirection.z, 1e-5f) << x << "," << y;
+    }
 }
 
 TEST(LevelLoading, EmptyFolderGivesAnEmptyLevel) {
