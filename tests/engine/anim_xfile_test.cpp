@@ -295,6 +295,48 @@ TEST(XFileBadInput, EveryPrefixOfTheFixturesReadsSafely) {
     }
 }
 
+// What a tree holds, as text: names, then each mesh's positions, faces and normals.
+void Describe(C_NODE* node, std::string& out) {
+    out += node->Name();
+    out += '{';
+    if (C_GRO3D* gro = node->AsGRO3D(); gro != nullptr && gro->Mesh() != nullptr) {
+        for (const C_VECTOR3& p : gro->Mesh()->Positions()) {
+            out += std::to_string(p.x) + ' ' + std::to_string(p.y) + ' ' + std::to_string(p.z);
+        }
+        for (const C_FACE& f : gro->Mesh()->Faces()) {
+            out += std::to_string(f.v[0]) + ',' + std::to_string(f.v[1]) + ',' +
+                   std::to_string(f.v[2]) + ';';
+        }
+        for (const C_VECTOR3& n : gro->Mesh()->Normals()) {
+            out += std::to_string(n.x) + ' ' + std::to_string(n.y) + ' ' + std::to_string(n.z);
+        }
+    }
+    for (C_OBJECT* child : node->Children()) {
+        if (C_NODE* n = child->AsNode()) {
+            Describe(n, out);
+        }
+    }
+    out += '}';
+}
+
+TEST(XFileBadInput, TextEndsAtItsLengthWhateverFollowsInMemory) {
+    // A file cut at any byte reads the same whether the bytes after the cut are gone or still
+    // lie in memory: no number, word or separator run is read past the length given.
+    const std::string text = ReadFixture("character.x");
+    ASSERT_FALSE(text.empty());
+    for (size_t n = 0; n <= text.size(); ++n) {
+        const std::string copy = text.substr(0, n);
+        std::unique_ptr<C_GRO3D> alone = Parse(copy);
+        std::unique_ptr<C_GRO3D> inPlace(
+            ParseXText("model.x", text.data(), static_cast<uint32_t>(n), true, true));
+        ASSERT_TRUE(alone && inPlace) << "cut at " << n;
+        std::string a, b;
+        Describe(alone.get(), a);
+        Describe(inPlace.get(), b);
+        ASSERT_EQ(a, b) << "cut at " << n;
+    }
+}
+
 TEST(XFileBadInput, CountsLargerThanTheDataReadWhatIsThere) {
     const char* const cases[] = {
         "Mesh { 2000000000; 0;0;0;, 1;1;1;; }",
@@ -362,6 +404,13 @@ TEST(XFileBadInput, IndicesOnePastTheEndAreRefusedAndTheLastIsKept) {
     ASSERT_EQ(split->ExtraMeshes()->Count(), 2);
     EXPECT_EQ(split->ExtraMeshes()->At(0)->Faces().size(), 1u);
     EXPECT_EQ(split->ExtraMeshes()->At(1)->Faces().size(), 1u);
+    // More material indices than faces: face 1 is the last, the index for face 2 goes nowhere.
+    std::unique_ptr<C_GRO3D> extra =
+        Parse("Mesh { " + triangle + "2; 3;0,1,2;, 3;0,1,2;;\n" +
+              "MeshMaterialList { 2; 3; 0,0,1;;\n" + material + material + "} }");
+    ASSERT_NE(extra->ExtraMeshes(), nullptr);
+    EXPECT_EQ(extra->ExtraMeshes()->Count(), 1);
+    EXPECT_EQ(extra->ExtraMeshes()->At(0)->Faces().size(), 2u);
 
     // Skin weights: vertex 2 is the last, 3 one past (its weight is dropped, not stored).
     const char* identity = "1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;";
@@ -389,6 +438,21 @@ TEST(XFileBadInput, FifthInfluenceIsDroppedAndBonesPast255AreIgnored) {
     ASSERT_TRUE(mesh->HasSkin());
     EXPECT_EQ(mesh->BoneIndices()[0], 0);
     EXPECT_EQ(mesh->BoneIndices()[3], 3);
+
+    // The dropped influence leaves the next vertex's bones and weights as they were.
+    std::string two = "Frame Holder {\nMesh { 2; 0;0;0;, 1;0;0;; 1; 3;0,1,1;;\n";
+    two += "SkinWeights { \"B0\"; 2; 1, 0; 0.7, 0.2; " + std::string(identity) + " }\n";
+    for (int b = 1; b < 5; ++b) {
+        two += "SkinWeights { \"B" + std::to_string(b) + "\"; 1; 0; 0.2; " + identity + " }\n";
+    }
+    two += "} }\n";
+    std::unique_ptr<C_GRO3D> pair = Parse(two);
+    const C_MESH* skinned = pair->FindGRO3DByName("Holder")->Mesh();
+    ASSERT_NE(skinned, nullptr);
+    ASSERT_EQ(skinned->BoneIndices().size(), 8u);
+    EXPECT_EQ(skinned->BoneIndices()[4], skinned->BoneIndices()[0]);  // vertex 1: bone B0 alone
+    EXPECT_FLOAT_EQ(skinned->BoneWeights()[C_MESH::kBoneWeights], 0.7f);
+    EXPECT_FLOAT_EQ(skinned->BoneWeights()[C_MESH::kBoneWeights + 1], 0.0f);
 
     std::string many = "Mesh { 1; 0;0;0;; 1; 3;0,0,0;;\n";
     for (int b = 0; b < 258; ++b) {
