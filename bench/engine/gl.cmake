@@ -1,7 +1,4 @@
 # The frame time on the OpenGL back end (llvmpipe when run headless).
-if(NOT TARGET vorn_engine_gl)
-    return()
-endif()
 vorn_add_benchmark(gl_frame_bench
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/gl_frame_bench.cpp
     DEPENDS vorn_engine_gl vorn_engine)

@@ -22,10 +22,8 @@
 #include "engine/render/mesh.h"
 #include "engine/formats/model_loader.h"
 
-#ifdef VORN_BENCH_ASSIMP
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>
-#endif
 
 namespace {
 
@@ -195,7 +193,6 @@ void XFileLoad(benchmark::State& state) {
 }
 BENCHMARK(XFileLoad)->Unit(benchmark::kMillisecond);
 
-#ifdef VORN_BENCH_ASSIMP
 void AssimpXLoad(benchmark::State& state) {
     const std::string& text = GeneratedFile();
     for (auto _ : state) {
@@ -211,7 +208,6 @@ void AssimpXLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(AssimpXLoad)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace
 

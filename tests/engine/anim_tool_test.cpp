@@ -11,9 +11,7 @@
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
-#ifdef VORN_TOOL_GL
 #include "tests/engine/golden.h"
-#endif
 
 extern const C_TOOL_COMMAND kModelCommand;
 extern const C_TOOL_COMMAND kSampleCommand;
@@ -105,7 +103,6 @@ TEST(AnimTool, UnreadableFilesFailWithOneLine) {
     }
 }
 
-#ifdef VORN_TOOL_GL
 // The pictures of vorntool view, compared with tests/golden/.
 C_RGBA_IMAGE Draw(const C_MODEL_VIEW& request) {
     KeepGlDriverLoaded();
@@ -155,6 +152,5 @@ TEST(AnimGolden, MorphHalfWay) {
     request.height = 120;
     EXPECT_TRUE(MatchesGolden("anim_morph_halfway", Draw(request)));
 }
-#endif
 
 }  // namespace

@@ -322,18 +322,20 @@ void Describe(C_NODE* node, std::string& out) {
 TEST(XFileBadInput, TextEndsAtItsLengthWhateverFollowsInMemory) {
     // A file cut at any byte reads the same whether the bytes after the cut are gone or still
     // lie in memory: no number, word or separator run is read past the length given.
-    const std::string text = ReadFixture("character.x");
-    ASSERT_FALSE(text.empty());
-    for (size_t n = 0; n <= text.size(); ++n) {
-        const std::string copy = text.substr(0, n);
-        std::unique_ptr<C_GRO3D> alone = Parse(copy);
-        std::unique_ptr<C_GRO3D> inPlace(
-            ParseXText("model.x", text.data(), static_cast<uint32_t>(n), true, true));
-        ASSERT_TRUE(alone && inPlace) << "cut at " << n;
-        std::string a, b;
-        Describe(alone.get(), a);
-        Describe(inPlace.get(), b);
-        ASSERT_EQ(a, b) << "cut at " << n;
+    for (const char* name : {"numbers.x", "character.x"}) {
+        const std::string text = ReadFixture(name);
+        ASSERT_FALSE(text.empty());
+        for (size_t n = 0; n <= text.size(); ++n) {
+            const std::string copy = text.substr(0, n);
+            std::unique_ptr<C_GRO3D> alone = Parse(copy);
+            std::unique_ptr<C_GRO3D> inPlace(
+                ParseXText("model.x", text.data(), static_cast<uint32_t>(n), true, true));
+            ASSERT_TRUE(alone && inPlace) << name << " cut at " << n;
+            std::string a, b;
+            Describe(alone.get(), a);
+            Describe(inPlace.get(), b);
+            ASSERT_EQ(a, b) << name << " cut at " << n;
+        }
     }
 }
 

@@ -5,9 +5,7 @@ vorn_add_test(camera_projection_test
 vorn_add_test(camera_ase_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_ase_test.cpp
     DEPENDS vorn_engine)
-# Drawn through the OpenGL back end (headless), when it is built.
-if(TARGET vorn_engine_gl)
-    vorn_add_test(camera_render_test
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_render_test.cpp
-        DEPENDS vorn_engine vorn_test_golden)
-endif()
+# Drawn through the OpenGL back end (headless).
+vorn_add_test(camera_render_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/camera_render_test.cpp
+    DEPENDS vorn_engine vorn_test_golden)

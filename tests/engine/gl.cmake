@@ -1,8 +1,5 @@
 # The OpenGL back end: the fixed-function emulation tested pixel by pixel and the golden
 # scenes. Both run headless (SDL_VIDEODRIVER=offscreen, Mesa llvmpipe).
-if(NOT TARGET vorn_engine_gl)
-    return()
-endif()
 vorn_add_library(vorn_test_golden
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/golden.cpp
     DEPENDS vorn_engine_gl vorn_engine GTest::gtest)

@@ -1,5 +1,4 @@
 # Pictures: the BMP and TGA readers, the JPEG and PNG decoders, the PNG writer and the loader.
-find_package(ZLIB REQUIRED)
 vorn_add_test(test_engine_picture
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/picture_readers_test.cpp

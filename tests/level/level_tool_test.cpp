@@ -13,9 +13,7 @@
 
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
-#ifdef VORN_TOOL_GL
 #include "tests/engine/golden.h"
-#endif
 #include "io/vz_codec.h"
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
@@ -181,7 +179,6 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
               "Click.vz: not a 24-bit bitmap in the .vz form\n");
 }
 
-#ifdef VORN_TOOL_GL
 TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {
     KeepGlDriverLoaded();
     const std::string plain = (m_folder / "plain.png").string();
@@ -244,6 +241,5 @@ TEST(LevelRenderGolden, GeneratedLevelOne) {
     }
     EXPECT_TRUE(MatchesGolden("level01_render", half));
 }
-#endif
 
 }  // namespace

@@ -1,7 +1,5 @@
 # The base data of the demo game (program files, fonts, skin, catalogue, texts) and the picture
 # and sound writers every part shares (a library, so that tests link them too).
-pkg_check_modules(DEMOGEN_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil)
-find_package(Freetype REQUIRED)
 vorn_add_library(vorn_demogen_base SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/image_writers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_writers.cpp

@@ -13,10 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#ifdef VORN_TOOL_GL
 #include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
-#endif
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "engine/pictures/picture.h"
@@ -842,10 +840,6 @@ int RunRender(int argc, char** argv) {
     if (dir == nullptr || out == nullptr) {
         return ToolUsage("render", "a level folder and a picture file are needed");
     }
-#ifndef VORN_TOOL_GL
-    (void)overlays;
-    return ToolFail("render: built without the OpenGL back end");
-#else
     std::string error;
     platform::C_WINDOW_SETTINGS settings;
     settings.title = "vorntool render";
@@ -923,7 +917,6 @@ int RunRender(int argc, char** argv) {
         return ToolFail("render: %s: cannot be written", out);
     }
     return 0;
-#endif
 }
 
 }  // namespace

@@ -19,10 +19,8 @@
 #include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
-#ifdef VORN_TOOL_GL
 #include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
-#endif
 #include "engine/scene/camera.h"
 #include "engine/render/light.h"
 #include "engine/pictures/png_writer.h"
@@ -331,12 +329,6 @@ C_ANIMATION* PlayOn(C_GRO3D* model, const std::string& animationFile, double tim
 }  // namespace
 
 bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, std::string* error) {
-#ifndef VORN_TOOL_GL
-    (void)request;
-    (void)rgba;
-    *error = "built without the OpenGL back end";
-    return false;
-#else
     if (request.width == 0 || request.height == 0 || request.width > 8192 ||
         request.height > 8192) {
         *error = "the picture size must be between 1 and 8192";
@@ -431,7 +423,6 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
         }
     }
     return ok;
-#endif
 }
 
 namespace {
