@@ -1,6 +1,8 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -70,6 +73,41 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
     return -1;
 }
 
+// Removes the temporary files that writes of TARGET killed midway left beside it: those named
+// as CreateTemporaryBeside names them, by a process that no longer runs. A write still going
+// on in another process, or in this one, keeps its file.
+void RemoveLeftTemporaries(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string prefix =
+        (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp.";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) {
+            continue;
+        }
+        // The rest must be exactly PID.COUNTER.
+        char* end = nullptr;
+        const long pid = std::strtol(name + prefix.size(), &end, 10);
+        if (end == name + prefix.size() || *end != '.' || pid <= 0 || pid == ::getpid()) {
+            continue;
+        }
+        char* counterEnd = nullptr;
+        std::strtoul(end + 1, &counterEnd, 10);
+        if (counterEnd == end + 1 || *counterEnd != '\0') {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& nativePath, std::string& out) {
@@ -118,6 +156,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
         nativePath = real;
         std::free(real);
     }
+    RemoveLeftTemporaries(nativePath);
     std::string tempPath;
     C_FD fd(CreateTemporaryBeside(nativePath, tempPath));
     if (!fd.Valid()) {

@@ -183,8 +183,10 @@ TEST_F(ProfileWriteTest, RefusesWhatCannotStandInALine) {
 
 TEST_F(ProfileWriteTest, AnInterruptedWriteLeavesTheOldFile) {
     const std::string before = ReadFile(File());
-    // A leftover temporary file of an earlier crash is ignored.
-    folder.Write("Options.ini.tmp.99999.0", "[Music]\nVOLUME=-10000\n");
+    // A leftover temporary file of an earlier crash is ignored when reading.
+    const std::string leftover =
+        "Options.ini.tmp." + std::to_string(platform_test::EndedProcessId()) + ".0";
+    folder.Write(leftover, "[Music]\nVOLUME=-10000\n");
     EXPECT_EQ(platform::ReadProfileInt(File(), "Music", "VOLUME", 0), -1500);
     // The disk fills up in the middle of writing the new contents.
     const std::string longValue(4096, '7');
@@ -193,7 +195,32 @@ TEST_F(ProfileWriteTest, AnInterruptedWriteLeavesTheOldFile) {
             64, [&] { return platform::WriteProfileString(File(), "Music", "Big", longValue); }),
         0);
     EXPECT_EQ(ReadFile(File()), before);
-    EXPECT_EQ(CountEntries(folder.Path()), 2u);  // the file and the old leftover only
+    // The next write removed the leftover and left nothing of its own.
+    EXPECT_EQ(CountEntries(folder.Path()), 1u);
+}
+
+TEST_F(ProfileWriteTest, AWriteRemovesOnlyTheLeftoversOfEndedWrites) {
+    const std::string ended = std::to_string(platform_test::EndedProcessId());
+    const std::string parent = std::to_string(::getppid());
+    const std::string self = std::to_string(::getpid());
+    const std::string removed = "Options.ini.tmp." + ended + ".3";
+    const std::string kept[] = {
+        "Options.ini.tmp." + parent + ".0",  // a write still going on elsewhere
+        "Options.ini.tmp." + self + ".7",    // or in this process
+        "Options.ini.tmp." + ended,          // not a name the writer gives
+        "Options.ini.tmp." + ended + ".x",
+        "Other.ini.tmp." + ended + ".0",  // another file's
+    };
+    folder.Write(removed, "x");
+    for (const std::string& name : kept) {
+        folder.Write(name, "x");
+    }
+    ASSERT_TRUE(platform::WriteProfileString(File(), "Music", "VOLUME", "-1"));
+    EXPECT_FALSE(std::filesystem::exists(folder / removed));
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+    }
+    EXPECT_EQ(CountEntries(folder.Path()), 1u + std::size(kept));
 }
 
 TEST(ProfileFileTest, ParseKeepsEveryByte) {

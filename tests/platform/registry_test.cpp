@@ -178,16 +178,18 @@ TEST_F(RegistryTest, AnInterruptedWriteLeavesTheOldStore) {
     ASSERT_TRUE(key.WriteString("Lang", "ee"));
     const std::string before = ReadFile(Store());
     const std::string storeFolder = folder / "Talmeck/Vorn4";
-    // A leftover temporary file of an earlier crash is ignored.
-    folder.Write("Talmeck/Vorn4/registry.ini.tmp.4242.0",
-                 "[SOFTWARE\\Talmeck\\Vorn4]\nLang=sz:ru\n");
+    // A leftover temporary file of an earlier crash is ignored when reading.
+    folder.Write(
+        "Talmeck/Vorn4/registry.ini.tmp." + std::to_string(platform_test::EndedProcessId()) + ".0",
+        "[SOFTWARE\\Talmeck\\Vorn4]\nLang=sz:ru\n");
     EXPECT_EQ(key.ReadString("Lang", 8), "ee");
     // The disk fills up while the new store is written.
     EXPECT_EQ(platform_test::RunWithFileSizeLimit(
                   32, [&] { return key.WriteString("PF00Name", std::string(1000, 'n')); }),
               0);
     EXPECT_EQ(ReadFile(Store()), before);
-    EXPECT_EQ(CountEntries(storeFolder), 2u);  // the store and the old leftover only
+    // The next write removed the leftover and left nothing of its own.
+    EXPECT_EQ(CountEntries(storeFolder), 1u);
     // A store that exists but cannot be read is never replaced.
     std::filesystem::create_directories(folder / "Dir.ini");
     C_REGISTRY_KEY blocked;

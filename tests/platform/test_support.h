@@ -66,6 +66,17 @@ inline size_t CountEntries(const std::string& folder) {
     return count;
 }
 
+// The id of a process that has ended (a child that exited at once and was reaped).
+inline long EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
 // Runs WORK in a child process whose files may not grow beyond LIMIT bytes, so that a write
 // fails part-way through. Returns the child's exit code (WORK's result: 1 for true, 0 for
 // false), or -1 when the child could not run or died.
