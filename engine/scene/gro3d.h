@@ -125,10 +125,11 @@ private:
     F_PRE_RENDER_TEST m_preRenderTest = nullptr;
     C_RENDER_STATE_OVERRIDE m_override;
     std::unique_ptr<TM_OBJECT_ARRAY<C_NODE>> m_ownedChildren;
-    std::vector<TM_REF<C_MATERIAL>> m_ownedMaterials;
-    std::vector<TM_REF<C_TEXTURE>> m_ownedTextures;
     std::uint8_t m_pickable = 1;
     std::uint8_t m_hideMeshes = 0;
+    // Last: drawing and picking never touch them.
+    std::vector<TM_REF<C_MATERIAL>> m_ownedMaterials;
+    std::vector<TM_REF<C_TEXTURE>> m_ownedTextures;
 };
 
 // Calls FN for each mesh of NODE's subtree, node before children. Null NODE does nothing.
