@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "engine/scene/gro3d.h"
-#include "engine/render/mesh.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
+#include "engine/render/mesh.h"
 #include "engine/render/quad.h"
 #include "engine/render/texture.h"
+#include "engine/scene/gro3d.h"
 
 namespace {
 
@@ -112,11 +112,10 @@ std::unique_ptr<C_GRO3D> MakeGlyphNode(const C_STRIP_READER& strip, const C_INK_
     }
     C_QUAD_MESH* quad = C_QUAD_MESH::New();
     quad->SetSize(side, side);
-    if (C_TEXTURE* texture =
-            C_TEXTURE::Create(side, side, texels.data(), C_TEXTURE::FormatA8R8G8B8)) {
+    if (const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+            C_TEXTURE::Create(side, side, texels.data(), C_TEXTURE::FormatA8R8G8B8))) {
         texture->SetAlpha(true);
-        quad->SetQuadTexture(texture, true, 0);
-        texture->Release();  // the quad holds it
+        quad->SetQuadTexture(texture.Get(), true, 0);  // the quad takes its own reference
     }
     auto node = std::make_unique<C_GRO3D>();
     node->SetMesh(quad);
@@ -283,10 +282,10 @@ int32_t C_BITMAP_FONT::Draw(std::string_view text, int32_t x, int32_t y) {
     }
     target->LocalMatrix().SetTranslation({static_cast<float>(x), static_cast<float>(y), 0.0f});
     return Layout(text, [this, target](uint8_t byte, int32_t pen) {
-        C_GRO3D* copy = m_glyphs[byte]->Clone();
+        std::unique_ptr<C_GRO3D> copy = m_glyphs[byte]->Clone();
         copy->LocalMatrix().SetTranslation({static_cast<float>(pen), 0.0f, 0.0f});
         copy->Attach(target);
-        target->AddOwnedChild(copy);
+        target->AddOwnedChild(copy.release());
     });
 }
 

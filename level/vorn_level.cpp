@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/animation/animation.h"
+#include "engine/formats/model_loader.h"
+#include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
-#include "engine/formats/model_loader.h"
 #include "engine/scene/tiled_picture.h"
-#include "engine/render/view.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
 #include "io/vz_codec.h"
@@ -121,7 +121,7 @@ bool C_VORN_LEVEL::Load(C_VIEW* view, std::string_view folder) {
     if (FileExists(screen.c_str())) {
         const bool wide = view != nullptr && view->Parameters().backBufferWidth == kWideViewWidth;
         m_screenTile = wide ? kWideViewTile : kNarrowViewTile;
-        m_screen.reset(PictureToNode(screen.c_str(), m_screenTile));
+        m_screen = PictureToNode(screen.c_str(), m_screenTile);
         if (!m_screen) {
             m_screenTile = 0;
         }

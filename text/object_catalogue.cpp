@@ -4,6 +4,8 @@
 
 C_OBJECT_CATALOGUE g_objectCatalogue;
 
+C_OBJECT_CATALOGUE::C_OBJECT_CATALOGUE() = default;
+
 C_OBJECT_CATALOGUE::~C_OBJECT_CATALOGUE() {
     ReleaseIcons();
 }
@@ -18,7 +20,7 @@ bool C_OBJECT_CATALOGUE::LoadObjectCatalogue(std::string_view code, std::string_
     for (int32_t i = 0; i < m_names.Count(); ++i) {
         // An object without an icon entry asks for "<unknown CS>", which no folder holds.
         const char* file = m_iconNames.Get(m_names.GetItem(i));
-        m_icons.push_back(C_TEXTURE::Get(IconFile(file, base)));
+        m_icons.push_back(TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(IconFile(file, base))));
     }
     return listed;
 }
@@ -40,10 +42,8 @@ void C_OBJECT_CATALOGUE::Clear() {
 }
 
 void C_OBJECT_CATALOGUE::ReleaseIcons() {
-    for (C_TEXTURE* icon : m_icons) {
-        if (icon) {
-            icon->Release();
-        }
+    for (TM_REF<C_TEXTURE>& icon : m_icons) {
+        icon.Reset();  // in object order
     }
     m_icons.clear();
 }
@@ -52,7 +52,7 @@ C_TEXTURE* C_OBJECT_CATALOGUE::ObjectIcon(int32_t number) const {
     if (number < 0 || static_cast<size_t>(number) >= m_icons.size()) {
         return nullptr;
     }
-    return m_icons[static_cast<size_t>(number)];
+    return m_icons[static_cast<size_t>(number)].Get();
 }
 
 const char* C_OBJECT_CATALOGUE::TextOf(const C_TEXT_TABLE& table, int32_t number) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ref_counted.h"
 #include "io/text_table.h"
 #include "io/word_list.h"
 #include "text/language_files.h"
@@ -16,7 +17,7 @@ class C_TEXTURE;
 
 class C_OBJECT_CATALOGUE {
 public:
-    C_OBJECT_CATALOGUE() = default;
+    C_OBJECT_CATALOGUE();
     // Releases the icons; the process's instance must be cleared before the main view goes.
     ~C_OBJECT_CATALOGUE();
     C_OBJECT_CATALOGUE(const C_OBJECT_CATALOGUE&) = delete;
@@ -56,7 +57,7 @@ private:
     C_TEXT_TABLE m_texts2;
     C_TEXT_TABLE m_iconNames;
     // By object number; null where the icon could not be loaded.
-    std::vector<C_TEXTURE*> m_icons;
+    std::vector<TM_REF<C_TEXTURE>> m_icons;
 };
 
 // The one instance.

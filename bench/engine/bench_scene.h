@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 
 class C_BENCH_SCENE_CONTENT {
 public:
@@ -24,20 +24,21 @@ public:
     // INTERLEAVED: consecutive meshes belong to different groups (the state cache's worst
     // case); otherwise each group's meshes are drawn one after another.
     explicit C_BENCH_SCENE_CONTENT(bool interleaved) {
-        m_light = C_LIGHT::New();
+        m_light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
         m_root.SetLightBit(*m_light);
         for (int g = 0; g < kGroups; ++g) {
-            m_materials[g] = new C_MATERIAL;
+            m_materials[g] = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL);
             const float shade = static_cast<float>(g + 1) / kGroups;
             m_materials[g]->SetDiffuse({shade, 1.0f - shade, 0.5f, 1.0f});
             std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u | (g * 0x1F1F1Fu));
-            m_textures[g] = C_TEXTURE::Create(16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8);
+            m_textures[g] = TM_REF<C_TEXTURE>::Adopt(
+                C_TEXTURE::Create(16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
         }
         for (int i = 0; i < kMeshes; ++i) {
             const int group = interleaved ? i % kGroups : i * kGroups / kMeshes;
             C_MESH* mesh = MakeGrid();
-            mesh->SetMaterial(m_materials[group]);
-            mesh->SetTexture(0, m_textures[group]);
+            mesh->SetMaterial(m_materials[group].Get());
+            mesh->SetTexture(0, m_textures[group].Get());
             mesh->SetKeepBuffers(true);
             if (group % 4 == 3) {
                 mesh->States().blend |= state_word::kBlendAlphaBlend;
@@ -55,12 +56,10 @@ public:
     ~C_BENCH_SCENE_CONTENT() {
         m_nodes.clear();
         for (int g = 0; g < kGroups; ++g) {
-            m_materials[g]->Release();
-            if (m_textures[g] != nullptr) {
-                m_textures[g]->Release();
-            }
+            m_materials[g].Reset();
+            m_textures[g].Reset();
         }
-        m_light->Release();
+        m_light.Reset();
     }
     C_BENCH_SCENE_CONTENT(const C_BENCH_SCENE_CONTENT&) = delete;
     C_BENCH_SCENE_CONTENT& operator=(const C_BENCH_SCENE_CONTENT&) = delete;
@@ -101,9 +100,9 @@ private:
         return mesh;
     }
 
-    C_LIGHT* m_light = nullptr;
+    TM_REF<C_LIGHT> m_light;
     C_GRO3D m_root;
     std::vector<std::unique_ptr<C_GRO3D>> m_nodes;
-    std::array<C_MATERIAL*, kGroups> m_materials{};
-    std::array<C_TEXTURE*, kGroups> m_textures{};
+    std::array<TM_REF<C_MATERIAL>, kGroups> m_materials;
+    std::array<TM_REF<C_TEXTURE>, kGroups> m_textures;
 };

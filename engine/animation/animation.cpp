@@ -150,7 +150,7 @@ bool AnimationNamesMatch(const char* sourceName, const char* targetName,
 
 C_ANIMATION* C_ANIMATION::FromTree(C_NODE* root) {
     C_ANIMATION* a = FromSubtree(root);
-    a->m_ownedRoot = root;
+    a->m_ownedRoot.reset(root);
     return a;
 }
 
@@ -169,8 +169,7 @@ C_ANIMATION* C_ANIMATION::Bind(C_NODE* targetRoot, C_ANIMATION* source,
     }
     C_ANIMATION* a = new C_ANIMATION();
     a->m_keyDuration = source->m_keyDuration;
-    a->m_boundFrom = source;
-    source->AddRef();
+    a->m_boundFrom = TM_REF<C_ANIMATION>(source);
     for (const C_ENTRY& e : source->m_entries) {
         if (C_NODE* target = FindMatch(targetRoot, e.target->Name(), replacements)) {
             a->m_entries.push_back({target, e.track, e.target});
@@ -188,16 +187,9 @@ C_ANIMATION::~C_ANIMATION() {
             e.target->Animation().current = nullptr;
         }
     }
-    if (m_boundFrom != nullptr) {
-        m_boundFrom->Release();
-    }
-    delete m_ownedRoot;
-}
-
-void C_ANIMATION::Release() {
-    if (m_refCount > 0 && --m_refCount == 0) {
-        delete this;
-    }
+    // The animation bound from goes first, then the tree this one was built from.
+    m_boundFrom.Reset();
+    m_ownedRoot.reset();
 }
 
 void C_ANIMATION::SetRepeat(bool repeat) {

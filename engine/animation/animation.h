@@ -5,15 +5,17 @@
 //
 // Ownership: an animation built from a tree owns that tree (its tracks and rest poses live
 // there); an animation bound to another tree holds a reference on the animation it was bound
-// from. Animations are reference-counted: New/FromTree/Bind hand out one reference. Target
-// nodes are not owned and must outlive the animation's attachment to them.
+// from. Animations are reference-counted (TM_REF_COUNTED): FromTree/FromSubtree/Bind hand out
+// one reference. Target nodes are not owned and must outlive the animation's attachment to them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/animation/animation_track.h"
+#include "engine/core/ref_counted.h"
 #include "engine/scene/node.h"
 
 class C_GRO3D;
@@ -22,7 +24,7 @@ class C_GRO3D;
 // prefixes, for example).
 using C_NAME_REPLACEMENTS = std::vector<std::pair<std::string, std::string>>;
 
-class C_ANIMATION {
+class C_ANIMATION : public TM_REF_COUNTED<C_ANIMATION> {
 public:
     // Key duration of animations built from a tree.
     static constexpr float kKeyDuration = 33.333332f;
@@ -45,13 +47,8 @@ public:
     static C_ANIMATION* Bind(C_NODE* targetRoot, C_ANIMATION* source,
                              const C_NAME_REPLACEMENTS* replacements);
 
-    C_ANIMATION(const C_ANIMATION&) = delete;
-    C_ANIMATION& operator=(const C_ANIMATION&) = delete;
-
-    void AddRef() { ++m_refCount; }
-    // Deletes the animation at zero; its tracks are detached from targets still playing them.
-    void Release();
-    int32_t RefCount() const { return m_refCount; }
+    // The last Release deletes the animation; its tracks are detached from targets still
+    // playing them.
 
     const std::vector<C_ENTRY>& Entries() const { return m_entries; }
     float KeyDuration() const { return m_keyDuration; }
@@ -67,14 +64,15 @@ public:
     bool RotateAboutZ(const char* nodeName, float angle);
 
 private:
-    C_ANIMATION() = default;
+    friend class TM_REF_COUNTED<C_ANIMATION>;  // deletes it at the last Release
+
+    C_ANIMATION() : TM_REF_COUNTED<C_ANIMATION>(1) {}
     ~C_ANIMATION();
 
     std::vector<C_ENTRY> m_entries;
-    C_NODE* m_ownedRoot = nullptr;
-    C_ANIMATION* m_boundFrom = nullptr;
+    std::unique_ptr<C_NODE> m_ownedRoot;
+    TM_REF<C_ANIMATION> m_boundFrom;
     float m_keyDuration = kKeyDuration;
-    int32_t m_refCount = 1;
 };
 
 // Whether SOURCE_NAME (a track's node) matches TARGET_NAME: equal without regard to case, or,

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/render/light.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
-#include "engine/render/light.h"
 #include "engine/scene/node.h"
 #include "io/text_scanner.h"
 #include "io/vz_codec.h"
@@ -426,21 +426,20 @@ void C_ASE_LIGHTS_READER::LoadFromMemory(const char* text, uint32_t length) {
 
 // ---- light group -------------------------------------------------------------------------------
 
+C_LIGHT_GROUP::C_LIGHT_GROUP() = default;
+
 C_LIGHT_GROUP::~C_LIGHT_GROUP() {
     Clear();
 }
 
 void C_LIGHT_GROUP::AddLights(const std::vector<C_ASE_LIGHT>& records) {
     for (const C_ASE_LIGHT& record : records) {
-        C_LIGHT* light = C_LIGHT::New();
+        // The group keeps the reference the light was made with.
+        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
         light->SetData(record.data);
         light->SetShadows(record.shadows != 0);
         light->SetIntensity(record.intensity);
-        // The group keeps the reference the light was made with.
-        if (m_lights.Append(light) < 0) {
-            light->Release();
-            return;
-        }
+        m_lights.push_back(std::move(light));
     }
 }
 
@@ -458,17 +457,14 @@ int32_t C_LIGHT_GROUP::LoadFromFile(const char* name) {
 }
 
 void C_LIGHT_GROUP::Clear() {
-    for (C_LIGHT* light : m_lights) {
-        light->Release();
-    }
-    m_lights.Clear();
+    m_lights.clear();  // in the order they were made
 }
 
 void C_LIGHT_GROUP::ShineOn(C_GRO3D* node) const {
     if (!node) {
         return;
     }
-    for (const C_LIGHT* light : m_lights) {
+    for (const TM_REF<C_LIGHT>& light : m_lights) {
         node->SetLightBit(*light);
     }
 }

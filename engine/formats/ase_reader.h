@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/object_array.h"
+#include "engine/core/ref_counted.h"
 #include "engine/render/render_device.h"
 
 class C_CAMERA;
@@ -74,7 +74,7 @@ private:
 // and releases them with itself, which frees their slots.
 class C_LIGHT_GROUP {
 public:
-    C_LIGHT_GROUP() = default;
+    C_LIGHT_GROUP();
     ~C_LIGHT_GROUP();
     C_LIGHT_GROUP(const C_LIGHT_GROUP&) = delete;
     C_LIGHT_GROUP& operator=(const C_LIGHT_GROUP&) = delete;
@@ -90,13 +90,15 @@ public:
     // Releases every light.
     void Clear();
 
-    int32_t Count() const { return m_lights.Count(); }
+    int32_t Count() const { return static_cast<int32_t>(m_lights.size()); }
     // Null for an index out of range.
-    C_LIGHT* At(int32_t index) const { return m_lights.At(index); }
+    C_LIGHT* At(int32_t index) const {
+        return index >= 0 && index < Count() ? m_lights[static_cast<size_t>(index)].Get() : nullptr;
+    }
 
     // Lets every light of the group shine on what is drawn under NODE (its light bits).
     void ShineOn(C_GRO3D* node) const;
 
 private:
-    TM_OBJECT_ARRAY<C_LIGHT> m_lights;
+    std::vector<TM_REF<C_LIGHT>> m_lights;
 };

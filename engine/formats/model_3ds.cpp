@@ -12,14 +12,14 @@
 
 #include "engine/animation/animation_track.h"
 #include "engine/formats/ase_reader.h"
+#include "engine/formats/model_bytes.h"
+#include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/texture.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
-#include "engine/render/material.h"
-#include "engine/math/math.h"
-#include "engine/render/mesh.h"
 #include "engine/scene/mesh_ops.h"
-#include "engine/formats/model_bytes.h"
-#include "engine/render/texture.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ struct C_TRIANGLES {
 // A node's main mesh until the end of the reading, with the smoothing group of each face.
 struct C_MESH_RECORD {
     C_GRO3D* node = nullptr;
-    C_MESH_PTR mesh;
+    TM_REF<C_MESH> mesh;
     bool smoothing = false;
     std::vector<uint8_t> groups;
     std::vector<C_MESH*> extras;  // the material-group meshes cut from it, owned by the node
@@ -730,7 +730,7 @@ private:
                     faces.size() * (sizeof(C_FACE) + 3 * sizeof(C_VECTOR2)))) {
             return;
         }
-        C_MESH_PTR mesh(C_MESH::New());
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
         mesh->SetPositions(t.positions);
         mesh->SetFaces(faces);
         if (!corners.empty()) {
@@ -739,7 +739,7 @@ private:
         std::vector<C_MESH*> extras;
         for (const C_FACE_GROUP& group : t.groups) {
             if (group.faces.size() == t.faces.size()) {
-                SetAppearance(mesh.get(), group.material);
+                SetAppearance(mesh.Get(), group.material);
                 continue;
             }
             std::vector<C_FACE> groupFaces;
@@ -761,17 +761,17 @@ private:
                         groupFaces.size() * (sizeof(C_FACE) + 3 * sizeof(C_VECTOR2)))) {
                 continue;
             }
-            C_MESH_PTR extra(C_MESH::New());
+            TM_REF<C_MESH> extra = TM_REF<C_MESH>::Adopt(C_MESH::New());
             extra->SetPositions(t.positions);
             extra->SetFaces(std::move(groupFaces));
             if (!groupCorners.empty()) {
                 extra->SetTexCoords(0, std::move(groupCorners));
             }
-            SetAppearance(extra.get(), group.material);
-            extras.push_back(extra.get());
-            AttachOwnedExtraMesh(node, extra.release());
+            SetAppearance(extra.Get(), group.material);
+            extras.push_back(extra.Get());
+            AttachOwnedExtraMesh(node, extra.Detach());
         }
-        node->SetMesh(mesh.get());
+        node->SetMesh(mesh.Get());
         m_meshes.push_back(
             {node, std::move(mesh), t.smoothing, std::move(groups), std::move(extras)});
     }
@@ -810,15 +810,15 @@ private:
             for (C_MESH* e : record.extras) {
                 e->SetNormals(normals);
             }
-            if (node->Mesh() != record.mesh.get()) {
+            if (node->Mesh() != record.mesh.Get()) {
                 continue;  // a later chunk took its place; it goes with the record
             }
             if (groupsCarryFaces) {
                 node->SetMesh(nullptr);
-                record.mesh.reset();
+                record.mesh.Reset();
             } else {
                 record.mesh->SetNormals(std::move(normals));
-                AttachOwnedMesh(node, record.mesh.release());
+                AttachOwnedMesh(node, record.mesh.Detach());
             }
         }
     }

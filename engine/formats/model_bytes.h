@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/mesh.h"
 #include "engine/pictures/picture_bytes.h"
+#include "engine/render/mesh.h"
 
 // Little-endian reads from a byte range the caller keeps alive. Every read checks the bytes
 // that remain first; a read that does not fit fails and leaves the cursor where it was.
@@ -102,9 +102,3 @@ private:
 inline constexpr size_t kMeshBytesPerFileByte = 64;
 // What a mesh costs beside its arrays, for that budget.
 inline constexpr size_t kMeshOverheadBytes = 1024;
-
-// Gives the mesh's reference back (meshes are never deleted directly).
-struct C_MESH_RELEASE {
-    void operator()(C_MESH* mesh) const { mesh->Release(); }
-};
-using C_MESH_PTR = std::unique_ptr<C_MESH, C_MESH_RELEASE>;

@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "engine/scene/gro3d.h"
-#include "engine/render/mesh.h"
-#include "engine/scene/mesh_ops.h"
 #include "engine/formats/model_bytes.h"
+#include "engine/render/mesh.h"
 #include "engine/render/texture.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size) {
     }
     size_t used = 0;
     for (size_t f = 0; f < frames && used + meshBytes <= budget; ++f, used += meshBytes) {
-        C_MESH_PTR mesh(C_MESH::New());
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
         mesh->SetPositions(ReadFramePositions(in, vertexCount));
         mesh->SetFaces(faces.faces);
         mesh->SetTexCoords(0, faces.texCoords);
@@ -168,9 +168,9 @@ C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size) {
             mesh->SetTexture(0, texture);
         }
         if (f == 0) {
-            AttachOwnedMesh(root.get(), mesh.release());
+            AttachOwnedMesh(root.get(), mesh.Detach());
         } else {
-            root->AddOwnedResource(new C_MESH_HOLDER(mesh.release()));
+            root->AddOwnedResource(new C_MESH_HOLDER(mesh.Detach()));
         }
     }
     return root.release();

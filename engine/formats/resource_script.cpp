@@ -170,13 +170,11 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        C_GRO3D* node = LoadResourceFile(Path(m_a), true, false);
+        std::unique_ptr<C_GRO3D> node = LoadResourceFile(Path(m_a), true, false);
         if (!Next(m_b)) {
-            // Nobody would hold the resource: it goes with the script.
-            delete node;
-            return false;
+            return false;  // nobody would hold the resource: it goes with the script
         }
-        m_registry.RegisterGR(m_b, node);
+        m_registry.RegisterGR(m_b, node.get());
         if (node == nullptr) {
             return true;
         }
@@ -186,8 +184,7 @@ private:
         if (std::strstr(m_b, "DUMMY") != nullptr) {
             node->SetHidden(true);
         }
-        node->AddRef();
-        m_registry.m_resourceList.push_back(node);
+        m_registry.m_resourceList.emplace_back(node.release());
         return true;
     }
 
@@ -195,19 +192,16 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        C_GRO3D* tree = LoadResourceFile(Path(m_a), false, true);
-        C_ANIMATION* animation = tree ? C_ANIMATION::FromTree(tree) : nullptr;
+        std::unique_ptr<C_GRO3D> tree = LoadResourceFile(Path(m_a), false, true);
+        TM_REF<C_ANIMATION> animation =
+            TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(tree.release()) : nullptr);
         if (!Next(m_b)) {
-            if (animation != nullptr) {
-                animation->Release();
-            }
             return false;
         }
-        if (animation != nullptr) {
+        if (animation) {
             animation->SetRepeat(false);
-            Register(&m_registry.m_animations, m_b, animation);
-            m_registry.AddToObjectList(animation);
-            animation->Release();  // the object list's reference is the one that stays
+            Register(&m_registry.m_animations, m_b, animation.Get());
+            m_registry.AddToObjectList(std::move(animation));
         }
         return true;
     }
@@ -232,14 +226,14 @@ private:
         }
         const C_NAME_REPLACEMENTS* replacements =
             m_registry.ReplacementsOn() ? &m_registry.m_replacements : nullptr;
-        C_ANIMATION* bound = C_ANIMATION::Bind(node, source, replacements);
-        if (bound == nullptr) {
+        TM_REF<C_ANIMATION> bound =
+            TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(node, source, replacements));
+        if (!bound) {
             return true;
         }
         bound->SetRepeat(false);
-        Register(&m_registry.m_animations, m_c, bound);
-        m_registry.AddToObjectList(bound);
-        bound->Release();
+        Register(&m_registry.m_animations, m_c, bound.Get());
+        m_registry.AddToObjectList(std::move(bound));
         return true;
     }
 
@@ -354,10 +348,9 @@ private:
         }
         // The tracks stay with the resource's nodes, which the level keeps owning; the
         // object list holds the animation so that it is released with the level.
-        C_ANIMATION* animation = C_ANIMATION::FromSubtree(node);
-        Register(&m_registry.m_animations, m_b, animation);
-        m_registry.AddToObjectList(animation);
-        animation->Release();  // the object list's reference is the one that stays
+        TM_REF<C_ANIMATION> animation = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromSubtree(node));
+        Register(&m_registry.m_animations, m_b, animation.Get());
+        m_registry.AddToObjectList(std::move(animation));
         return true;
     }
 
@@ -378,7 +371,7 @@ private:
             return false;
         }
         C_GRO3D* node = new C_GRO3D();
-        m_registry.AddToObjectList(node);
+        m_registry.AddToObjectList(TM_REF<C_NODE>(node));
         m_registry.RegisterGR(m_a, node);
         return true;
     }
@@ -499,20 +492,17 @@ C_RESOURCE_REGISTRY::~C_RESOURCE_REGISTRY() {
         }
     }
     // Animations first: releasing one detaches its tracks from target nodes, which must still
-    // be there.
-    for (const C_LISTED& listed : m_objectList) {
-        if (listed.animation != nullptr) {
-            listed.animation->Release();
-        }
+    // be there. Then the morphs, the created nodes and the loaded resources.
+    for (C_LISTED& listed : m_objectList) {
+        listed.animation.Reset();
     }
     m_morphList.clear();
-    for (const C_LISTED& listed : m_objectList) {
-        if (listed.node != nullptr) {
-            listed.node->Release();
-        }
+    for (C_LISTED& listed : m_objectList) {
+        listed.node.Reset();
     }
-    for (C_NODE* node : m_resourceList) {
-        node->Release();
+    // In load order (a node leaving its parent's child list moves the last child into its place).
+    for (TM_REF<C_NODE>& node : m_resourceList) {
+        node.Reset();
     }
 }
 
@@ -562,26 +552,24 @@ bool C_RESOURCE_REGISTRY::PlayAnimationOnGR(std::string_view gr, std::string_vie
     return true;
 }
 
-C_GRO3D* C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path, bool geometry,
-                                               bool animation) {
+std::unique_ptr<C_GRO3D> C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path,
+                                                               bool geometry, bool animation) {
     if (FileExists(path.c_str())) {
-        return LoadModel(path.c_str(), geometry, animation);
+        return std::unique_ptr<C_GRO3D>(LoadModel(path.c_str(), geometry, animation));
     }
     // The plain file is missing: this reads its ".vz" form.
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path.c_str());
     if (!text) {
         return nullptr;
     }
-    return ParseXText(path, reinterpret_cast<const char*>(text->Data()), text->Size(), geometry,
-                      animation);
+    return std::unique_ptr<C_GRO3D>(ParseXText(path, reinterpret_cast<const char*>(text->Data()),
+                                               text->Size(), geometry, animation));
 }
 
-void C_RESOURCE_REGISTRY::AddToObjectList(C_NODE* node) {
-    node->AddRef();
-    m_objectList.push_back({node, nullptr});
+void C_RESOURCE_REGISTRY::AddToObjectList(TM_REF<C_NODE> node) {
+    m_objectList.push_back({std::move(node), {}});
 }
 
-void C_RESOURCE_REGISTRY::AddToObjectList(C_ANIMATION* animation) {
-    animation->AddRef();
-    m_objectList.push_back({nullptr, animation});
+void C_RESOURCE_REGISTRY::AddToObjectList(TM_REF<C_ANIMATION> animation) {
+    m_objectList.push_back({{}, std::move(animation)});
 }

@@ -36,8 +36,8 @@ public:
 
     // A list entry: one of the two is set.
     struct C_LISTED {
-        C_NODE* node = nullptr;
-        C_ANIMATION* animation = nullptr;
+        TM_REF<C_NODE> node;
+        TM_REF<C_ANIMATION> animation;
     };
 
     C_RESOURCE_REGISTRY() = default;
@@ -78,7 +78,7 @@ public:
     const TM_NAME_MAP<C_NODE>& GRs() const { return m_grs; }
     const TM_NAME_MAP<C_ANIMATION>& Animations() const { return m_animations; }
     const TM_NAME_MAP<C_MORPH>& Morphs() const { return m_morphs; }
-    const std::vector<C_NODE*>& ResourceList() const { return m_resourceList; }
+    const std::vector<TM_REF<C_NODE>>& ResourceList() const { return m_resourceList; }
     const std::vector<C_LISTED>& ObjectList() const { return m_objectList; }
 
     const C_NAME_REPLACEMENTS& Replacements() const { return m_replacements; }
@@ -90,11 +90,12 @@ private:
     friend class C_RUN;
 
     // PATH (resource folder + file) as a resource, geometry only; null when neither it nor its
-    // ".vz" form can be read. The caller owns the tree.
-    static C_GRO3D* LoadResourceFile(const std::string& path, bool geometry, bool animation);
+    // ".vz" form can be read.
+    static std::unique_ptr<C_GRO3D> LoadResourceFile(const std::string& path, bool geometry,
+                                                     bool animation);
 
-    void AddToObjectList(C_NODE* node);
-    void AddToObjectList(C_ANIMATION* animation);
+    void AddToObjectList(TM_REF<C_NODE> node);
+    void AddToObjectList(TM_REF<C_ANIMATION> animation);
 
     std::string m_levelFolder;
     std::string m_resourceFolder;
@@ -102,7 +103,7 @@ private:
     TM_NAME_MAP<C_NODE> m_grs;
     TM_NAME_MAP<C_ANIMATION> m_animations;
     TM_NAME_MAP<C_MORPH> m_morphs;
-    std::vector<C_NODE*> m_resourceList;
+    std::vector<TM_REF<C_NODE>> m_resourceList;
     std::vector<C_LISTED> m_objectList;
     std::vector<std::unique_ptr<C_MORPH>> m_morphList;
     // Nodes given a default animation here, whose table entries go with the registry.

@@ -8,11 +8,11 @@
 
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
+#include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/stream.h"
 #include "io/text_scanner.h"
@@ -137,7 +137,7 @@ struct C_SKIN_RECORD {
 };
 
 struct C_XFILE_READER::C_MESH_DATA {
-    C_MESH* mesh = nullptr;  // the reader's reference until handed over
+    TM_REF<C_MESH> mesh;  // the reader's reference until handed over
     size_t frame = 0;
     uint32_t boneCounter = 0;
     bool skinned = false;
@@ -328,14 +328,9 @@ C_XFILE_READER::C_XFILE_READER(std::string_view fileName)
 }
 
 C_XFILE_READER::~C_XFILE_READER() {
-    for (auto& data : m_meshes) {
-        if (data->mesh != nullptr) {
-            data->mesh->Release();
-        }
-    }
-    for (C_MATERIAL* m : m_materials) {
-        m->Release();
-    }
+    // The meshes not handed over, then the materials, then the tree.
+    m_meshes.clear();
+    m_materials.clear();
     delete m_root;
 }
 
@@ -506,7 +501,7 @@ void C_XFILE_READER::ReadMaterial() {
     // the depth, and with it the parent of the frames that follow, right.
     ++m_depth;
     C_MATERIAL* material = new C_MATERIAL();
-    m_materials.push_back(material);
+    m_materials.push_back(TM_REF<C_MATERIAL>::Adopt(material));
     m_materialMap[name] = material;
     float face[4];
     float power = 0.0f;
@@ -574,9 +569,9 @@ void C_XFILE_READER::ReadMesh() {
     C_TOKENS& tokens = *m_tokens;
     ++m_depth;
     auto data = std::make_unique<C_MESH_DATA>();
-    data->mesh = C_MESH::New();
+    data->mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
     data->frame = m_currentFrame;
-    C_MESH* mesh = data->mesh;
+    C_MESH* mesh = data->mesh.Get();
     if (C_GRO3D* frame = FrameNode(m_currentFrame)) {
         frame->SetMesh(mesh);
     }
@@ -702,7 +697,7 @@ void C_XFILE_READER::SkipBlock() {
 
 void C_XFILE_READER::ReadNormals() {
     C_TOKENS& tokens = *m_tokens;
-    C_MESH* mesh = CurrentMesh()->mesh;
+    C_MESH* mesh = CurrentMesh()->mesh.Get();
     uint32_t count = 0;
     if (!tokens.Expect("{")) {
         return;
@@ -748,7 +743,7 @@ void C_XFILE_READER::ReadNormals() {
 
 void C_XFILE_READER::ReadTexCoords() {
     C_TOKENS& tokens = *m_tokens;
-    C_MESH* mesh = CurrentMesh()->mesh;
+    C_MESH* mesh = CurrentMesh()->mesh.Get();
     uint32_t count = 0;
     if (!tokens.Expect("{") || !tokens.Count(&count)) {
         return;
@@ -1103,14 +1098,14 @@ void C_XFILE_READER::SplitMaterials() {
     for (auto it = m_meshes.rbegin(); it != m_meshes.rend(); ++it) {
         C_MESH_DATA& data = **it;
         C_GRO3D* frame = FrameNode(data.frame);
-        if (!data.split || frame == nullptr || frame->Mesh() != data.mesh) {
+        if (!data.split || frame == nullptr || frame->Mesh() != data.mesh.Get()) {
             continue;
         }
         // A skinned mesh stays whole and gets no material.
         if (data.skinned) {
             continue;
         }
-        const C_MESH* read = data.mesh;
+        const C_MESH* read = data.mesh.Get();
         const std::vector<C_FACE>& faces = read->Faces();
         const std::vector<C_VECTOR2>& uv = read->TexCoords(0);
         const bool corners = uv.size() == faces.size() * 3;
@@ -1149,12 +1144,10 @@ void C_XFILE_READER::SplitMaterials() {
 void C_XFILE_READER::HandOverMeshesAndTracks() {
     for (auto& data : m_meshes) {
         C_GRO3D* frame = FrameNode(data->frame);
-        if (frame != nullptr && frame->Mesh() == data->mesh) {
-            frame->AddOwnedResource(new C_MESH_HOLDER(data->mesh));
-        } else {
-            data->mesh->Release();
+        if (frame != nullptr && frame->Mesh() == data->mesh.Get()) {
+            frame->AddOwnedResource(new C_MESH_HOLDER(data->mesh.Detach()));
         }
-        data->mesh = nullptr;
+        data->mesh.Reset();  // a mesh no frame shows goes now
     }
     for (auto& [frame, track] : m_tracks) {
         m_frames[frame].node->AddOwnedResource(track.release());
@@ -1210,13 +1203,11 @@ void C_XFILE_READER::KeepUsedMaterials() {
             }
         }
     }
-    for (C_MATERIAL* m : m_materials) {
-        if (used.count(m) != 0) {
-            m_root->AddOwnedMaterial(m);
-        } else {
-            m->Release();
+    for (TM_REF<C_MATERIAL>& m : m_materials) {
+        if (used.count(m.Get()) != 0) {
+            m_root->AddOwnedMaterial(m.Detach());
         }
     }
-    m_materials.clear();
+    m_materials.clear();  // the unused ones go
     m_materialMap.clear();
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ref_counted.h"
 #include "engine/math/math.h"
 
 class C_GRO3D;
@@ -104,7 +105,7 @@ private:
     std::vector<C_FRAME> m_frames;
     std::unordered_map<std::string, size_t> m_frameMap;
     // Materials in creation order, each with the reader's reference until the end.
-    std::vector<C_MATERIAL*> m_materials;
+    std::vector<TM_REF<C_MATERIAL>> m_materials;
     std::unordered_map<std::string, C_MATERIAL*> m_materialMap;
     std::unordered_map<const C_MATERIAL*, std::string> m_textureNames;
     std::unordered_map<std::string, uint32_t> m_boneIndices;

@@ -13,7 +13,7 @@ C_LIGHT* C_LIGHT::New() {
     return new C_LIGHT();
 }
 
-C_LIGHT::C_LIGHT() {
+C_LIGHT::C_LIGHT() : TM_REF_COUNTED<C_LIGHT>(1) {
     m_data.type = d3d::LIGHT_DIRECTIONAL;
     m_data.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
     m_data.direction = {0.0f, 0.0f, 1.0f};
@@ -38,12 +38,6 @@ C_LIGHT::~C_LIGHT() {
             C_VIEW::Main()->SwitchLightOff(static_cast<uint32_t>(m_deviceIndex));
         }
         g_slots[m_deviceIndex] = nullptr;
-    }
-}
-
-void C_LIGHT::Release() {
-    if (--m_refCount <= 0) {
-        delete this;
     }
 }
 

@@ -4,25 +4,21 @@
 // created when every slot is taken keeps index -1 and is never switched on. Nodes switch lights
 // on for their subtree through their light masks (bit i = device index i).
 //
-// Lights are reference-counted: a new light has one reference, its creator's; Release switches
-// it off, frees its slot and deletes it at zero. Never delete a light directly.
+// Lights are reference-counted (TM_REF_COUNTED): a new light has one reference, its creator's;
+// the last Release switches it off, frees its slot and deletes it. Never delete a light
+// directly.
 
 #include <cstdint>
 
+#include "engine/core/ref_counted.h"
 #include "engine/render/render_device.h"
 
-class C_LIGHT {
+class C_LIGHT : public TM_REF_COUNTED<C_LIGHT> {
 public:
     static constexpr uint32_t kSlots = d3d::kMaxLights;
 
     // A white directional light pointing down +z, registered when a slot is free.
     static C_LIGHT* New();
-    C_LIGHT(const C_LIGHT&) = delete;
-    C_LIGHT& operator=(const C_LIGHT&) = delete;
-
-    void AddRef() { ++m_refCount; }
-    void Release();
-    int32_t RefCount() const { return m_refCount; }
 
     const C_DEVICE_LIGHT& Data() const { return m_data; }
     // Stores DATA and, when registered, sends it to the device again.
@@ -46,6 +42,8 @@ public:
     static void SendAll(C_RENDER_DEVICE& device);
 
 private:
+    friend class TM_REF_COUNTED<C_LIGHT>;  // deletes it at the last Release
+
     C_LIGHT();
     ~C_LIGHT();
 
@@ -54,5 +52,4 @@ private:
     uint8_t m_enabled = 1;
     uint8_t m_shadows = 0;
     float m_intensity = 1.0f;
-    int32_t m_refCount = 1;
 };

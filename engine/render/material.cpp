@@ -11,13 +11,7 @@ const C_DEVICE_MATERIAL& C_MATERIAL::DefaultData() {
     return kDefault;
 }
 
-C_MATERIAL::C_MATERIAL() : m_data(DefaultData()) {}
-
-void C_MATERIAL::Release() {
-    if (--m_refCount <= 0) {
-        delete this;
-    }
-}
+C_MATERIAL::C_MATERIAL() : TM_REF_COUNTED<C_MATERIAL>(1), m_data(DefaultData()) {}
 
 void C_MATERIAL::SetSpecular(const C_COLOR_VALUE& c) {
     m_data.specular = c;

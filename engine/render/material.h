@@ -1,24 +1,18 @@
 #pragma once
 // C_MATERIAL: the device material of a mesh plus whether it has a specular colour (which
 // decides the mesh's specular switch). Materials are shared by meshes and kept alive by
-// reference counting: a new material has one reference, its creator's; Release deletes it at
-// zero. Never delete a material directly.
+// reference counting (TM_REF_COUNTED): a new material has one reference, its creator's; the
+// last Release deletes it. Never delete a material directly.
 
 #include <cstdint>
 
+#include "engine/core/ref_counted.h"
 #include "engine/render/render_device.h"
 
-class C_MATERIAL {
+class C_MATERIAL : public TM_REF_COUNTED<C_MATERIAL> {
 public:
     // Diffuse and ambient (1, 1, 1, 1), specular and emissive (0, 0, 0, 1), power 1.
     C_MATERIAL();
-    C_MATERIAL(const C_MATERIAL&) = delete;
-    C_MATERIAL& operator=(const C_MATERIAL&) = delete;
-
-    void AddRef() { ++m_refCount; }
-    // Deletes the material when the last reference goes.
-    void Release();
-    int32_t RefCount() const { return m_refCount; }
 
     const C_DEVICE_MATERIAL& Data() const { return m_data; }
     // What a new material holds.
@@ -32,9 +26,9 @@ public:
     bool HasSpecular() const { return m_hasSpecular != 0; }
 
 private:
+    friend class TM_REF_COUNTED<C_MATERIAL>;  // deletes it at the last Release
     ~C_MATERIAL() = default;
 
     C_DEVICE_MATERIAL m_data;
     uint8_t m_hasSpecular = 0;
-    int32_t m_refCount = 1;
 };

@@ -87,19 +87,10 @@ C_MESH* C_MESH::New() {
 
 C_MESH* C_MESH::NewInstance() {
     C_MESH* instance = new C_MESH();
-    instance->m_source = GeometryMesh();
-    instance->m_source->AddRef();
+    instance->m_source = TM_REF<C_MESH>(GeometryMesh());
     instance->m_states = m_states;
     instance->m_material = m_material;
-    if (m_material) {
-        m_material->AddRef();
-    }
     instance->m_textures = m_textures;
-    for (C_TEXTURE* texture : m_textures) {
-        if (texture) {
-            texture->AddRef();
-        }
-    }
     if (m_textureTransform) {
         instance->m_textureTransform = std::make_unique<C_MATRIX>(*m_textureTransform);
     }
@@ -111,24 +102,15 @@ C_MESH* C_MESH::NewInstance() {
     return instance;
 }
 
-C_MESH::~C_MESH() {
-    for (C_TEXTURE* texture : m_textures) {
-        if (texture) {
-            texture->Release();
-        }
-    }
-    if (m_material) {
-        m_material->Release();
-    }
-    if (m_source) {
-        m_source->Release();
-    }
-}
+C_MESH::C_MESH() : TM_REF_COUNTED<C_MESH>(1) {}
 
-void C_MESH::Release() {
-    if (--m_refCount <= 0) {
-        delete this;
+C_MESH::~C_MESH() {
+    // Textures first, then the material, then the source.
+    for (TM_REF<C_TEXTURE>& texture : m_textures) {
+        texture.Reset();
     }
+    m_material.Reset();
+    m_source.Reset();
 }
 
 // ---- geometry ------------------------------------------------------------------------------
@@ -252,13 +234,7 @@ void C_MESH::UpdateLightingWord() {
 // ---- appearance ----------------------------------------------------------------------------
 
 void C_MESH::SetMaterial(C_MATERIAL* material) {
-    if (material) {
-        material->AddRef();
-    }
-    if (m_material) {
-        m_material->Release();
-    }
-    m_material = material;
+    m_material = TM_REF<C_MATERIAL>(material);
     UpdateLightingWord();
 }
 
@@ -266,13 +242,7 @@ void C_MESH::SetTexture(uint32_t stage, C_TEXTURE* texture) {
     if (stage >= d3d::kMaxTextureStages) {
         return;
     }
-    if (texture) {
-        texture->AddRef();
-    }
-    if (m_textures[stage]) {
-        m_textures[stage]->Release();
-    }
-    m_textures[stage] = texture;
+    m_textures[stage] = TM_REF<C_TEXTURE>(texture);
     using namespace state_word;
     if (!texture) {
         m_states.stageColor[stage] = kStageDisabled;
@@ -292,7 +262,7 @@ void C_MESH::SetTexture(uint32_t stage, C_TEXTURE* texture) {
 }
 
 C_TEXTURE* C_MESH::Texture(uint32_t stage) const {
-    return stage < d3d::kMaxTextureStages ? m_textures[stage] : nullptr;
+    return stage < d3d::kMaxTextureStages ? m_textures[stage].Get() : nullptr;
 }
 
 void C_MESH::SetTextureTransform(const C_MATRIX* transform) {
@@ -539,7 +509,7 @@ bool C_MESH::Build(C_VIEW& view) {
 void C_MESH::ApplyAppearance(C_VIEW& view) const {
     view.ApplyStates(m_states);
     for (uint32_t stage = 0; stage < d3d::kMaxTextureStages; ++stage) {
-        view.SetTexture(stage, m_textures[stage]);
+        view.SetTexture(stage, m_textures[stage].Get());
     }
     // A lit mesh without a material is lit with the default material rather than with
     // whatever the mesh before it left on the device (unlit meshes do not use one).

@@ -3,9 +3,9 @@
 // through the view. The device buffers are built on the first draw from the arrays held here
 // and, unless the mesh keeps its buffers, released again after each draw.
 //
-// Ownership: meshes are reference-counted. A new mesh has one reference, its creator's; every
-// holder (node, registry) that keeps a pointer takes a reference with AddRef and gives it back
-// with Release, which deletes the mesh at zero. Never delete a mesh directly. A mesh holds a
+// Ownership: meshes are reference-counted (TM_REF_COUNTED). A new mesh has one reference, its
+// creator's; every holder (node, registry) that keeps a pointer keeps it in a TM_REF, and the
+// last reference given back deletes the mesh. Never delete a mesh directly. A mesh holds a
 // reference on its material, its textures and (for an instance) its source.
 //
 // An instance (NewInstance) shares its source's geometry and device buffers and has its own
@@ -17,8 +17,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/object.h"
+#include "engine/core/ref_counted.h"
+#include "engine/math/math.h"
 #include "engine/render/render_device.h"
 #include "engine/render/state_words.h"
 
@@ -31,7 +32,7 @@ struct C_FACE {
     uint16_t v[3] = {0, 0, 0};
 };
 
-class C_MESH {
+class C_MESH : public TM_REF_COUNTED<C_MESH> {
 public:
     static constexpr uint32_t kMaxTexCoordSets = 4;
     static constexpr uint32_t kMaxStreams = 4;
@@ -55,12 +56,9 @@ public:
     // A new instance sharing this mesh's geometry (or its source's), with one reference.
     C_MESH* NewInstance();
 
-    void AddRef() { ++m_refCount; }
-    void Release();
-    int32_t RefCount() const { return m_refCount; }
     // The mesh whose geometry this one uses: the source of an instance, else this mesh.
-    C_MESH* GeometryMesh() { return m_source ? m_source : this; }
-    const C_MESH* GeometryMesh() const { return m_source ? m_source : this; }
+    C_MESH* GeometryMesh() { return m_source ? m_source.Get() : this; }
+    const C_MESH* GeometryMesh() const { return m_source ? m_source.Get() : this; }
     bool IsInstance() const { return m_source != nullptr; }
 
     // ---- geometry (each setter releases the device buffers so the next draw rebuilds) ----
@@ -108,7 +106,7 @@ public:
     const C_STATE_WORDS& States() const { return m_states; }
     // Takes a reference on the material (null removes it); recomputes the lighting word.
     void SetMaterial(C_MATERIAL* material);
-    C_MATERIAL* Material() const { return m_material; }
+    C_MATERIAL* Material() const { return m_material.Get(); }
     // Puts TEXTURE on STAGE (taking a reference) and sets that stage's words: modulate texture
     // by current; with an alpha texture also alpha test and blending on and point filtering,
     // otherwise the alpha operation disabled and linear filtering. Null disables the stage and
@@ -159,10 +157,10 @@ public:
     virtual void Draw(C_VIEW& view);
 
 protected:
-    C_MESH() = default;
+    friend class TM_REF_COUNTED<C_MESH>;  // deletes it at the last Release
+
+    C_MESH();
     virtual ~C_MESH();
-    C_MESH(const C_MESH&) = delete;
-    C_MESH& operator=(const C_MESH&) = delete;
 
     // Sends the state words, textures, material and texture transforms (the part of a draw
     // skipped when this mesh was the last one drawn).
@@ -184,13 +182,12 @@ private:
     bool BuildIndices(C_VIEW& view);
     void SetStreams(C_VIEW& view) const;
 
-    int32_t m_refCount = 1;
     std::vector<C_VECTOR3> m_positions;
     std::vector<C_FACE> m_faces;
     std::vector<uint32_t> m_colors;
     uint8_t m_colorsHaveAlpha = 0;
     std::array<std::vector<C_VECTOR2>, kMaxTexCoordSets> m_texCoords;
-    C_MATERIAL* m_material = nullptr;
+    TM_REF<C_MATERIAL> m_material;
     std::vector<C_VECTOR3> m_normals;
     uint8_t m_normalsPerFace = 0;
     std::vector<float> m_boneWeights;
@@ -206,26 +203,21 @@ private:
     uint8_t m_pickable = 1;
     C_BOUNDS m_bounds;
     C_STATE_WORDS m_states;
-    std::array<C_TEXTURE*, d3d::kMaxTextureStages> m_textures = {};
+    std::array<TM_REF<C_TEXTURE>, d3d::kMaxTextureStages> m_textures;
     uint8_t m_tweenFlags = 0;
     C_MESH* m_morphFrom = nullptr;
     C_MESH* m_morphTo = nullptr;
     float m_morphFactor = 0.0f;
-    C_MESH* m_source = nullptr;
+    TM_REF<C_MESH> m_source;
 };
 
 // An entry of a node's owned-resource list that keeps one reference to a mesh: deleting the
 // holder releases it. It takes over the reference it is given.
 class C_MESH_HOLDER : public C_OBJECT {
 public:
-    explicit C_MESH_HOLDER(C_MESH* mesh) : m_mesh(mesh) {}
-    ~C_MESH_HOLDER() override {
-        if (m_mesh) {
-            m_mesh->Release();
-        }
-    }
-    C_MESH* Mesh() const { return m_mesh; }
+    explicit C_MESH_HOLDER(C_MESH* mesh) : m_mesh(TM_REF<C_MESH>::Adopt(mesh)) {}
+    C_MESH* Mesh() const { return m_mesh.Get(); }
 
 private:
-    C_MESH* m_mesh;
+    TM_REF<C_MESH> m_mesh;
 };

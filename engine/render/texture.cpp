@@ -78,7 +78,7 @@ int32_t C_TEXTURE::FormatCode(uint32_t deviceFormat) {
 }
 
 C_TEXTURE::C_TEXTURE(std::unique_ptr<C_DEVICE_TEXTURE> texture, uint32_t formatCode)
-    : m_texture(std::move(texture)), m_formatCode(formatCode) {
+    : TM_REF_COUNTED<C_TEXTURE>(1), m_texture(std::move(texture)), m_formatCode(formatCode) {
     m_width = m_texture->Width();
     m_height = m_texture->Height();
     m_bytesPerPixel = d3d::FormatBytesPerPixel(m_texture->Format());
@@ -89,12 +89,6 @@ C_TEXTURE::~C_TEXTURE() {
     g_textures.erase(std::remove(g_textures.begin(), g_textures.end(), this), g_textures.end());
     if (C_VIEW::Main()) {
         C_VIEW::Main()->ForgetTexture(this);
-    }
-}
-
-void C_TEXTURE::Release() {
-    if (--m_refCount <= 0) {
-        delete this;
     }
 }
 
@@ -118,8 +112,7 @@ size_t C_TEXTURE::ListedCount() {
 C_TEXTURE* C_TEXTURE::Get(std::string_view name, uint32_t colorKeyMode, uint32_t flags,
                           uint32_t colorKey) {
     if (C_TEXTURE* cached = Find(name)) {
-        cached->AddRef();
-        return cached;
+        return TM_REF<C_TEXTURE>(cached).Detach();  // one more reference, the caller's
     }
     if (CacheKey(name).empty()) {
         return nullptr;
@@ -215,7 +208,8 @@ C_TEXTURE* C_TEXTURE::Create(uint32_t width, uint32_t height, const void* pixels
 
 C_TEXTURE* C_TEXTURE::FromPicture(const C_PICTURE& picture, int32_t x, int32_t y, uint32_t width,
                                   uint32_t height, uint32_t formatCode) {
-    C_TEXTURE* texture = Create(width, height, nullptr, formatCode);
+    TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(Create(width, height, nullptr, formatCode));
     if (!texture) {
         return nullptr;
     }
@@ -225,7 +219,6 @@ C_TEXTURE* C_TEXTURE::FromPicture(const C_PICTURE& picture, int32_t x, int32_t y
     uint32_t pitch = 0;
     uint8_t* bits = device.LockRect(&pitch);
     if (!bits) {
-        texture->Release();
         return nullptr;
     }
     // The rectangle clipped to the picture, in picture coordinates (64-bit: no overflow).
@@ -249,5 +242,5 @@ C_TEXTURE* C_TEXTURE::FromPicture(const C_PICTURE& picture, int32_t x, int32_t y
         }
     }
     device.UnlockRect();
-    return texture;
+    return texture.Detach();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // C_TEXTURE: a device texture with its size, format and alpha flag, and the program's texture
 // list, which is also the cache of textures loaded from files (names compared without regard to
-// case). Textures are reference-counted: Get and the Create functions hand out one reference;
-// Release deletes the texture and takes it off the list at zero. Never delete one directly.
+// case). Textures are reference-counted (TM_REF_COUNTED): Get and the Create functions hand out
+// one reference; the last Release deletes the texture and takes it off the list. Never delete
+// one directly.
 // Textures are created on the main view's device: without a main view every creation fails.
 
 #include <cstdint>
@@ -10,11 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ref_counted.h"
 #include "engine/render/render_device.h"
 
 class C_PICTURE;
 
-class C_TEXTURE {
+class C_TEXTURE : public TM_REF_COUNTED<C_TEXTURE> {
 public:
     // Names longer than this are cut for the cache key (the game's MAX_PATH).
     static constexpr size_t kMaxNameLength = 260;
@@ -66,13 +68,6 @@ public:
     // Number of textures alive.
     static size_t ListedCount();
 
-    C_TEXTURE(const C_TEXTURE&) = delete;
-    C_TEXTURE& operator=(const C_TEXTURE&) = delete;
-
-    void AddRef() { ++m_refCount; }
-    void Release();
-    int32_t RefCount() const { return m_refCount; }
-
     const C_DEVICE_TEXTURE* DeviceTexture() const { return m_texture.get(); }
     C_DEVICE_TEXTURE* DeviceTexture() { return m_texture.get(); }
     const std::string& Name() const { return m_name; }
@@ -85,10 +80,11 @@ public:
     void SetAlpha(bool alpha) { m_alpha = alpha ? 1 : 0; }
 
 private:
+    friend class TM_REF_COUNTED<C_TEXTURE>;  // deletes it at the last Release
+
     C_TEXTURE(std::unique_ptr<C_DEVICE_TEXTURE> texture, uint32_t formatCode);
     ~C_TEXTURE();
 
-    int32_t m_refCount = 1;
     std::unique_ptr<C_DEVICE_TEXTURE> m_texture;
     std::string m_name;
     uint32_t m_width = 0;

@@ -92,16 +92,9 @@ C_GRO3D::~C_GRO3D() {
             delete child;
         }
     }
-    if (m_ownedMaterials) {
-        for (C_MATERIAL* material : *m_ownedMaterials) {
-            material->Release();
-        }
-    }
-    if (m_ownedTextures) {
-        for (C_TEXTURE* texture : *m_ownedTextures) {
-            texture->Release();
-        }
-    }
+    // After the children: materials, then textures.
+    m_ownedMaterials.clear();
+    m_ownedTextures.clear();
 }
 
 void C_GRO3D::AddExtraMesh(C_MESH* mesh) {
@@ -150,26 +143,14 @@ void C_GRO3D::ForgetOwnedChild(C_NODE* child) {
 }
 
 void C_GRO3D::AddOwnedMaterial(C_MATERIAL* material) {
-    if (material == nullptr) {
-        return;
-    }
-    if (!m_ownedMaterials) {
-        m_ownedMaterials = std::make_unique<TM_OBJECT_ARRAY<C_MATERIAL>>();
-    }
-    if (m_ownedMaterials->Append(material) < 0) {
-        material->Release();
+    if (material != nullptr) {
+        m_ownedMaterials.push_back(TM_REF<C_MATERIAL>::Adopt(material));
     }
 }
 
 void C_GRO3D::AddOwnedTexture(C_TEXTURE* texture) {
-    if (texture == nullptr) {
-        return;
-    }
-    if (!m_ownedTextures) {
-        m_ownedTextures = std::make_unique<TM_OBJECT_ARRAY<C_TEXTURE>>();
-    }
-    if (m_ownedTextures->Append(texture) < 0) {
-        texture->Release();
+    if (texture != nullptr) {
+        m_ownedTextures.push_back(TM_REF<C_TEXTURE>::Adopt(texture));
     }
 }
 
@@ -335,12 +316,12 @@ void C_GRO3D::PickSubtree(const C_VECTOR3& origin, const C_VECTOR3& direction,
 
 // ---- copying and search -------------------------------------------------------------------
 
-C_GRO3D* C_GRO3D::Clone() {
-    auto* copy = new C_GRO3D;
+std::unique_ptr<C_GRO3D> C_GRO3D::Clone() {
+    auto copy = std::make_unique<C_GRO3D>();
     copy->SetLocalMatrix(LocalMatrix());
     copy->SetName(Name());
     copy->SetClone(true);
-    const auto instance = [copy](C_MESH* source) {
+    const auto instance = [&copy](C_MESH* source) {
         C_MESH* mesh = source->NewInstance();
         if (mesh != nullptr) {
             copy->AddOwnedResource(new C_MESH_HOLDER(mesh));
@@ -357,9 +338,9 @@ C_GRO3D* C_GRO3D::Clone() {
     }
     for (C_OBJECT* child : m_children) {
         if (C_GRO3D* node = child->AsGRO3D()) {
-            C_GRO3D* childCopy = node->Clone();
-            childCopy->Attach(copy);
-            copy->AddOwnedChild(childCopy);
+            std::unique_ptr<C_GRO3D> childCopy = node->Clone();
+            childCopy->Attach(copy.get());
+            copy->AddOwnedChild(childCopy.release());
         }
     }
     return copy;

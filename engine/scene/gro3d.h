@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/ref_counted.h"
 #include "engine/scene/node.h"
 
 class C_MESH;
@@ -79,12 +81,12 @@ public:
     // time: adding it here takes it off its previous owner's list.
     void AddOwnedChild(C_NODE* child);
     const TM_OBJECT_ARRAY<C_NODE>* OwnedChildren() const { return m_ownedChildren.get(); }
-    // Takes over one reference, released with this node.
+    // Takes over one reference (null adds nothing), released with this node.
     void AddOwnedMaterial(C_MATERIAL* material);
-    const TM_OBJECT_ARRAY<C_MATERIAL>* OwnedMaterials() const { return m_ownedMaterials.get(); }
-    // Takes over one reference, released with this node.
+    const std::vector<TM_REF<C_MATERIAL>>& OwnedMaterials() const { return m_ownedMaterials; }
+    // Takes over one reference (null adds nothing), released with this node.
     void AddOwnedTexture(C_TEXTURE* texture);
-    const TM_OBJECT_ARRAY<C_TEXTURE>* OwnedTextures() const { return m_ownedTextures.get(); }
+    const std::vector<TM_REF<C_TEXTURE>>& OwnedTextures() const { return m_ownedTextures; }
 
     // ---- picking ----
     bool IsPickable() const { return m_pickable != 0; }
@@ -101,8 +103,8 @@ public:
     // A deep copy of the AsGRO3D subtree: same local matrices and names, clone flag set, mesh
     // instances sharing the source geometry (owned by the copy), children cloned and owned.
     // Children that do not answer AsGRO3D (plain nodes, bones) are not copied, nor are flags,
-    // bounds and light masks. The caller owns the result; it has no parent.
-    C_GRO3D* Clone();
+    // bounds and light masks. The result has no parent.
+    std::unique_ptr<C_GRO3D> Clone();
 
     // Pre-order search descending through AsGRO3D only; null when nothing matches.
     C_GRO3D* FindGRO3DByName(std::string_view name);
@@ -123,10 +125,11 @@ private:
     F_PRE_RENDER_TEST m_preRenderTest = nullptr;
     C_RENDER_STATE_OVERRIDE m_override;
     std::unique_ptr<TM_OBJECT_ARRAY<C_NODE>> m_ownedChildren;
-    std::unique_ptr<TM_OBJECT_ARRAY<C_MATERIAL>> m_ownedMaterials;
-    std::unique_ptr<TM_OBJECT_ARRAY<C_TEXTURE>> m_ownedTextures;
     std::uint8_t m_pickable = 1;
     std::uint8_t m_hideMeshes = 0;
+    // Last: drawing and picking never touch them.
+    std::vector<TM_REF<C_MATERIAL>> m_ownedMaterials;
+    std::vector<TM_REF<C_TEXTURE>> m_ownedTextures;
 };
 
 // Calls FN for each mesh of NODE's subtree, node before children. Null NODE does nothing.

@@ -25,7 +25,7 @@ bool NamesEqual(std::string_view a, std::string_view b) {
     return true;
 }
 
-C_NODE::C_NODE() = default;
+C_NODE::C_NODE() : TM_REF_COUNTED<C_NODE>(0) {}
 
 void C_NODE::ForgetOwnedChild(C_NODE*) {}
 
@@ -136,17 +136,6 @@ void C_NODE::SetName(std::string_view name) {
     const std::size_t n = std::min(name.size(), kNameCapacity - 1);
     std::memcpy(m_name, name.data(), n);
     m_name[n] = '\0';
-}
-
-std::int32_t C_NODE::Release() {
-    if (m_refCount <= 0) {
-        return 0;
-    }
-    if (--m_refCount == 0) {
-        delete this;
-        return 0;
-    }
-    return m_refCount;
 }
 
 C_NODE* C_NODE::FindByName(std::string_view name) {

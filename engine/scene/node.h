@@ -11,6 +11,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/object_array.h"
+#include "engine/core/ref_counted.h"
 #include "engine/math/math.h"
 #include "engine/render/view.h"
 
@@ -35,7 +36,9 @@ struct C_ANIM_CONTROLLER {
     C_ANIMATION* current = nullptr;  // the node's current animation
 };
 
-class C_NODE : public C_OBJECT, public C_VIEW_SCENE {
+// Nodes are counted from 0: a new node belongs to its parent's owned-children list (or to whoever
+// made it) until a registry holds it through a TM_REF; the last such reference deletes it.
+class C_NODE : public C_OBJECT, public C_VIEW_SCENE, public TM_REF_COUNTED<C_NODE> {
 public:
     // Names hold at most this many bytes including the terminating zero.
     static constexpr std::size_t kNameCapacity = 256;
@@ -103,13 +106,6 @@ public:
     bool IsClone() const { return m_clone != 0; }
     void SetClone(bool clone) { m_clone = clone ? 1 : 0; }
 
-    // ---- shared ownership by registries ----
-    void AddRef() { ++m_refCount; }
-    // Deletes the node when the count drops from 1 to 0 (then `this` is gone). A count that
-    // is already 0 stays 0 and nothing is deleted. Returns the new count.
-    std::int32_t Release();
-    std::int32_t RefCount() const { return m_refCount; }
-
     // ---- search ----
     // Pre-order, the node itself first, descending through AsNode; the whole name is compared
     // without regard to ASCII case. Null when nothing matches.
@@ -143,7 +139,6 @@ private:
     std::uint8_t m_hidden = 0;
     C_ANIM_CONTROLLER m_animation;
     float m_msPerKey = 0.0f;
-    std::int32_t m_refCount = 0;
     char m_name[kNameCapacity] = {};
     std::uint8_t m_clone = 0;
 };

@@ -8,12 +8,12 @@
 #include "engine/render/texture.h"
 #include "engine/scene/gro3d.h"
 
-C_GRO3D* PictureToNode(const char* name, uint32_t tileSize) {
+std::unique_ptr<C_GRO3D> PictureToNode(const char* name, uint32_t tileSize) {
     const std::unique_ptr<C_PICTURE> picture = PictureFromFile(name);
     return picture ? PictureToNode(*picture, tileSize) : nullptr;
 }
 
-C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
+std::unique_ptr<C_GRO3D> PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
     const uint32_t bits = picture.BitsPerPixel();
     if ((bits != 24 && bits != 32) || tileSize == 0 || picture.Width() == 0 ||
         picture.Height() == 0) {
@@ -22,7 +22,7 @@ C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
     const uint32_t formatCode = bits == 32 ? C_TEXTURE::FormatA8R8G8B8 : C_TEXTURE::FormatX8R8G8B8;
     const uint32_t columns = (picture.Width() + tileSize - 1) / tileSize;
     const uint32_t rows = (picture.Height() + tileSize - 1) / tileSize;
-    C_GRO3D* root = new C_GRO3D();
+    auto root = std::make_unique<C_GRO3D>();
     root->SetName(picture.FileName());
     for (uint32_t row = 0; row < rows; ++row) {
         for (uint32_t column = 0; column < columns; ++column) {
@@ -32,11 +32,10 @@ C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
             const uint32_t height = std::min(tileSize, picture.Height() - y);
             C_QUAD_MESH* quad = C_QUAD_MESH::New();
             quad->SetSize(width, height);
-            if (C_TEXTURE* texture =
+            if (const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
                     C_TEXTURE::FromPicture(picture, static_cast<int32_t>(x),
-                                           static_cast<int32_t>(y), width, height, formatCode)) {
-                quad->SetQuadTexture(texture, true, 0);
-                texture->Release();  // the quad holds it
+                                           static_cast<int32_t>(y), width, height, formatCode))) {
+                quad->SetQuadTexture(texture.Get(), true, 0);  // the quad takes its own reference
             }
             C_GRO3D* tile = new C_GRO3D();
             tile->SetMesh(quad);
@@ -44,7 +43,7 @@ C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
             tile->LocalMatrix().SetTranslation(
                 {static_cast<float>(x), static_cast<float>(y), 0.0f});
             root->AddChild(tile);
-            tile->SetParent(root);
+            tile->SetParent(root.get());
             root->AddOwnedChild(tile);
         }
     }

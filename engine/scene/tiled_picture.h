@@ -10,9 +10,9 @@ class C_PICTURE;
 
 // The picture file NAME (a game path) cut into TILE_SIZE x TILE_SIZE tiles; the last row and
 // column are partial. Tile (column, row) is a child at (column x size, row x size) holding a
-// quad of its own size; the children are owned by the returned node, which the caller owns.
+// quad of its own size; the children are owned by the returned node.
 // Null when the file gives no picture, its depth is not 24 or 32 bits, or TILE_SIZE is 0.
 // A tile whose texture cannot be made stays untextured.
-C_GRO3D* PictureToNode(const char* name, uint32_t tileSize);
+std::unique_ptr<C_GRO3D> PictureToNode(const char* name, uint32_t tileSize);
 // The same for a picture already in memory.
-C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize);
+std::unique_ptr<C_GRO3D> PictureToNode(const C_PICTURE& picture, uint32_t tileSize);

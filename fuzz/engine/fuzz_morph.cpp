@@ -6,9 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "engine/render/mesh.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
+#include "engine/render/mesh.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
@@ -16,20 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::unique_ptr<C_MORPH> morph =
         ReadMorphText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
-                          static_cast<uint32_t>(size));
+                      static_cast<uint32_t>(size));
     if (morph) {
-        C_MESH* mesh = C_MESH::New();
-        morph->Attach(mesh);
+        const TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
+        morph->Attach(mesh.Get());
         for (int i = 0; i < 8; ++i) {
             morph->Advance(0.3f);
         }
         morph->SetRepeat(true);
-        morph->Attach(mesh);
+        morph->Attach(mesh.Get());
         for (int i = 0; i < 8; ++i) {
             morph->Advance(0.7f);
         }
-        morph.reset();
-        mesh->Release();
+        morph.reset();  // before the mesh it is attached to
     }
     return 0;
 }

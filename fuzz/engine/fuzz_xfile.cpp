@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
+#include "engine/scene/gro3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
@@ -17,22 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto* text = reinterpret_cast<const char*>(data);
     const auto length = static_cast<uint32_t>(size);
     const std::unique_ptr<C_GRO3D> model(ParseXText("fuzz\\model.x", text, length, true, false));
-    C_ANIMATION* source =
-        C_ANIMATION::FromTree(ParseXText("fuzz\\anim.x", text, length, false, true));
-    C_ANIMATION* bound = C_ANIMATION::Bind(model.get(), source, nullptr);
-    if (bound != nullptr) {
-        SetAnimation(model.get(), bound);
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(
+        C_ANIMATION::FromTree(ParseXText("fuzz\\anim.x", text, length, false, true)));
+    TM_REF<C_ANIMATION> bound =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
+    if (bound) {
+        SetAnimation(model.get(), bound.Get());
         for (uint32_t t = 1; t < 2000; t += 333) {
             UpdateAnimation(model.get(), t);
         }
         bound->SetRepeat(false);
-        SetAnimation(model.get(), bound);
+        SetAnimation(model.get(), bound.Get());
         UpdateAnimation(model.get(), 1);
         UpdateAnimation(model.get(), 100000);
         bound->Finished();
         SetAnimation(model.get(), nullptr);
-        bound->Release();
+        bound.Reset();
     }
-    source->Release();
     return 0;
 }

@@ -101,8 +101,7 @@ TEST(XFileMaterials, ListSplitsMeshByMaterialAndKeepsUsedMaterials) {
     ASSERT_EQ(ghost->Normals().size(), 5u);
     EXPECT_FLOAT_EQ(ghost->Normals()[4].y, 1.0f);
     EXPECT_FLOAT_EQ(ghost->Normals()[0].y, 1.0f);  // face 2 overwrote face 0
-    ASSERT_NE(root->OwnedMaterials(), nullptr);
-    EXPECT_EQ(root->OwnedMaterials()->Count(), 2);
+    EXPECT_EQ(root->OwnedMaterials().size(), 2u);
 }
 
 TEST(XFileTextures, NamesResolveAgainstTheFileFolder) {
@@ -276,8 +275,7 @@ TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
         ASSERT_NE(blue->Texture(0), nullptr);
         EXPECT_EQ(blue->Texture(0)->Name(), kDir + "tex\\blue.png");
         EXPECT_EQ(d->ExtraMeshes()->At(0)->Texture(0), nullptr);
-        ASSERT_NE(d->OwnedTextures(), nullptr);
-        EXPECT_EQ(d->OwnedTextures()->Count(), 1);
+        EXPECT_EQ(d->OwnedTextures().size(), 1u);
     }
     EXPECT_EQ(C_TEXTURE::ListedCount(), 0u);
 }

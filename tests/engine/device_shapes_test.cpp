@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/render/particles.h"
 #include "engine/pictures/picture.h"
+#include "engine/render/particles.h"
 #include "engine/render/quad.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
@@ -135,7 +135,7 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
     marker[0] = 0x11;
     marker[1] = 0x22;
     marker[2] = 0x33;
-    C_GRO3D* node = PictureToNode(*picture, 256);
+    std::unique_ptr<C_GRO3D> node = PictureToNode(*picture, 256);
     ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node->Name(), "back.bmp");
     ASSERT_EQ(node->Children().Count(), 6);
@@ -148,7 +148,7 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
         SCOPED_TRACE(i);
         C_GRO3D* tile = node->Children().At(i)->AsGRO3D();
         ASSERT_NE(tile, nullptr);
-        EXPECT_EQ(tile->Parent(), node);
+        EXPECT_EQ(tile->Parent(), node.get());
         EXPECT_EQ(tile->LocalMatrix().Translation(), (C_VECTOR3{tiles[i].x, tiles[i].y, 0}));
         auto* quad = static_cast<C_QUAD_MESH*>(tile->Mesh());
         ASSERT_NE(quad, nullptr);
@@ -165,12 +165,12 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
     std::memcpy(&texel, C_RECORDING_DEVICE::Bytes(*last->DeviceTexture()).data(), 4);
     EXPECT_EQ(texel, 0x00332211u);
 
-    m_view->AddPair(nullptr, node);
+    m_view->AddPair(nullptr, node.get());
     m_view->DrawFrame();
     EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 6u);
     const size_t textures = C_TEXTURE::ListedCount();
     m_view->RemoveAllPairs();
-    delete node;
+    node.reset();
     EXPECT_EQ(C_TEXTURE::ListedCount(), textures - 6);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
 }
@@ -181,13 +181,13 @@ TEST_F(DeviceTest, TiledPicturesRefuseWhatTheyCannotCut) {
     EXPECT_EQ(PictureToNode("no such picture.bmp", 256), nullptr);
     EXPECT_EQ(PictureToNode("noextension", 256), nullptr);
     // A tile larger than the picture gives one partial tile.
-    C_GRO3D* node = PictureToNode(*picture, 256);
+    std::unique_ptr<C_GRO3D> node = PictureToNode(*picture, 256);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Children().Count(), 1);
     auto* quad = static_cast<C_QUAD_MESH*>(node->Children().At(0)->AsGRO3D()->Mesh());
     EXPECT_EQ(quad->Width(), 10u);
     EXPECT_EQ(quad->Texture(0)->FormatCode(), uint32_t{C_TEXTURE::FormatA8R8G8B8});
-    delete node;
+    node.reset();
     // Without a device the tiles stay untextured but keep their size.
     m_device->FailCreation(true);
     node = PictureToNode(*picture, 4);
@@ -196,7 +196,7 @@ TEST_F(DeviceTest, TiledPicturesRefuseWhatTheyCannotCut) {
     quad = static_cast<C_QUAD_MESH*>(node->Children().At(8)->AsGRO3D()->Mesh());
     EXPECT_EQ(quad->Texture(0), nullptr);
     EXPECT_EQ(quad->Width(), 2u);
-    delete node;
+    node.reset();
 }
 
 // ---- shared quad indices -------------------------------------------------------------------

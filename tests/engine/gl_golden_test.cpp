@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
+#include "engine/pictures/picture.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/particles.h"
-#include "engine/pictures/picture.h"
 #include "engine/render/quad.h"
 #include "engine/render/texture.h"
-#include "engine/scene/tiled_picture.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/tiled_picture.h"
 #include "tests/engine/golden.h"
 
 using namespace d3d;
@@ -456,7 +456,7 @@ TEST_F(GlGoldenTest, TiledPictureOf600By480In256PixelTiles) {
             row[3 * x + 2] = line ? 255 : uint8_t(x * 255 / 599);    // red
         }
     }
-    C_GRO3D* tiles = PictureToNode(*picture, 256);
+    C_GRO3D* tiles = PictureToNode(*picture, 256).release();
     ASSERT_NE(tiles, nullptr);
     m_nodes.push_back(tiles);
     ASSERT_EQ(tiles->Children().Count(), 6);

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/animation/animation_track.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
+#include "engine/formats/model_3ds.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/formats/model_3ds.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {
@@ -123,8 +123,7 @@ TEST_F(Tent3dsTest, WholeMeshMaterialAndCornerCoordinates) {
     EXPECT_EQ(d.specular, (C_COLOR_VALUE{1, 1, 1, 1}));
     EXPECT_FLOAT_EQ(d.power, 16.0f);
     EXPECT_TRUE(material->HasSpecular());
-    ASSERT_NE(m_root->OwnedMaterials(), nullptr);
-    EXPECT_EQ(m_root->OwnedMaterials()->Count(), 1);
+    EXPECT_EQ(m_root->OwnedMaterials().size(), 1u);
 }
 
 TEST_F(Tent3dsTest, SmoothingGroupsMergeNearFacesOnly) {
@@ -201,7 +200,7 @@ TEST(Model3dsTest, PartialMaterialGroupsBecomeExtraMeshes) {
     EXPECT_EQ(red->Positions().size(), 4u);
     ASSERT_EQ(red->Normals().size(), 4u);
     ExpectVector(red->Normals()[0], 0, 0, 1);
-    EXPECT_EQ(root->OwnedMaterials()->Count(), 2);
+    EXPECT_EQ(root->OwnedMaterials().size(), 2u);
 }
 
 TEST(Model3dsTest, UnknownMaterialLeavesTheGroupWithoutOne) {

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/gro3d.h"
-#include "engine/math/math.h"
-#include "engine/render/mesh.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/resource_script.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
 #include "platform/message_pump.h"
@@ -86,7 +86,7 @@ TEST_F(ResourceScriptTest, FixtureLevelScript) {
     EXPECT_EQ(r.FindGR("MISSING"), nullptr);
     // Four files loaded, one reference each; the root holds the three not moved since.
     ASSERT_EQ(r.ResourceList().size(), 4u);
-    for (C_NODE* node : r.ResourceList()) {
+    for (const TM_REF<C_NODE>& node : r.ResourceList()) {
         EXPECT_EQ(node->RefCount(), 1);
     }
     EXPECT_EQ(m_root.Children().Count(), 3);
@@ -387,7 +387,7 @@ TEST_F(ResourceScriptTest, SecondRunAppendsAndReplacedNamesStayListed) {
     EXPECT_NE(m_registry->FindGR("A"), first);
     EXPECT_NE(m_registry->FindGR("B"), nullptr);
     ASSERT_EQ(m_registry->ResourceList().size(), 3u);
-    EXPECT_EQ(m_registry->ResourceList()[0], first);
+    EXPECT_EQ(m_registry->ResourceList()[0].Get(), first);
 }
 
 TEST_F(ResourceScriptTest, PlayAnimationOnGR) {

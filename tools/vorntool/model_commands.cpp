@@ -10,20 +10,20 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/model_loader.h"
+#include "engine/formats/morph_file.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/formats/model_loader.h"
-#include "engine/animation/morph.h"
-#include "engine/formats/morph_file.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/scene/gro3d.h"
 #include "platform/window.h"
-#include "engine/scene/camera.h"
-#include "engine/render/light.h"
 #include "engine/pictures/png_writer.h"
+#include "engine/render/light.h"
+#include "engine/scene/camera.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -206,10 +206,11 @@ int RunSample(int argc, char** argv) {
     if (node == nullptr) {
         return ToolFail("%s: no node named %s", args[0], args[2]);
     }
-    C_ANIMATION* source = C_ANIMATION::FromTree(animTree);
-    C_ANIMATION* bound = C_ANIMATION::Bind(model.get(), source, nullptr);
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(animTree));
+    const TM_REF<C_ANIMATION> bound =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     bound->SetRepeat(!once);
-    SetAnimation(model.get(), bound);
+    SetAnimation(model.get(), bound.Get());
     // The first update only notes the clock; the second lets the time elapse.
     constexpr uint32_t kStart = 1;
     UpdateAnimation(model.get(), kStart);
@@ -222,8 +223,6 @@ int RunSample(int argc, char** argv) {
     json.Bool(bound->Finished());
     json.EndObject();
     SetAnimation(model.get(), nullptr);
-    bound->Release();
-    source->Release();
     PrintLine(json.Text());
     return 0;
 }
@@ -285,8 +284,8 @@ int RunMorph(int argc, char** argv) {
     json.Key("end");
     json.Float(morph->EndTime());
     if (time >= 0.0) {
-        C_MESH* base = C_MESH::New();
-        morph->Attach(base);
+        const TM_REF<C_MESH> base = TM_REF<C_MESH>::Adopt(C_MESH::New());
+        morph->Attach(base.Get());
         morph->Advance(static_cast<float>(time));
         json.Key("at");
         json.BeginObject();
@@ -301,8 +300,7 @@ int RunMorph(int argc, char** argv) {
         json.Key("finished");
         json.Bool(morph->Finished());
         json.EndObject();
-        morph.reset();
-        base->Release();
+        morph.reset();  // before the mesh it is attached to
     }
     json.EndObject();
     PrintLine(json.Text());
@@ -310,17 +308,18 @@ int RunMorph(int argc, char** argv) {
 }
 
 // Plays ANIMATION_FILE on MODEL for TIME_MS; the animation stays attached until released.
-C_ANIMATION* PlayOn(C_GRO3D* model, const std::string& animationFile, double timeMs,
-                    std::string* error) {
+TM_REF<C_ANIMATION> PlayOn(C_GRO3D* model, const std::string& animationFile, double timeMs,
+                           std::string* error) {
     C_GRO3D* tree = LoadModel(animationFile.c_str(), false, true);
     if (tree == nullptr) {
         *error = animationFile + ": cannot be read";
-        return nullptr;
+        return {};
     }
-    C_ANIMATION* source = C_ANIMATION::FromTree(tree);
-    C_ANIMATION* bound = C_ANIMATION::Bind(model, source, nullptr);
-    source->Release();  // the bound animation keeps it
-    SetAnimation(model, bound);
+    // The bound animation keeps the one it was bound from.
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(tree));
+    TM_REF<C_ANIMATION> bound =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model, source.Get(), nullptr));
+    SetAnimation(model, bound.Get());
     UpdateAnimation(model, 1);
     UpdateAnimation(model, 1 + static_cast<uint32_t>(timeMs));
     return bound;
@@ -366,10 +365,10 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
             *error = request.model + ": cannot be read";
             return false;
         }
-        C_ANIMATION* animation = nullptr;
+        TM_REF<C_ANIMATION> animation;
         if (!request.animation.empty()) {
             animation = PlayOn(model.get(), request.animation, request.timeMs, error);
-            if (animation == nullptr) {
+            if (!animation) {
                 return false;
             }
         }
@@ -381,7 +380,7 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
                 *error = request.morph + ": cannot be read";
                 if (animation) {
                     SetAnimation(model.get(), nullptr);
-                    animation->Release();
+                    animation.Reset();
                 }
                 return false;
             }
@@ -399,7 +398,7 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
         camera.SetPerspective(
             0.7853982f, static_cast<float>(request.width) / static_cast<float>(request.height),
             0.05f * r, 10.0f * r);
-        C_LIGHT* light = C_LIGHT::New();
+        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
         C_DEVICE_LIGHT data = light->Data();
         data.type = d3d::LIGHT_DIRECTIONAL;
         data.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -415,11 +414,11 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
             *error = "the frame cannot be read back";
         }
         view->RemoveAllPairs();
-        light->Release();
+        light.Reset();
         morph.reset();
         if (animation) {
             SetAnimation(model.get(), nullptr);
-            animation->Release();
+            animation.Reset();
         }
     }
     return ok;
