@@ -432,7 +432,7 @@ C_LIGHT_GROUP::~C_LIGHT_GROUP() {
 
 void C_LIGHT_GROUP::AddLights(const std::vector<C_ASE_LIGHT>& records) {
     for (const C_ASE_LIGHT& record : records) {
-        C_LIGHT* light = C_LIGHT::New();
+        C_LIGHT* light = C_LIGHT::New(m_context);
         light->SetData(record.data);
         light->SetShadows(record.shadows != 0);
         light->SetIntensity(record.intensity);

@@ -177,7 +177,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        C_GRO3D* node = LoadResourceFile(Path(m_a), true, false);
+        C_GRO3D* node = m_registry.LoadResourceFile(Path(m_a), true, false);
         if (!Next(m_b)) {
             // Nobody would hold the resource: it goes with the script.
             delete node;
@@ -202,7 +202,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        C_GRO3D* tree = LoadResourceFile(Path(m_a), false, true);
+        C_GRO3D* tree = m_registry.LoadResourceFile(Path(m_a), false, true);
         C_ANIMATION* animation = tree ? C_ANIMATION::FromTree(tree) : nullptr;
         if (!Next(m_b)) {
             if (animation != nullptr) {
@@ -394,7 +394,7 @@ private:
         if (!Next(m_a) || !Next(m_b)) {
             return false;
         }
-        std::unique_ptr<C_MORPH> morph = ReadMorphFile(Path(m_a).c_str());
+        std::unique_ptr<C_MORPH> morph = ReadMorphFile(m_registry.m_context, Path(m_a).c_str());
         Register(&m_registry.m_morphs, m_b, morph.get());
         if (morph != nullptr) {
             m_registry.m_morphList.push_back(std::move(morph));
@@ -570,17 +570,17 @@ bool C_RESOURCE_REGISTRY::PlayAnimationOnGR(std::string_view gr, std::string_vie
 }
 
 C_GRO3D* C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path, bool geometry,
-                                               bool animation) {
+                                               bool animation) const {
     if (FileExists(path)) {
-        return LoadModel(path.c_str(), geometry, animation);
+        return LoadModel(m_context, path.c_str(), geometry, animation);
     }
     // The plain file is missing: this reads its ".vz" form.
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path.c_str());
     if (!text) {
         return nullptr;
     }
-    return ParseXText(path, reinterpret_cast<const char*>(text->Data()), text->Size(), geometry,
-                      animation);
+    return ParseXText(m_context, path, reinterpret_cast<const char*>(text->Data()), text->Size(),
+                      geometry, animation);
 }
 
 void C_RESOURCE_REGISTRY::AddToObjectList(C_NODE* node) {

@@ -8,12 +8,12 @@
 #include "engine/render/quad.h"
 #include "engine/render/texture.h"
 
-C_GRO3D* PictureToNode(const char* name, uint32_t tileSize) {
+C_GRO3D* PictureToNode(C_RENDER_CONTEXT& context, const char* name, uint32_t tileSize) {
     const std::unique_ptr<C_PICTURE> picture = PictureFromFile(name);
-    return picture ? PictureToNode(*picture, tileSize) : nullptr;
+    return picture ? PictureToNode(context, *picture, tileSize) : nullptr;
 }
 
-C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
+C_GRO3D* PictureToNode(C_RENDER_CONTEXT& context, const C_PICTURE& picture, uint32_t tileSize) {
     const uint32_t bits = picture.BitsPerPixel();
     if ((bits != 24 && bits != 32) || tileSize == 0 || picture.Width() == 0 ||
         picture.Height() == 0) {
@@ -33,7 +33,7 @@ C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
             C_QUAD_MESH* quad = C_QUAD_MESH::New();
             quad->SetSize(width, height);
             if (C_TEXTURE* texture =
-                    C_TEXTURE::FromPicture(picture, static_cast<int32_t>(x),
+                    C_TEXTURE::FromPicture(context, picture, static_cast<int32_t>(x),
                                            static_cast<int32_t>(y), width, height, formatCode)) {
                 quad->SetQuadTexture(texture, true, 0);
                 texture->Release();  // the quad holds it

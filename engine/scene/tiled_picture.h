@@ -7,12 +7,13 @@
 
 class C_GRO3D;
 class C_PICTURE;
+class C_RENDER_CONTEXT;
 
-// The picture file NAME (a game path) cut into TILE_SIZE x TILE_SIZE tiles; the last row and
-// column are partial. Tile (column, row) is a child at (column x size, row x size) holding a
-// quad of its own size; the children are owned by the returned node, which the caller owns.
-// Null when the file gives no picture, its depth is not 24 or 32 bits, or TILE_SIZE is 0.
-// A tile whose texture cannot be made stays untextured.
-C_GRO3D* PictureToNode(const char* name, uint32_t tileSize);
+// The picture file NAME (a game path) cut into TILE_SIZE x TILE_SIZE tiles, textured in
+// CONTEXT; the last row and column are partial. Tile (column, row) is a child at (column x size,
+// row x size) holding a quad of its own size; the children are owned by the returned node, which
+// the caller owns. Null when the file gives no picture, its depth is not 24 or 32 bits, or
+// TILE_SIZE is 0. A tile whose texture cannot be made stays untextured.
+C_GRO3D* PictureToNode(C_RENDER_CONTEXT& context, const char* name, uint32_t tileSize);
 // The same for a picture already in memory.
-C_GRO3D* PictureToNode(const C_PICTURE& picture, uint32_t tileSize);
+C_GRO3D* PictureToNode(C_RENDER_CONTEXT& context, const C_PICTURE& picture, uint32_t tileSize);

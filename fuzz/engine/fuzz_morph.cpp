@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
 
@@ -14,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
         return 0;
     }
+    C_RENDER_CONTEXT context;  // without a view: no textures
     std::unique_ptr<C_MORPH> morph =
-        ReadMorphText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
-                          static_cast<uint32_t>(size));
+        ReadMorphText(context, VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
+                      static_cast<uint32_t>(size));
     if (morph) {
         C_MESH* mesh = C_MESH::New();
         morph->Attach(mesh);

@@ -9,6 +9,7 @@
 #include "engine/animation/animation.h"
 #include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
+#include "engine/render/render_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
@@ -16,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto* text = reinterpret_cast<const char*>(data);
     const auto length = static_cast<uint32_t>(size);
-    const std::unique_ptr<C_GRO3D> model(ParseXText("fuzz\\model.x", text, length, true, false));
+    C_RENDER_CONTEXT context;  // without a view: no textures
+    const std::unique_ptr<C_GRO3D> model(
+        ParseXText(context, "fuzz\\model.x", text, length, true, false));
     C_ANIMATION* source =
-        C_ANIMATION::FromTree(ParseXText("fuzz\\anim.x", text, length, false, true));
+        C_ANIMATION::FromTree(ParseXText(context, "fuzz\\anim.x", text, length, false, true));
     C_ANIMATION* bound = C_ANIMATION::Bind(model.get(), source, nullptr);
     if (bound != nullptr) {
         SetAnimation(model.get(), bound);
