@@ -96,8 +96,9 @@ void PutArgb(uint8_t* out, uint32_t argb) {
 
 // A node whose quad shows columns [LEFT, LEFT + WIDTH) of the ink rows in a SIDE x SIDE
 // texture filled with the background. The caller owns it.
-std::unique_ptr<C_GRO3D> MakeGlyphNode(const C_STRIP_READER& strip, const C_INK_BOX& ink,
-                                       uint32_t left, uint32_t width, uint32_t side) {
+std::unique_ptr<C_GRO3D> MakeGlyphNode(C_RENDER_CONTEXT& context, const C_STRIP_READER& strip,
+                                       const C_INK_BOX& ink, uint32_t left, uint32_t width,
+                                       uint32_t side) {
     const uint32_t background = strip.TexturePixel(0, 0);
     std::vector<uint8_t> texels(size_t{side} * side * 4);
     for (size_t i = 0; i < texels.size(); i += 4) {
@@ -113,7 +114,7 @@ std::unique_ptr<C_GRO3D> MakeGlyphNode(const C_STRIP_READER& strip, const C_INK_
     C_QUAD_MESH* quad = C_QUAD_MESH::New();
     quad->SetSize(side, side);
     if (const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
-            C_TEXTURE::Create(side, side, texels.data(), C_TEXTURE::FormatA8R8G8B8))) {
+            C_TEXTURE::Create(context, side, side, texels.data(), C_TEXTURE::FormatA8R8G8B8))) {
         texture->SetAlpha(true);
         quad->SetQuadTexture(texture.Get(), true, 0);  // the quad takes its own reference
     }
@@ -139,16 +140,16 @@ C_BITMAP_FONT::C_BITMAP_FONT(int32_t spacing, float scale, int32_t spaceWidth, f
 
 C_BITMAP_FONT::~C_BITMAP_FONT() = default;
 
-bool C_BITMAP_FONT::LoadStrip(const char* strip) {
+bool C_BITMAP_FONT::LoadStrip(C_RENDER_CONTEXT& context, const char* strip) {
     const std::unique_ptr<C_PICTURE> picture = PictureFromFile(strip);
     if (!picture) {
         FreeGlyphs();
         return false;
     }
-    return BuildGlyphs(*picture);
+    return BuildGlyphs(context, *picture);
 }
 
-bool C_BITMAP_FONT::BuildGlyphs(const C_PICTURE& picture) {
+bool C_BITMAP_FONT::BuildGlyphs(C_RENDER_CONTEXT& context, const C_PICTURE& picture) {
     FreeGlyphs();
     if ((picture.BitsPerPixel() != 24 && picture.BitsPerPixel() != 32) || picture.Width() == 0 ||
         picture.Height() == 0) {
@@ -181,8 +182,8 @@ bool C_BITMAP_FONT::BuildGlyphs(const C_PICTURE& picture) {
             ++end;
         }
         const uint32_t width = end - x;
-        m_strip.push_back(
-            {MakeGlyphNode(strip, ink, x, width, m_glyphSide), static_cast<int32_t>(width)});
+        m_strip.push_back({MakeGlyphNode(context, strip, ink, x, width, m_glyphSide),
+                           static_cast<int32_t>(width)});
         x = end;
         while (x <= ink.right && strip.IsSeparator(x, ink.top, ink.bottom)) {
             ++x;
@@ -212,9 +213,9 @@ void C_BITMAP_FONT::FreeGlyphs() {
     m_lineHeight = 0.0f;
 }
 
-bool C_BITMAP_FONT::LoadEdition(int edition) {
+bool C_BITMAP_FONT::LoadEdition(C_RENDER_CONTEXT& context, int edition) {
     const C_FONT_EDITION* entry = FontEdition(edition);
-    if (!entry || !LoadStrip(entry->strip)) {
+    if (!entry || !LoadStrip(context, entry->strip)) {
         return false;
     }
     BeginMapping();

@@ -12,6 +12,7 @@
 
 class C_GRO3D;
 class C_PICTURE;
+class C_RENDER_CONTEXT;
 
 // A range of byte values FIRST .. LAST (inclusive) that takes the next glyphs of a strip.
 struct C_FONT_RANGE {
@@ -49,20 +50,20 @@ public:
     C_BITMAP_FONT& operator=(const C_BITMAP_FONT&) = delete;
 
     // ---- glyphs ----
-    // Loads the picture file STRIP (a game path) and builds its glyphs. False when the picture
-    // cannot be loaded or BuildGlyphs refuses it; the font then has no glyphs.
-    bool LoadStrip(const char* strip);
+    // Loads the picture file STRIP (a game path) and builds its glyphs in CONTEXT. False when
+    // the picture cannot be loaded or BuildGlyphs refuses it; the font then has no glyphs.
+    bool LoadStrip(C_RENDER_CONTEXT& context, const char* strip);
     // Replaces every glyph by those cut from PICTURE (24 or 32 bits per pixel): glyph i of the
     // strip, counting from the left, goes to byte value i until a mapping says otherwise. At
     // most 256 glyphs are kept. False, and no glyphs, for another depth, a picture without ink
-    // or an ink box outside 2 .. 512 rows. Without a main view the glyphs still measure but
-    // have no texture.
-    bool BuildGlyphs(const C_PICTURE& picture);
+    // or an ink box outside 2 .. 512 rows. The glyph textures are made in CONTEXT, which must
+    // outlive the glyphs; without a view in it the glyphs still measure but have no texture.
+    bool BuildGlyphs(C_RENDER_CONTEXT& context, const C_PICTURE& picture);
     // Deletes every glyph; no byte has one afterwards.
     void FreeGlyphs();
     // The strip of EDITION with its ranges mapped (LoadStrip, then BeginMapping, MapRange for
     // each range, CommitMapping). False for an unknown edition or a strip that cannot be had.
-    bool LoadEdition(int edition);
+    bool LoadEdition(C_RENDER_CONTEXT& context, int edition);
 
     // ---- mapping: BeginMapping, MapRange x n, CommitMapping ----
     // Empties the staged tables and restarts at the strip's first glyph.

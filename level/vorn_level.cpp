@@ -89,7 +89,8 @@ std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
     return sounds;
 }
 
-C_VORN_LEVEL::C_VORN_LEVEL() = default;
+C_VORN_LEVEL::C_VORN_LEVEL(C_RENDER_CONTEXT& context)
+    : m_context(context), m_lights(context), m_resources(context) {}
 
 C_VORN_LEVEL::~C_VORN_LEVEL() {
     // The program's default-animation table must not keep nodes that go with the level.
@@ -121,7 +122,7 @@ bool C_VORN_LEVEL::Load(C_VIEW* view, std::string_view folder) {
     if (FileExists(screen.c_str())) {
         const bool wide = view != nullptr && view->Parameters().backBufferWidth == kWideViewWidth;
         m_screenTile = wide ? kWideViewTile : kNarrowViewTile;
-        m_screen = PictureToNode(screen.c_str(), m_screenTile);
+        m_screen = PictureToNode(m_context, screen.c_str(), m_screenTile);
         if (!m_screen) {
             m_screenTile = 0;
         }
@@ -173,7 +174,7 @@ bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const
     m_sceneMesh = nullptr;
     m_camera = nullptr;
 
-    C_GRO3D* mesh = LoadModel(meshFile, true, true);
+    C_GRO3D* mesh = LoadModel(m_context, meshFile, true, true);
     Step("Level.x");
     if (mesh == nullptr) {
         return false;
@@ -209,7 +210,7 @@ void C_VORN_LEVEL::LoadGround() {
     } else {
         const std::string ground = f + "gLevel.x";
         if (FileExists(ground.c_str())) {
-            m_groundTree.reset(LoadModel(ground.c_str(), true, true));
+            m_groundTree.reset(LoadModel(m_context, ground.c_str(), true, true));
             m_grounds.SetGround(m_groundTree.get());
         }
     }
@@ -220,7 +221,7 @@ void C_VORN_LEVEL::LoadGround() {
 
     const std::string click = f + "cLevel.x";
     if (FileExists(click.c_str())) {
-        m_clickGroundTree.reset(LoadModel(click.c_str(), true, false));
+        m_clickGroundTree.reset(LoadModel(m_context, click.c_str(), true, false));
         if (m_clickGroundTree) {
             m_clickGroundTree->ComputeBounds(false);
             m_grounds.AddGround(m_clickGroundTree.get(), true, false);

@@ -27,6 +27,7 @@ class C_ANIMATION;
 class C_CAMERA;
 class C_GRO3D;
 class C_NODE;
+class C_RENDER_CONTEXT;
 class C_VIEW;
 
 // One entry of the level's sound list: the file (sound folder + the name the list gives) and
@@ -53,7 +54,8 @@ public:
     // Called after each loading step with the file that step read (for measuring).
     using F_STEP_OBSERVER = std::function<void(const char* file)>;
 
-    C_VORN_LEVEL();
+    // Textures and lights are made in CONTEXT, which outlives the level.
+    explicit C_VORN_LEVEL(C_RENDER_CONTEXT& context);
     ~C_VORN_LEVEL();
     C_VORN_LEVEL(const C_VORN_LEVEL&) = delete;
     C_VORN_LEVEL& operator=(const C_VORN_LEVEL&) = delete;
@@ -124,6 +126,7 @@ private:
     void LoadGround();
     void ReadSounds();
 
+    C_RENDER_CONTEXT& m_context;
     std::string m_folder;
     C_VIEW* m_view = nullptr;
     F_STEP_OBSERVER m_observer;

@@ -10,7 +10,8 @@ C_OBJECT_CATALOGUE::~C_OBJECT_CATALOGUE() {
     ReleaseIcons();
 }
 
-bool C_OBJECT_CATALOGUE::LoadObjectCatalogue(std::string_view code, std::string_view base) {
+bool C_OBJECT_CATALOGUE::LoadObjectCatalogue(C_RENDER_CONTEXT& context, std::string_view code,
+                                             std::string_view base) {
     Clear();
     // One object per line of the list; names up to 1023 characters.
     const bool listed = m_names.LoadFromFile(ObjectListFile(base).c_str(), 0);
@@ -20,7 +21,7 @@ bool C_OBJECT_CATALOGUE::LoadObjectCatalogue(std::string_view code, std::string_
     for (int32_t i = 0; i < m_names.Count(); ++i) {
         // An object without an icon entry asks for "<unknown CS>", which no folder holds.
         const char* file = m_iconNames.Get(m_names.GetItem(i));
-        m_icons.push_back(TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(IconFile(file, base))));
+        m_icons.push_back(TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(context, IconFile(file, base))));
     }
     return listed;
 }

@@ -13,21 +13,24 @@
 #include "io/word_list.h"
 #include "text/language_files.h"
 
+class C_RENDER_CONTEXT;
 class C_TEXTURE;
 
 class C_OBJECT_CATALOGUE {
 public:
     C_OBJECT_CATALOGUE();
-    // Releases the icons; the process's instance must be cleared before the main view goes.
+    // Releases the icons; the process's instance must be cleared before the render context
+    // its icons were made in goes.
     ~C_OBJECT_CATALOGUE();
     C_OBJECT_CATALOGUE(const C_OBJECT_CATALOGUE&) = delete;
     C_OBJECT_CATALOGUE& operator=(const C_OBJECT_CATALOGUE&) = delete;
 
     // Replaces everything, in this order: the object list, the two text tables of language
     // CODE, the icon name table and the icons (one per object, none where the file named for
-    // it cannot be loaded as a texture). Missing files leave their part empty; false when the
-    // object list cannot be read.
-    bool LoadObjectCatalogue(std::string_view code, std::string_view base = kBaseFolder);
+    // it cannot be loaded as a texture in CONTEXT). Missing files leave their part empty; false
+    // when the object list cannot be read.
+    bool LoadObjectCatalogue(C_RENDER_CONTEXT& context, std::string_view code,
+                             std::string_view base = kBaseFolder);
     // Replaces the two text tables by those of CODE (the secondary file falls back on the
     // primary one); names and icons stay.
     void LoadObjectTexts(std::string_view code, std::string_view base = kBaseFolder);

@@ -12,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "engine/scene/gro3d.h"
@@ -23,16 +24,17 @@ public:
 
     // INTERLEAVED: consecutive meshes belong to different groups (the state cache's worst
     // case); otherwise each group's meshes are drawn one after another.
-    explicit C_BENCH_SCENE_CONTENT(bool interleaved) {
-        m_light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
+    // Lights and textures are made in CONTEXT.
+    C_BENCH_SCENE_CONTENT(C_RENDER_CONTEXT& context, bool interleaved) {
+        m_light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(context));
         m_root.SetLightBit(*m_light);
         for (int g = 0; g < kGroups; ++g) {
             m_materials[g] = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL);
             const float shade = static_cast<float>(g + 1) / kGroups;
             m_materials[g]->SetDiffuse({shade, 1.0f - shade, 0.5f, 1.0f});
             std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u | (g * 0x1F1F1Fu));
-            m_textures[g] = TM_REF<C_TEXTURE>::Adopt(
-                C_TEXTURE::Create(16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
+            m_textures[g] = TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(
+                context, 16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
         }
         for (int i = 0; i < kMeshes; ++i) {
             const int group = interleaved ? i % kGroups : i * kGroups / kMeshes;

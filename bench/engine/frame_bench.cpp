@@ -13,6 +13,7 @@
 
 #include "bench/engine/bench_scene.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ public:
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         device->SetLogging(false);
         m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         m_view->SetReady(true);
-        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(interleaved);
+        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(m_context, interleaved);
         m_view->AddPair(nullptr, &m_content->Root());
         m_view->DrawFrame();  // builds every buffer once
     }
@@ -127,10 +128,11 @@ public:
     }
 
 private:
-    // The content comes after the view and goes before it: lights and textures need the
-    // device, and the meshes' buffers must not outlive it.
+    // The content comes after the context and its view and goes before them: lights and
+    // textures need the device, and the meshes' buffers must not outlive it.
     C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     std::unique_ptr<C_BENCH_SCENE_CONTENT> m_content;
 };
 

@@ -13,6 +13,7 @@
 
 #include "bench/engine/bench_scene.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/render_context.h"
 #include "platform/window.h"
 
 namespace {
@@ -41,13 +42,13 @@ public:
             return false;
         }
         m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         if (m_view == nullptr) {
             *error = "the view refused the device";
             return false;
         }
         m_view->SetReady(true);
-        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(false);
+        m_content = std::make_unique<C_BENCH_SCENE_CONTENT>(m_context, false);
         m_view->AddPair(&m_camera, &m_content->Root());
         Frame();  // builds every buffer and program once
         return true;
@@ -55,7 +56,7 @@ public:
 
     ~C_GL_BENCH_SCENE() {
         m_content.reset();  // before the view: the meshes' buffers must not outlive the device
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     void Frame() {
@@ -68,7 +69,8 @@ public:
 private:
     std::unique_ptr<platform::C_GL_WINDOW> m_window;
     C_GL_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     C_BENCH_CAMERA m_camera;
     std::unique_ptr<C_BENCH_SCENE_CONTENT> m_content;
 };

@@ -14,7 +14,8 @@
 namespace {
 
 void BM_PickScene(benchmark::State& state) {
-    C_BENCH_SCENE_CONTENT content(false);
+    C_RENDER_CONTEXT context;  // without a view: picking needs no device
+    C_BENCH_SCENE_CONTENT content(context, false);
     content.Root().ComputeBounds(false);  // as a level does after loading
     int64_t hits = 0;
     int ray = 0;

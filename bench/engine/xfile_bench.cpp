@@ -20,6 +20,7 @@
 
 #include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/formats/model_loader.h"
 
 #include <assimp/scene.h>
@@ -160,8 +161,10 @@ size_t MeshBytes(C_NODE* node) {
     return bytes;
 }
 
+// Reads TEXT in a context without a view (no textures are made).
 std::unique_ptr<C_GRO3D> LoadOurs(const std::string& text) {
-    return std::unique_ptr<C_GRO3D>(ParseXText("bench\\generated.x", text.data(),
+    C_RENDER_CONTEXT noView;
+    return std::unique_ptr<C_GRO3D>(ParseXText(noView, "bench\\generated.x", text.data(),
                                                static_cast<uint32_t>(text.size()), true, false));
 }
 

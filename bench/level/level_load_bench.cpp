@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "level/vorn_level.h"
 
@@ -49,20 +50,20 @@ void BM_LoadLevel(benchmark::State& state) {
         return;
     }
     C_VIEW_SETTINGS settings;
-    const std::unique_ptr<C_VIEW> view =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), settings);
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), settings);
     view->SetReady(true);
     using C_CLOCK = std::chrono::steady_clock;
     std::map<std::string, double> stepMs;
     for (auto _ : state) {
-        C_VORN_LEVEL level;
+        C_VORN_LEVEL level(context);
         C_CLOCK::time_point last = C_CLOCK::now();
         level.SetStepObserver([&](const char* file) {
             const C_CLOCK::time_point now = C_CLOCK::now();
             stepMs[file] += std::chrono::duration<double, std::milli>(now - last).count();
             last = now;
         });
-        level.Load(view.get(), folder);
+        level.Load(view, folder);
         benchmark::DoNotOptimize(level.SceneMesh());
     }
     for (const auto& [file, ms] : stepMs) {

@@ -426,7 +426,7 @@ void C_ASE_LIGHTS_READER::LoadFromMemory(const char* text, uint32_t length) {
 
 // ---- light group -------------------------------------------------------------------------------
 
-C_LIGHT_GROUP::C_LIGHT_GROUP() = default;
+C_LIGHT_GROUP::C_LIGHT_GROUP(C_RENDER_CONTEXT& context) : m_context(context) {}
 
 C_LIGHT_GROUP::~C_LIGHT_GROUP() {
     Clear();
@@ -435,7 +435,7 @@ C_LIGHT_GROUP::~C_LIGHT_GROUP() {
 void C_LIGHT_GROUP::AddLights(const std::vector<C_ASE_LIGHT>& records) {
     for (const C_ASE_LIGHT& record : records) {
         // The group keeps the reference the light was made with.
-        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
+        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
         light->SetData(record.data);
         light->SetShadows(record.shadows != 0);
         light->SetIntensity(record.intensity);

@@ -16,6 +16,7 @@
 class C_CAMERA;
 class C_GRO3D;
 class C_LIGHT;
+class C_RENDER_CONTEXT;
 
 // How the camera object of a file places its camera.
 enum class E_ASE_CAMERA_KIND : uint8_t {
@@ -69,12 +70,14 @@ private:
     std::vector<C_ASE_LIGHT> m_lights;
 };
 
-// The lights read from one file. Each is registered in the first free of the 32 light slots
-// when it is made (and sent to the main view's device); the group holds one reference to each
-// and releases them with itself, which frees their slots.
+// The lights read from one file, made in one render context. Each is registered in the first
+// free of the context's 32 light slots when it is made (and sent to the device of the
+// context's view); the group holds one reference to each and releases them with itself, which
+// frees their slots.
 class C_LIGHT_GROUP {
 public:
-    C_LIGHT_GROUP();
+    // The lights are made in CONTEXT, which outlives the group.
+    explicit C_LIGHT_GROUP(C_RENDER_CONTEXT& context);
     ~C_LIGHT_GROUP();
     C_LIGHT_GROUP(const C_LIGHT_GROUP&) = delete;
     C_LIGHT_GROUP& operator=(const C_LIGHT_GROUP&) = delete;
@@ -100,5 +103,6 @@ public:
     void ShineOn(C_GRO3D* node) const;
 
 private:
+    C_RENDER_CONTEXT& m_context;
     std::vector<TM_REF<C_LIGHT>> m_lights;
 };

@@ -193,7 +193,8 @@ private:
 
 class C_3DS_READER {
 public:
-    C_3DS_READER(uint32_t size, const char* path) : m_size(size), m_path(path ? path : "") {}
+    C_3DS_READER(C_RENDER_CONTEXT& context, uint32_t size, const char* path)
+        : m_context(context), m_size(size), m_path(path ? path : "") {}
 
     C_GRO3D* Read(const uint8_t* data) {
         C_BYTE_CURSOR file(data, m_size);
@@ -502,7 +503,7 @@ private:
                 continue;  // the percentage and the mapping parameters
             }
             for (const std::string& candidate : Texture3dsCandidates(m_path, name)) {
-                if (C_TEXTURE* texture = C_TEXTURE::Get(candidate)) {
+                if (C_TEXTURE* texture = C_TEXTURE::Get(m_context, candidate)) {
                     m_root->AddOwnedTexture(texture);
                     m_textures[m_material] = texture;
                     break;
@@ -897,6 +898,7 @@ private:
         }
     }
 
+    C_RENDER_CONTEXT& m_context;
     uint32_t m_size;
     std::string m_path;
     std::unique_ptr<C_GRO3D> m_root;
@@ -927,11 +929,12 @@ bool EndsWithGif(std::string_view name) {
 
 }  // namespace
 
-C_GRO3D* Read3dsModel(const uint8_t* data, uint32_t size, const char* path) {
+C_GRO3D* Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+                      const char* path) {
     if (!data) {
         return nullptr;
     }
-    return C_3DS_READER(size, path).Read(data);
+    return C_3DS_READER(context, size, path).Read(data);
 }
 
 std::vector<std::string> Texture3dsCandidates(std::string_view modelPath, std::string_view name) {

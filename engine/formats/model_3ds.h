@@ -14,13 +14,15 @@
 #include <vector>
 
 class C_GRO3D;
+class C_RENDER_CONTEXT;
 
 // Reads SIZE bytes at DATA (not kept); PATH is the file they came from (its folder is searched
-// for textures; may be null). Null when the data does not start with a whole main chunk header.
-// Otherwise the chunks are read as far as they are sound: a chunk running past its parent or
-// the data is read up to that end, counts are cut to the records the chunk holds, faces that
-// name a missing vertex are dropped.
-C_GRO3D* Read3dsModel(const uint8_t* data, uint32_t size, const char* path);
+// for textures, made in CONTEXT; may be null). Null when the data does not start with a whole main
+// chunk header. Otherwise the chunks are read as far as they are sound: a chunk running past its
+// parent or the data is read up to that end, counts are cut to the records the chunk holds, faces
+// that name a missing vertex are dropped.
+C_GRO3D* Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+                      const char* path);
 
 // The file names tried, in order, for the texture NAME of a material of the model MODEL_PATH:
 // the name itself, then in the model's folder and its sibling TGA and BMP folders (a "gif"

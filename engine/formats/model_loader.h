@@ -6,16 +6,19 @@
 #include <string_view>
 
 class C_GRO3D;
+class C_RENDER_CONTEXT;
 
 // The reader an extension names (the text after the last '.').
 enum class E_MODEL_KIND : uint8_t { kNone, kXFile, k3ds, kMd2, kXml };
 E_MODEL_KIND ModelKind(std::string_view path);
 
-// Loads PATH (a game path). GEOMETRY: materials and meshes; ANIMATION: key tracks.
-C_GRO3D* LoadModel(const char* path, bool geometry, bool animation);
+// Loads PATH (a game path), its textures made in CONTEXT. GEOMETRY: materials and meshes;
+// ANIMATION: key tracks.
+C_GRO3D* LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation);
 // As LoadModel; for a .x file that is missing, its .vz form (same name, extension replaced)
 // is decompressed and read.
-C_GRO3D* LoadModelOrCompressed(const char* path, bool geometry, bool animation);
+C_GRO3D* LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+                               bool animation);
 // Reads .x TEXT of LENGTH bytes (not kept) as if it were the file FILE_NAME.
-C_GRO3D* ParseXText(std::string_view fileName, const char* text, uint32_t length, bool geometry,
-                    bool animation);
+C_GRO3D* ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName, const char* text,
+                    uint32_t length, bool geometry, bool animation);

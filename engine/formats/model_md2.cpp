@@ -100,7 +100,7 @@ std::vector<C_VECTOR3> ReadFramePositions(C_BYTE_CURSOR& in, size_t vertexCount)
 
 }  // namespace
 
-C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size) {
+C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size) {
     if (!data || size < kHeaderSize) {
         return nullptr;
     }
@@ -154,7 +154,7 @@ C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size) {
                              faces.texCoords.size() * sizeof(C_VECTOR2);
     const size_t budget = kMeshBytesPerFileByte * size_t{size};
 
-    C_TEXTURE* texture = C_TEXTURE::Get(kMd2Texture);
+    C_TEXTURE* texture = C_TEXTURE::Get(context, kMd2Texture);
     if (texture) {
         root->AddOwnedTexture(texture);
     }

@@ -12,15 +12,16 @@
 
 class C_GRO3D;
 class C_MESH;
+class C_RENDER_CONTEXT;
 
 // The skin every MD2 mesh is drawn with (a game path).
 inline constexpr const char* kMd2Texture = "..\\DATA\\MD2\\SOLO\\SOLO.BMP";
 
-// Reads SIZE bytes at DATA (not kept). Null when they do not hold a whole header; otherwise the
-// parts that fit the data are read in order and the rest is left out: faces that name a vertex
-// the frames do not have are dropped, and frames stop where the data or a memory budget
-// proportional to the file's size ends.
-C_GRO3D* ReadMd2Model(const uint8_t* data, uint32_t size);
+// Reads SIZE bytes at DATA (not kept); the skin is made in CONTEXT. Null when they do not hold a
+// whole header; otherwise the parts that fit the data are read in order and the rest is left out:
+// faces that name a vertex the frames do not have are dropped, and frames stop where the data or a
+// memory budget proportional to the file's size ends.
+C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size);
 
 // The frame meshes of a root made by ReadMd2Model, in frame order (none for other nodes).
 std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root);

@@ -60,15 +60,16 @@ std::string MorphTargetPath(std::string_view name, std::string_view folder,
     return path;
 }
 
-std::unique_ptr<C_MORPH> ReadMorphFile(const char* path) {
+std::unique_ptr<C_MORPH> ReadMorphFile(C_RENDER_CONTEXT& context, const char* path) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     if (!file) {
         return nullptr;
     }
-    return ReadMorphText(path, reinterpret_cast<const char*>(file->Data()), file->Size());
+    return ReadMorphText(context, path, reinterpret_cast<const char*>(file->Data()), file->Size());
 }
 
-std::unique_ptr<C_MORPH> ReadMorphText(std::string_view path, const char* text, uint32_t length) {
+std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_view path,
+                                       const char* text, uint32_t length) {
     C_TEXT_SCANNER scanner(text, text == nullptr ? 0 : length);
     scanner.SetSeparators(" \t,\r\n");
     const size_t slash = path.find_last_of("\\/");
@@ -103,7 +104,7 @@ std::unique_ptr<C_MORPH> ReadMorphText(std::string_view path, const char* text, 
                 continue;
             }
             const std::string target = MorphTargetPath(word, folder, path);
-            C_GRO3D* model = LoadModel(target.c_str(), true, false);
+            C_GRO3D* model = LoadModel(context, target.c_str(), true, false);
             C_MESH* mesh = model != nullptr ? FirstMesh(model) : nullptr;
             if (mesh == nullptr) {
                 delete model;

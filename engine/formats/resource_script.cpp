@@ -170,7 +170,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        std::unique_ptr<C_GRO3D> node = LoadResourceFile(Path(m_a), true, false);
+        std::unique_ptr<C_GRO3D> node = m_registry.LoadResourceFile(Path(m_a), true, false);
         if (!Next(m_b)) {
             return false;  // nobody would hold the resource: it goes with the script
         }
@@ -192,7 +192,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        std::unique_ptr<C_GRO3D> tree = LoadResourceFile(Path(m_a), false, true);
+        std::unique_ptr<C_GRO3D> tree = m_registry.LoadResourceFile(Path(m_a), false, true);
         TM_REF<C_ANIMATION> animation =
             TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(tree.release()) : nullptr);
         if (!Next(m_b)) {
@@ -380,7 +380,7 @@ private:
         if (!Next(m_a) || !Next(m_b)) {
             return false;
         }
-        std::unique_ptr<C_MORPH> morph = ReadMorphFile(Path(m_a).c_str());
+        std::unique_ptr<C_MORPH> morph = ReadMorphFile(m_registry.m_context, Path(m_a).c_str());
         Register(&m_registry.m_morphs, m_b, morph.get());
         if (morph != nullptr) {
             m_registry.m_morphList.push_back(std::move(morph));
@@ -553,16 +553,18 @@ bool C_RESOURCE_REGISTRY::PlayAnimationOnGR(std::string_view gr, std::string_vie
 }
 
 std::unique_ptr<C_GRO3D> C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path,
-                                                               bool geometry, bool animation) {
+                                                               bool geometry,
+                                                               bool animation) const {
     if (FileExists(path.c_str())) {
-        return std::unique_ptr<C_GRO3D>(LoadModel(path.c_str(), geometry, animation));
+        return std::unique_ptr<C_GRO3D>(LoadModel(m_context, path.c_str(), geometry, animation));
     }
     // The plain file is missing: this reads its ".vz" form.
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path.c_str());
     if (!text) {
         return nullptr;
     }
-    return std::unique_ptr<C_GRO3D>(ParseXText(path, reinterpret_cast<const char*>(text->Data()),
+    return std::unique_ptr<C_GRO3D>(ParseXText(m_context, path,
+                                               reinterpret_cast<const char*>(text->Data()),
                                                text->Size(), geometry, animation));
 }
 

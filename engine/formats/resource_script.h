@@ -20,6 +20,7 @@
 
 class C_GRO3D;
 class C_NODE;
+class C_RENDER_CONTEXT;
 
 class C_RESOURCE_REGISTRY {
 public:
@@ -40,7 +41,8 @@ public:
         TM_REF<C_ANIMATION> animation;
     };
 
-    C_RESOURCE_REGISTRY() = default;
+    // Resources are loaded with their textures made in CONTEXT, which outlives the registry.
+    explicit C_RESOURCE_REGISTRY(C_RENDER_CONTEXT& context) : m_context(context) {}
     ~C_RESOURCE_REGISTRY();
     C_RESOURCE_REGISTRY(const C_RESOURCE_REGISTRY&) = delete;
     C_RESOURCE_REGISTRY& operator=(const C_RESOURCE_REGISTRY&) = delete;
@@ -91,12 +93,13 @@ private:
 
     // PATH (resource folder + file) as a resource, geometry only; null when neither it nor its
     // ".vz" form can be read.
-    static std::unique_ptr<C_GRO3D> LoadResourceFile(const std::string& path, bool geometry,
-                                                     bool animation);
+    std::unique_ptr<C_GRO3D> LoadResourceFile(const std::string& path, bool geometry,
+                                              bool animation) const;
 
     void AddToObjectList(TM_REF<C_NODE> node);
     void AddToObjectList(TM_REF<C_ANIMATION> animation);
 
+    C_RENDER_CONTEXT& m_context;
     std::string m_levelFolder;
     std::string m_resourceFolder;
     C_GRO3D* m_resourceRoot = nullptr;

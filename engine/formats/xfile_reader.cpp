@@ -321,8 +321,9 @@ private:
 
 // ---- reader -----------------------------------------------------------------------------------
 
-C_XFILE_READER::C_XFILE_READER(std::string_view fileName)
-    : m_fileName(fileName.substr(0, std::min<size_t>(fileName.size(), 260))),
+C_XFILE_READER::C_XFILE_READER(C_RENDER_CONTEXT& context, std::string_view fileName)
+    : m_context(context),
+      m_fileName(fileName.substr(0, std::min<size_t>(fileName.size(), 260))),
       m_root(new C_GRO3D()) {
     m_frames.push_back({m_root, m_root, -1, 0, 0});
 }
@@ -340,13 +341,14 @@ C_GRO3D* C_XFILE_READER::TakeRoot() {
     return root;
 }
 
-std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(const char* path, bool geometry,
+std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(C_RENDER_CONTEXT& context,
+                                                         const char* path, bool geometry,
                                                          bool animation) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     if (!file) {
         return nullptr;
     }
-    auto reader = std::make_unique<C_XFILE_READER>(path);
+    auto reader = std::make_unique<C_XFILE_READER>(context, path);
     reader->Parse(reinterpret_cast<const char*>(file->Data()), file->Size(), geometry, animation);
     return reader;
 }
@@ -1169,7 +1171,7 @@ void C_XFILE_READER::LoadTextures(C_NODE* node) {
             if (path.empty()) {
                 return;
             }
-            if (C_TEXTURE* t = C_TEXTURE::Get(path)) {
+            if (C_TEXTURE* t = C_TEXTURE::Get(m_context, path)) {
                 mesh->SetTexture(0, t);
                 gro->AddOwnedTexture(t);
             }

@@ -24,6 +24,7 @@ class C_MESH;
 class C_MATERIAL;
 class C_ANIM_TRACK;
 class C_TEXT_SCANNER;
+class C_RENDER_CONTEXT;
 
 class C_XFILE_READER {
 public:
@@ -35,7 +36,8 @@ public:
     static constexpr const char* kUnnamed = "<unnamed>";
 
     // FILE_NAME is the path the text came from: its folder is the base of texture names.
-    explicit C_XFILE_READER(std::string_view fileName);
+    // Textures are made in CONTEXT.
+    C_XFILE_READER(C_RENDER_CONTEXT& context, std::string_view fileName);
     ~C_XFILE_READER();
     C_XFILE_READER(const C_XFILE_READER&) = delete;
     C_XFILE_READER& operator=(const C_XFILE_READER&) = delete;
@@ -47,8 +49,8 @@ public:
     C_GRO3D* TakeRoot();
 
     // Reads the file PATH (a game path) whole and parses it; null when it cannot be read.
-    static std::unique_ptr<C_XFILE_READER> LoadFile(const char* path, bool geometry,
-                                                    bool animation);
+    static std::unique_ptr<C_XFILE_READER> LoadFile(C_RENDER_CONTEXT& context, const char* path,
+                                                    bool geometry, bool animation);
 
     // The path a texture name of the file FILE_NAME resolves to: the file's folder (up to its
     // last backslash or slash) and the name; empty when the file name has no folder.
@@ -91,6 +93,7 @@ private:
     C_MESH_DATA* CurrentMesh() const;
     C_MATERIAL* FindMaterial(const std::string& name) const;
 
+    C_RENDER_CONTEXT& m_context;
     std::string m_fileName;
     C_GRO3D* m_root = nullptr;
     C_TOKENS* m_tokens = nullptr;  // during Parse only

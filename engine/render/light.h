@@ -1,8 +1,11 @@
 #pragma once
-// C_LIGHT: a device light and its slot. Creating a light registers it in the first free of the
-// program's 32 light slots (its device index) and sends it to the main view's device; a light
+// C_LIGHT: a device light and its slot. Every light is made in a render context
+// (render_context.h): creating it registers it in the first free of the context's 32 light
+// slots (its device index) and sends it to the device of the context's view, if there is one
+// (the context sends it when its view is made, and again after every device reset); a light
 // created when every slot is taken keeps index -1 and is never switched on. Nodes switch lights
-// on for their subtree through their light masks (bit i = device index i).
+// on for their subtree through their light masks (bit i = device index i). The context answers
+// which light holds a slot (C_RENDER_CONTEXT::LightAt) and how many slots are in use.
 //
 // Lights are reference-counted (TM_REF_COUNTED): a new light has one reference, its creator's;
 // the last Release switches it off, frees its slot and deletes it. Never delete a light
@@ -13,12 +16,14 @@
 #include "engine/core/ref_counted.h"
 #include "engine/render/render_device.h"
 
+class C_RENDER_CONTEXT;
+
 class C_LIGHT : public TM_REF_COUNTED<C_LIGHT> {
 public:
     static constexpr uint32_t kSlots = d3d::kMaxLights;
 
-    // A white directional light pointing down +z, registered when a slot is free.
-    static C_LIGHT* New();
+    // A white directional light pointing down +z, registered in CONTEXT when a slot is free.
+    static C_LIGHT* New(C_RENDER_CONTEXT& context);
 
     const C_DEVICE_LIGHT& Data() const { return m_data; }
     // Stores DATA and, when registered, sends it to the device again.
@@ -34,19 +39,14 @@ public:
     float Intensity() const { return m_intensity; }
     void SetIntensity(float intensity) { m_intensity = intensity; }
 
-    // The light in SLOT, or null.
-    static C_LIGHT* AtSlot(uint32_t slot);
-    // One past the highest slot in use: the slots a light mask can switch.
-    static uint32_t SlotsInUse();
-    // Sends every registered light to DEVICE (after a device reset).
-    static void SendAll(C_RENDER_DEVICE& device);
-
 private:
     friend class TM_REF_COUNTED<C_LIGHT>;  // deletes it at the last Release
 
-    C_LIGHT();
+    explicit C_LIGHT(C_RENDER_CONTEXT& context);
     ~C_LIGHT();
 
+    // The context whose slot table holds the light.
+    C_RENDER_CONTEXT& m_context;
     C_DEVICE_LIGHT m_data;
     int32_t m_deviceIndex = -1;
     uint8_t m_enabled = 1;

@@ -509,7 +509,7 @@ bool C_MESH::Build(C_VIEW& view) {
 void C_MESH::ApplyAppearance(C_VIEW& view) const {
     view.ApplyStates(m_states);
     for (uint32_t stage = 0; stage < d3d::kMaxTextureStages; ++stage) {
-        view.SetTexture(stage, m_textures[stage].Get());
+        view.SetTexture(stage, m_textures[stage] ? m_textures[stage]->DeviceTexture() : nullptr);
     }
     // A lit mesh without a material is lit with the default material rather than with
     // whatever the mesh before it left on the device (unlit meshes do not use one).

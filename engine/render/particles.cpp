@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/view.h"
+#include "engine/render/render_context.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ uint32_t ClampByte(float value) {
 
 }  // namespace
 
-C_PARTICLE_SYSTEM* C_PARTICLE_SYSTEM::New(uint32_t capacity) {
+C_PARTICLE_SYSTEM* C_PARTICLE_SYSTEM::New(const C_RENDER_CONTEXT& context, uint32_t capacity) {
     if (capacity == 0) {
         return nullptr;
     }
-    return new C_PARTICLE_SYSTEM(capacity < kMaxCapacity ? capacity : kMaxCapacity);
+    return new C_PARTICLE_SYSTEM(context, capacity < kMaxCapacity ? capacity : kMaxCapacity);
 }
 
-C_PARTICLE_SYSTEM::C_PARTICLE_SYSTEM(uint32_t capacity)
+C_PARTICLE_SYSTEM::C_PARTICLE_SYSTEM(const C_RENDER_CONTEXT& context, uint32_t capacity)
     : m_capacity(capacity), m_particles(capacity) {
     m_free.reserve(capacity);
     m_live.reserve(capacity);
@@ -35,8 +35,8 @@ C_PARTICLE_SYSTEM::C_PARTICLE_SYSTEM(uint32_t capacity)
     for (uint32_t i = capacity; i-- > 0;) {
         m_free.push_back(i);
     }
-    if (C_VIEW::Main()) {
-        MakeBuffer(C_VIEW::Main()->Device());
+    if (C_VIEW* view = context.View()) {
+        MakeBuffer(view->Device());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/render/mesh.h"
 
+class C_RENDER_CONTEXT;
 class C_VIEW_CAMERA;
 
 class C_PARTICLE_SYSTEM : public C_MESH {
@@ -21,8 +22,9 @@ public:
     static constexpr uint32_t kMaxCapacity = 16384;
 
     // A new emitter for CAPACITY particles with one reference (null for capacity 0). Its
-    // vertex buffer is made on the main view's device now, or on the first draw.
-    static C_PARTICLE_SYSTEM* New(uint32_t capacity);
+    // vertex buffer is made now on the device of CONTEXT's view, or on the first draw when the
+    // context has no view.
+    static C_PARTICLE_SYSTEM* New(const C_RENDER_CONTEXT& context, uint32_t capacity);
 
     // ---- parameters, set by the owner ----
     C_VECTOR3 position;
@@ -68,7 +70,7 @@ public:
     const std::vector<uint32_t>& LiveSlots() const { return m_live; }
 
 protected:
-    explicit C_PARTICLE_SYSTEM(uint32_t capacity);
+    C_PARTICLE_SYSTEM(const C_RENDER_CONTEXT& context, uint32_t capacity);
     ~C_PARTICLE_SYSTEM() override = default;
 
 private:

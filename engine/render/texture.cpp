@@ -6,14 +6,11 @@
 
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
-#include "engine/render/view.h"
+#include "engine/render/render_context.h"
 #include "io/file_stream.h"
 #include "platform/ascii.h"
 
 namespace {
-
-// The program's texture list: every live texture, loaded ones also found by name.
-std::vector<C_TEXTURE*> g_textures;
 
 constexpr uint32_t kDeviceFormats[C_TEXTURE::kFormatCodeCount] = {
     d3d::FMT_X8R8G8B8, d3d::FMT_R8G8B8, d3d::FMT_A8R8G8B8, d3d::FMT_V8U8,
@@ -77,27 +74,31 @@ int32_t C_TEXTURE::FormatCode(uint32_t deviceFormat) {
     return -1;
 }
 
-C_TEXTURE::C_TEXTURE(std::unique_ptr<C_DEVICE_TEXTURE> texture, uint32_t formatCode)
-    : TM_REF_COUNTED<C_TEXTURE>(1), m_texture(std::move(texture)), m_formatCode(formatCode) {
+C_TEXTURE::C_TEXTURE(C_RENDER_CONTEXT& context, std::unique_ptr<C_DEVICE_TEXTURE> texture,
+                     uint32_t formatCode)
+    : TM_REF_COUNTED<C_TEXTURE>(1),
+      m_texture(std::move(texture)),
+      m_formatCode(formatCode),
+      m_context(context) {
     m_width = m_texture->Width();
     m_height = m_texture->Height();
     m_bytesPerPixel = d3d::FormatBytesPerPixel(m_texture->Format());
-    g_textures.push_back(this);
+    m_context.ListTexture(this);
 }
 
 C_TEXTURE::~C_TEXTURE() {
-    g_textures.erase(std::remove(g_textures.begin(), g_textures.end(), this), g_textures.end());
-    if (C_VIEW::Main()) {
-        C_VIEW::Main()->ForgetTexture(this);
+    m_context.UnlistTexture(this);
+    if (C_VIEW* view = m_context.View()) {
+        view->ForgetTexture(m_texture.get());
     }
 }
 
-C_TEXTURE* C_TEXTURE::Find(std::string_view name) {
+C_TEXTURE* C_TEXTURE::Find(const C_RENDER_CONTEXT& context, std::string_view name) {
     const std::string_view key = CacheKey(name);
     if (key.empty()) {
         return nullptr;
     }
-    for (C_TEXTURE* texture : g_textures) {
+    for (C_TEXTURE* texture : context.Textures()) {
         if (platform::AsciiEqualNoCase(texture->m_name, key)) {
             return texture;
         }
@@ -105,13 +106,9 @@ C_TEXTURE* C_TEXTURE::Find(std::string_view name) {
     return nullptr;
 }
 
-size_t C_TEXTURE::ListedCount() {
-    return g_textures.size();
-}
-
-C_TEXTURE* C_TEXTURE::Get(std::string_view name, uint32_t colorKeyMode, uint32_t flags,
-                          uint32_t colorKey) {
-    if (C_TEXTURE* cached = Find(name)) {
+C_TEXTURE* C_TEXTURE::Get(C_RENDER_CONTEXT& context, std::string_view name, uint32_t colorKeyMode,
+                          uint32_t flags, uint32_t colorKey) {
+    if (C_TEXTURE* cached = Find(context, name)) {
         return TM_REF<C_TEXTURE>(cached).Detach();  // one more reference, the caller's
     }
     if (CacheKey(name).empty()) {
@@ -122,12 +119,13 @@ C_TEXTURE* C_TEXTURE::Get(std::string_view name, uint32_t colorKeyMode, uint32_t
     if (!file) {
         return nullptr;
     }
-    return FromMemory(name, file->Data(), file->Size(), colorKeyMode, flags, colorKey);
+    return FromMemory(context, name, file->Data(), file->Size(), colorKeyMode, flags, colorKey);
 }
 
-C_TEXTURE* C_TEXTURE::FromMemory(std::string_view name, const uint8_t* data, size_t size,
-                                 uint32_t colorKeyMode, uint32_t flags, uint32_t colorKey) {
-    C_VIEW* view = C_VIEW::Main();
+C_TEXTURE* C_TEXTURE::FromMemory(C_RENDER_CONTEXT& context, std::string_view name,
+                                 const uint8_t* data, size_t size, uint32_t colorKeyMode,
+                                 uint32_t flags, uint32_t colorKey) {
+    C_VIEW* view = context.View();
     if (!view || !data) {
         return nullptr;
     }
@@ -165,16 +163,16 @@ C_TEXTURE* C_TEXTURE::FromMemory(std::string_view name, const uint8_t* data, siz
         }
     }
     device->UnlockRect();
-    C_TEXTURE* texture = new C_TEXTURE(std::move(device), code);
+    C_TEXTURE* texture = new C_TEXTURE(context, std::move(device), code);
     texture->m_name = std::string(CacheKey(name));
     texture->m_alpha =
         ((flags & kFlagAlpha) || (EndsWithTga(name) && code == FormatA8R8G8B8)) ? 1 : 0;
     return texture;
 }
 
-C_TEXTURE* C_TEXTURE::Create(uint32_t width, uint32_t height, const void* pixels,
-                             uint32_t formatCode) {
-    C_VIEW* view = C_VIEW::Main();
+C_TEXTURE* C_TEXTURE::Create(C_RENDER_CONTEXT& context, uint32_t width, uint32_t height,
+                             const void* pixels, uint32_t formatCode) {
+    C_VIEW* view = context.View();
     const uint32_t format = DeviceFormat(formatCode);
     if (!view || format == d3d::FMT_UNKNOWN || width == 0 || height == 0 ||
         width > kMaxPictureSide || height > kMaxPictureSide) {
@@ -203,13 +201,13 @@ C_TEXTURE* C_TEXTURE::Create(uint32_t width, uint32_t height, const void* pixels
         }
     }
     device->UnlockRect();
-    return new C_TEXTURE(std::move(device), formatCode);
+    return new C_TEXTURE(context, std::move(device), formatCode);
 }
 
-C_TEXTURE* C_TEXTURE::FromPicture(const C_PICTURE& picture, int32_t x, int32_t y, uint32_t width,
-                                  uint32_t height, uint32_t formatCode) {
+C_TEXTURE* C_TEXTURE::FromPicture(C_RENDER_CONTEXT& context, const C_PICTURE& picture, int32_t x,
+                                  int32_t y, uint32_t width, uint32_t height, uint32_t formatCode) {
     TM_REF<C_TEXTURE> texture =
-        TM_REF<C_TEXTURE>::Adopt(Create(width, height, nullptr, formatCode));
+        TM_REF<C_TEXTURE>::Adopt(Create(context, width, height, nullptr, formatCode));
     if (!texture) {
         return nullptr;
     }

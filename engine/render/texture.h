@@ -1,10 +1,11 @@
 #pragma once
-// C_TEXTURE: a device texture with its size, format and alpha flag, and the program's texture
-// list, which is also the cache of textures loaded from files (names compared without regard to
-// case). Textures are reference-counted (TM_REF_COUNTED): Get and the Create functions hand out
-// one reference; the last Release deletes the texture and takes it off the list. Never delete
-// one directly.
-// Textures are created on the main view's device: without a main view every creation fails.
+// C_TEXTURE: a device texture with its size, format and alpha flag. Every texture is made in a
+// render context (render_context.h), on the device of the context's view, and is on the
+// context's texture list, which is also the cache of textures loaded from files (names compared
+// without regard to ASCII case). Without a view in the context every creation fails.
+// Textures are reference-counted (TM_REF_COUNTED): Get and the Create functions hand out one
+// reference; the last Release deletes the texture, takes it off the list and makes the view
+// forget it. Never delete one directly.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/render/render_device.h"
 
 class C_PICTURE;
+class C_RENDER_CONTEXT;
 
 class C_TEXTURE : public TM_REF_COUNTED<C_TEXTURE> {
 public:
@@ -43,30 +45,28 @@ public:
     // Colour-key mode bit 0: pixels of the key colour become transparent black.
     static constexpr uint32_t kColorKeyOn = 1u << 0;
 
-    // The texture of file NAME (a game path), from the list when it is there (one more
-    // reference) or loaded. COLOR_KEY is RGB (0x00RRGGBB), used when COLOR_KEY_MODE has bit 0.
-    // Null when the file cannot be read or decoded, or the device refuses.
-    static C_TEXTURE* Get(std::string_view name, uint32_t colorKeyMode = 0, uint32_t flags = 0,
-                          uint32_t colorKey = 0);
+    // The texture of file NAME (a game path) in CONTEXT, from its list when it is there (one
+    // more reference) or loaded. COLOR_KEY is RGB (0x00RRGGBB), used when COLOR_KEY_MODE has
+    // bit 0. Null when the file cannot be read or decoded, or there is no device or it refuses.
+    static C_TEXTURE* Get(C_RENDER_CONTEXT& context, std::string_view name,
+                          uint32_t colorKeyMode = 0, uint32_t flags = 0, uint32_t colorKey = 0);
     // A texture from a file's bytes already in memory (NAME decides the decoder and the alpha
     // rule, and is the cache key). Used by Get; tools and tests call it directly.
-    static C_TEXTURE* FromMemory(std::string_view name, const uint8_t* data, size_t size,
-                                 uint32_t colorKeyMode = 0, uint32_t flags = 0,
-                                 uint32_t colorKey = 0);
+    static C_TEXTURE* FromMemory(C_RENDER_CONTEXT& context, std::string_view name,
+                                 const uint8_t* data, size_t size, uint32_t colorKeyMode = 0,
+                                 uint32_t flags = 0, uint32_t colorKey = 0);
     // An unnamed one-level texture of FORMAT_CODE. PIXELS (may be null: zeroed) holds rows of
     // width x bytes per pixel, top row first, in the device format's byte order. Null for a
-    // zero or oversized size, an unknown code, or a refusal of the device.
-    static C_TEXTURE* Create(uint32_t width, uint32_t height, const void* pixels,
-                             uint32_t formatCode);
+    // zero or oversized size, an unknown code, no device or a refusal of the device.
+    static C_TEXTURE* Create(C_RENDER_CONTEXT& context, uint32_t width, uint32_t height,
+                             const void* pixels, uint32_t formatCode);
     // A texture of WIDTH x HEIGHT filled from the rectangle at (X, Y) of PICTURE clipped to the
     // picture (the rest stays zero): 24-bit pixels become 32-bit ones with a zero fourth
     // byte, 32-bit pixels keep their alpha (as 0xAARRGGBB), 8-bit pixels are copied as they are.
-    static C_TEXTURE* FromPicture(const C_PICTURE& picture, int32_t x, int32_t y, uint32_t width,
-                                  uint32_t height, uint32_t formatCode);
-    // The listed texture named NAME (no reference taken), or null.
-    static C_TEXTURE* Find(std::string_view name);
-    // Number of textures alive.
-    static size_t ListedCount();
+    static C_TEXTURE* FromPicture(C_RENDER_CONTEXT& context, const C_PICTURE& picture, int32_t x,
+                                  int32_t y, uint32_t width, uint32_t height, uint32_t formatCode);
+    // The texture of CONTEXT's list named NAME (no reference taken), or null.
+    static C_TEXTURE* Find(const C_RENDER_CONTEXT& context, std::string_view name);
 
     const C_DEVICE_TEXTURE* DeviceTexture() const { return m_texture.get(); }
     C_DEVICE_TEXTURE* DeviceTexture() { return m_texture.get(); }
@@ -82,7 +82,8 @@ public:
 private:
     friend class TM_REF_COUNTED<C_TEXTURE>;  // deletes it at the last Release
 
-    C_TEXTURE(std::unique_ptr<C_DEVICE_TEXTURE> texture, uint32_t formatCode);
+    C_TEXTURE(C_RENDER_CONTEXT& context, std::unique_ptr<C_DEVICE_TEXTURE> texture,
+              uint32_t formatCode);
     ~C_TEXTURE();
 
     std::unique_ptr<C_DEVICE_TEXTURE> m_texture;
@@ -92,4 +93,6 @@ private:
     uint32_t m_formatCode = 0;
     uint32_t m_bytesPerPixel = 0;
     uint8_t m_alpha = 0;
+    // The context whose list holds the texture.
+    C_RENDER_CONTEXT& m_context;
 };

@@ -1,17 +1,10 @@
 #include "engine/render/view.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
-#include "engine/render/light.h"
-#include "engine/render/texture.h"
-#include "platform/message_box.h"
-
 namespace {
-
-C_VIEW* g_mainView = nullptr;
 
 constexpr uint32_t kResetPauseMs = 500;
 // The deepest trees of the game stay far below this; the stack still grows past it.
@@ -152,12 +145,14 @@ C_PRESENT_PARAMETERS C_VIEW::PresentParameters(const C_VIEW_SETTINGS& settings,
     return p;
 }
 
-C_VIEW::C_VIEW(std::unique_ptr<C_RENDER_DEVICE> device) : m_device(std::move(device)) {
+C_VIEW::C_VIEW(std::unique_ptr<C_RENDER_DEVICE> device, const C_VIEW_LIGHTS* lights)
+    : m_device(std::move(device)), m_lights(lights) {
     m_overrides.reserve(16);
 }
 
 std::unique_ptr<C_VIEW> C_VIEW::Create(std::unique_ptr<C_RENDER_DEVICE> device,
-                                       const C_VIEW_SETTINGS& settings) {
+                                       const C_VIEW_SETTINGS& settings,
+                                       const C_VIEW_LIGHTS* lights) {
     if (!device) {
         return nullptr;
     }
@@ -165,41 +160,22 @@ std::unique_ptr<C_VIEW> C_VIEW::Create(std::unique_ptr<C_RENDER_DEVICE> device,
     if (!d3d::Succeeded(device->Initialize(parameters))) {
         return nullptr;
     }
-    std::unique_ptr<C_VIEW> view(new C_VIEW(std::move(device)));
+    std::unique_ptr<C_VIEW> view(new C_VIEW(std::move(device), lights));
     view->m_parameters = parameters;
     if (!view->CreateDeclarations()) {
         return nullptr;
     }
-    if (!g_mainView) {
-        g_mainView = view.get();
-    }
     // Lights made before the device existed reach it now.
-    C_LIGHT::SendAll(*view->m_device);
+    if (lights) {
+        lights->SendLights(*view->m_device);
+    }
     view->SetDefaultStates();
     return view;
-}
-
-std::unique_ptr<C_VIEW> C_VIEW::CreateOrExit(std::unique_ptr<C_RENDER_DEVICE> device,
-                                             const C_VIEW_SETTINGS& settings) {
-    std::unique_ptr<C_VIEW> view = Create(std::move(device), settings);
-    if (!view) {
-        platform::ShowMessageBox(kDeviceFailureText, kDeviceFailureCaption,
-                                 platform::E_MESSAGE_BOX_KIND::Error);
-        std::exit(0);
-    }
-    return view;
-}
-
-C_VIEW* C_VIEW::Main() {
-    return g_mainView;
 }
 
 C_VIEW::~C_VIEW() {
     ReleaseQuadIndices();
     DeleteDeclarations();
-    if (g_mainView == this) {
-        g_mainView = nullptr;
-    }
 }
 
 bool C_VIEW::CreateDeclarations() {
@@ -305,7 +281,9 @@ void C_VIEW::Recover() {
         return;
     }
     m_lost = 0;
-    C_LIGHT::SendAll(*m_device);
+    if (m_lights) {
+        m_lights->SendLights(*m_device);
+    }
     SetDefaultStates();
 }
 
@@ -318,7 +296,7 @@ void C_VIEW::SetWorldTransform(const C_MATRIX& world) {
 void C_VIEW::SetLightMask(uint32_t mask) {
     const uint32_t changed = mask ^ m_lightMask;
     if (changed) {
-        const uint32_t slots = C_LIGHT::SlotsInUse();
+        const uint32_t slots = m_lights ? m_lights->LightSlotsInUse() : 0;
         for (uint32_t i = 0; i < slots; ++i) {
             const uint32_t bit = 1u << i;
             if (changed & bit) {
@@ -518,19 +496,19 @@ void C_VIEW::ApplyStates(const C_STATE_WORDS& words) {
     }
 }
 
-void C_VIEW::SetTexture(uint32_t stage, const C_TEXTURE* texture) {
+void C_VIEW::SetTexture(uint32_t stage, const C_DEVICE_TEXTURE* texture) {
     if (stage >= d3d::kMaxTextureStages) {
         return;
     }
     if (m_textureKnown[stage] && m_textures[stage] == texture) {
         return;
     }
-    m_device->SetTexture(stage, texture ? texture->DeviceTexture() : nullptr);
+    m_device->SetTexture(stage, texture);
     m_textures[stage] = texture;
     m_textureKnown[stage] = 1;
 }
 
-void C_VIEW::ForgetTexture(const C_TEXTURE* texture) {
+void C_VIEW::ForgetTexture(const C_DEVICE_TEXTURE* texture) {
     for (uint32_t stage = 0; stage < d3d::kMaxTextureStages; ++stage) {
         if (m_textures[stage] == texture) {
             m_textureKnown[stage] = 0;

@@ -1,12 +1,15 @@
 #pragma once
 // C_VIEW: the render view. It owns the render device, draws its list of (camera, scene root)
 // pairs each frame, and stands between everything that draws and the device: the state cache
-// sends a render state, stage state, texture, material, vertex shader or light switch only
-// when it differs from the last one sent. It also keeps the lost-device state machine, the
-// matrix stack of the render traversal and the shared quad index buffer.
+// sends a render state, stage state, device texture, material, vertex shader or light switch
+// only when it differs from the last one sent. It also keeps the lost-device state machine,
+// the matrix stack of the render traversal and the shared quad index buffer.
 //
-// The first view created is the program's main view (C_VIEW::Main): lights and textures reach
-// the device through it. Cameras and scene roots of the pairs are not owned.
+// The view knows nothing of textures and lights beyond their device side: its cache compares
+// device textures, and it asks a C_VIEW_LIGHTS (the render context that owns it, see
+// render_context.h) which light slots its masks can switch and to send the lights to a new or
+// reset device. Textures, lights and particles reach the device through the context's view.
+// Cameras and scene roots of the pairs are not owned.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +21,6 @@
 
 class C_MESH;
 class C_VIEW;
-class C_TEXTURE;
 
 // What a pair's camera gives the view: its view and projection matrices (the camera classes
 // implement it).
@@ -58,6 +60,17 @@ public:
     virtual void Render(C_VIEW& view) = 0;
 };
 
+// What the view asks of the light slots its light masks switch (the render context answers for
+// its slot table).
+class C_VIEW_LIGHTS {
+public:
+    virtual ~C_VIEW_LIGHTS() = default;
+    // One past the highest slot in use: the slots a light mask can switch.
+    virtual uint32_t LightSlotsInUse() const = 0;
+    // Sends every registered light to DEVICE (a new device, or one just reset).
+    virtual void SendLights(C_RENDER_DEVICE& device) const = 0;
+};
+
 // How the game asks for its view: windowed (width and height of the client area, 0 keeps the
 // window's) or full screen in a mode (width 0: the desktop's size).
 struct C_VIEW_SETTINGS {
@@ -70,24 +83,21 @@ struct C_VIEW_SETTINGS {
 
 class C_VIEW {
 public:
-    // Text and caption of the message shown when no device can be had.
+    // Text and caption of the message a program shows when no device can be had (Create
+    // returned null).
     static constexpr const char* kDeviceFailureText =
         "Unable to initialize device !\nUnsupported video card.";
     static constexpr const char* kDeviceFailureCaption = "Error";
 
-    // Initialises DEVICE (taken over) for SETTINGS, creates the declarations and sets the
-    // default states. Null when the device is null or refuses.
+    // Initialises DEVICE (taken over) for SETTINGS, creates the declarations, sends the
+    // lights of LIGHTS (not owned, may be null: no lights are switched) and sets the default
+    // states. Null when the device is null or refuses.
     static std::unique_ptr<C_VIEW> Create(std::unique_ptr<C_RENDER_DEVICE> device,
-                                          const C_VIEW_SETTINGS& settings);
-    // As Create, but a failure shows the device-failure message and ends the process with
-    // exit code 0, as the game does at start-up.
-    static std::unique_ptr<C_VIEW> CreateOrExit(std::unique_ptr<C_RENDER_DEVICE> device,
-                                                const C_VIEW_SETTINGS& settings);
+                                          const C_VIEW_SETTINGS& settings,
+                                          const C_VIEW_LIGHTS* lights = nullptr);
     // The presentation parameters for SETTINGS on a desktop in DESKTOP mode.
     static C_PRESENT_PARAMETERS PresentParameters(const C_VIEW_SETTINGS& settings,
                                                   const C_DISPLAY_MODE& desktop);
-    // The first view still alive, or null.
-    static C_VIEW* Main();
 
     ~C_VIEW();
     C_VIEW(const C_VIEW&) = delete;
@@ -142,12 +152,12 @@ public:
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value);
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value);
     // Null clears the stage.
-    void SetTexture(uint32_t stage, const C_TEXTURE* texture);
+    void SetTexture(uint32_t stage, const C_DEVICE_TEXTURE* texture);
     void SetMaterial(const C_DEVICE_MATERIAL& material);
     void SetVertexShader(uint32_t handleOrFvf);
     // Forgets what was sent for TEXTURE (called when it is destroyed, so a later texture at
     // the same address is not mistaken for it).
-    void ForgetTexture(const C_TEXTURE* texture);
+    void ForgetTexture(const C_DEVICE_TEXTURE* texture);
     // The mesh whose states and streams are still set (null after a frame starts or after the
     // states changed behind the meshes' back).
     const C_MESH* LastMesh() const { return m_lastMesh; }
@@ -173,7 +183,7 @@ private:
         uint32_t fill, depth, stencil;
     };
 
-    explicit C_VIEW(std::unique_ptr<C_RENDER_DEVICE> device);
+    C_VIEW(std::unique_ptr<C_RENDER_DEVICE> device, const C_VIEW_LIGHTS* lights);
     bool CreateDeclarations();
     void DeleteDeclarations();
     void Recover();
@@ -189,6 +199,7 @@ private:
     void SendStage(uint32_t stage, uint32_t color, uint32_t alpha, uint32_t sampler);
 
     std::unique_ptr<C_RENDER_DEVICE> m_device;
+    const C_VIEW_LIGHTS* m_lights;
     C_PRESENT_PARAMETERS m_parameters;
     std::vector<C_PAIR> m_pairs;
     // The packed words last applied (kUnknown: must be sent); vertexBlend holds the vertex
@@ -202,7 +213,7 @@ private:
     uint8_t m_renderStateKnown[d3d::kRenderStateCount] = {};
     uint32_t m_stageStates[d3d::kMaxTextureStages][d3d::kStageStateCount] = {};
     uint8_t m_stageStateKnown[d3d::kMaxTextureStages][d3d::kStageStateCount] = {};
-    const C_TEXTURE* m_textures[d3d::kMaxTextureStages] = {};
+    const C_DEVICE_TEXTURE* m_textures[d3d::kMaxTextureStages] = {};
     uint8_t m_textureKnown[d3d::kMaxTextureStages] = {};
     C_DEVICE_MATERIAL m_material;
     uint8_t m_materialKnown = 0;

@@ -8,12 +8,14 @@
 #include "engine/render/texture.h"
 #include "engine/scene/gro3d.h"
 
-std::unique_ptr<C_GRO3D> PictureToNode(const char* name, uint32_t tileSize) {
+std::unique_ptr<C_GRO3D> PictureToNode(C_RENDER_CONTEXT& context, const char* name,
+                                       uint32_t tileSize) {
     const std::unique_ptr<C_PICTURE> picture = PictureFromFile(name);
-    return picture ? PictureToNode(*picture, tileSize) : nullptr;
+    return picture ? PictureToNode(context, *picture, tileSize) : nullptr;
 }
 
-std::unique_ptr<C_GRO3D> PictureToNode(const C_PICTURE& picture, uint32_t tileSize) {
+std::unique_ptr<C_GRO3D> PictureToNode(C_RENDER_CONTEXT& context, const C_PICTURE& picture,
+                                       uint32_t tileSize) {
     const uint32_t bits = picture.BitsPerPixel();
     if ((bits != 24 && bits != 32) || tileSize == 0 || picture.Width() == 0 ||
         picture.Height() == 0) {
@@ -33,7 +35,7 @@ std::unique_ptr<C_GRO3D> PictureToNode(const C_PICTURE& picture, uint32_t tileSi
             C_QUAD_MESH* quad = C_QUAD_MESH::New();
             quad->SetSize(width, height);
             if (const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
-                    C_TEXTURE::FromPicture(picture, static_cast<int32_t>(x),
+                    C_TEXTURE::FromPicture(context, picture, static_cast<int32_t>(x),
                                            static_cast<int32_t>(y), width, height, formatCode))) {
                 quad->SetQuadTexture(texture.Get(), true, 0);  // the quad takes its own reference
             }

@@ -10,6 +10,7 @@
 #include "engine/formats/ase_reader.h"
 #include "engine/scene/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
@@ -31,15 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     C_ASE_LIGHTS_READER lightsReader;
     lightsReader.LoadFromMemory(text, length);
+    C_RENDER_CONTEXT context;
     {
-        C_LIGHT_GROUP group;
+        C_LIGHT_GROUP group(context);
         group.AddLights(lightsReader.Lights());
         if (static_cast<size_t>(group.Count()) != lightsReader.Lights().size()) {
             std::abort();
         }
     }
     // The group gave every slot back.
-    if (C_LIGHT::SlotsInUse() != 0) {
+    if (context.LightSlotsInUse() != 0) {
         std::abort();
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/formats/model_md2.h"
 #include "fuzz/engine/models_fuzz_check.h"
 
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
         return 0;
     }
-    const std::unique_ptr<C_GRO3D> root(ReadMd2Model(data, static_cast<uint32_t>(size)));
+    C_RENDER_CONTEXT context;  // without a view: no skin
+    const std::unique_ptr<C_GRO3D> root(ReadMd2Model(context, data, static_cast<uint32_t>(size)));
     CheckModelTree(root.get());
     if (root) {
         // Every frame has the first frame's vertex count and faces.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 
+#include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
 #include "engine/render/mesh.h"
@@ -14,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
         return 0;
     }
+    C_RENDER_CONTEXT context;  // without a view: no textures
     std::unique_ptr<C_MORPH> morph =
-        ReadMorphText(VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
+        ReadMorphText(context, VORN_FUZZ_FIXTURES "/face.vmh", reinterpret_cast<const char*>(data),
                       static_cast<uint32_t>(size));
     if (morph) {
         const TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());

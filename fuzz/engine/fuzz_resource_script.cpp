@@ -9,17 +9,19 @@
 #include "engine/animation/animation.h"
 #include "engine/scene/gro3d.h"
 #include "engine/formats/resource_script.h"
+#include "engine/render/render_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {
         return 0;
     }
+    C_RENDER_CONTEXT context;  // without a view: no textures
     C_GRO3D root;
     // A node from outside, as the level registers its characters; it outlives the registry.
     C_GRO3D outside;
     outside.SetName("Lid");
     {
-        C_RESOURCE_REGISTRY registry;
+        C_RESOURCE_REGISTRY registry(context);
         registry.SetLevelFolder(VORN_FIXTURES_DIR "/engine/resources/");
         registry.SetResourceRoot(&root);
         registry.RegisterGR("GR_ZIMPET", &outside);

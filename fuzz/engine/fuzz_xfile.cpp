@@ -8,6 +8,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/formats/model_loader.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,9 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto* text = reinterpret_cast<const char*>(data);
     const auto length = static_cast<uint32_t>(size);
-    const std::unique_ptr<C_GRO3D> model(ParseXText("fuzz\\model.x", text, length, true, false));
+    C_RENDER_CONTEXT context;  // without a view: no textures
+    const std::unique_ptr<C_GRO3D> model(
+        ParseXText(context, "fuzz\\model.x", text, length, true, false));
     const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(
-        C_ANIMATION::FromTree(ParseXText("fuzz\\anim.x", text, length, false, true)));
+        C_ANIMATION::FromTree(ParseXText(context, "fuzz\\anim.x", text, length, false, true)));
     TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     if (bound) {

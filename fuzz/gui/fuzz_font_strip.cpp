@@ -15,6 +15,7 @@
 #include "engine/scene/gro3d.h"
 #include "engine/pictures/picture.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "gui/bitmap_font.h"
 
@@ -58,13 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const uint64_t side = SideFor(height);
     const uint64_t glyphs = width / 2 + 1;
-    std::unique_ptr<C_VIEW> view;
+    C_RENDER_CONTEXT context;
     if (glyphs * side * side * 4 <= kMaxTextureBytes) {
-        view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+        context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
     }
     {
         C_BITMAP_FONT font;
-        const bool built = font.BuildGlyphs(*picture);
+        const bool built = font.BuildGlyphs(context, *picture);
         if (built != (font.StripGlyphCount() > 0) || font.StripGlyphCount() > 256 ||
             font.GlyphSide() > 512) {
             std::abort();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "level/vorn_level.h"
@@ -67,19 +68,18 @@ void Write(const std::string& path, const uint8_t* data, size_t size) {
     }
 }
 
-C_VIEW* View() {
-    static const std::unique_ptr<C_VIEW> view = [] {
+// The render context of every run, with its screen-sized view made once.
+C_RENDER_CONTEXT& Context() {
+    static C_RENDER_CONTEXT context;
+    if (!context.View()) {
         C_VIEW_SETTINGS settings;
         settings.width = 1024;
         settings.height = 768;
-        std::unique_ptr<C_VIEW> v =
-            C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), settings);
-        if (v) {
-            v->SetReady(true);
+        if (C_VIEW* view = context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), settings)) {
+            view->SetReady(true);
         }
-        return v;
-    }();
-    return view.get();
+    }
+    return context;
 }
 
 }  // namespace
@@ -104,8 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    C_VORN_LEVEL level;
-    level.Load(View(), folder);
+    C_RENDER_CONTEXT& context = Context();
+    C_VORN_LEVEL level(context);
+    level.Load(context.View(), folder);
     for (const int32_t y : {0, 200, 384, 767, 768, -1}) {
         for (const int32_t x : {0, 300, 512, 1023, 1024, -1}) {
             (void)level.ZoneNameAt(x, y);

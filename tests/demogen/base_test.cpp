@@ -18,6 +18,7 @@
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/tga_reader.h"
+#include "engine/render/render_context.h"
 #include "gui/bitmap_font.h"
 #include "io/text_table.h"
 #include "io/word_list.h"
@@ -351,10 +352,11 @@ TEST_F(DemoBaseData, InterfaceTextsHoldEveryKeyInBothLanguages) {
 }
 
 TEST_F(DemoBaseData, ObjectCatalogueWithTextsAndIcons) {
+    C_RENDER_CONTEXT context;
     for (const char* code : {"ee", "ff"}) {
         SCOPED_TRACE(code);
         C_OBJECT_CATALOGUE catalogue;
-        ASSERT_TRUE(catalogue.LoadObjectCatalogue(code));
+        ASSERT_TRUE(catalogue.LoadObjectCatalogue(context, code));
         ASSERT_GE(catalogue.Count(), 1);
         EXPECT_GE(catalogue.ObjectNumber("key"), 0);
         C_TEXT_TABLE icons;
@@ -374,6 +376,7 @@ TEST_F(DemoBaseData, ObjectCatalogueWithTextsAndIcons) {
 }
 
 TEST_F(DemoBaseData, FontStripsGiveEveryMappedByteAGlyph) {
+    C_RENDER_CONTEXT context;
     for (const int edition : {1, 2, 5}) {
         SCOPED_TRACE(edition);
         const C_FONT_EDITION* entry = FontEdition(edition);
@@ -383,7 +386,7 @@ TEST_F(DemoBaseData, FontStripsGiveEveryMappedByteAGlyph) {
             bytes += range.last - range.first + 1u;
         }
         C_BITMAP_FONT font;
-        ASSERT_TRUE(font.LoadEdition(edition));
+        ASSERT_TRUE(font.LoadEdition(context, edition));
         // Exactly one glyph per byte: one more or less would shift every byte after it.
         EXPECT_EQ(font.StripGlyphCount(), bytes);
         for (const C_FONT_RANGE& range : entry->ranges) {

@@ -21,6 +21,7 @@
 #include "engine/animation/bone.h"
 #include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/formats/model_loader.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
@@ -100,8 +101,8 @@ protected:
     static std::string Folder(int character) {
         return (s_root / "Data/Base" / kNames[character]).string() + "/";
     }
-    static C_TREE LoadBase(int character) {
-        C_TREE model(LoadModel((Folder(character) + "Base.x").c_str(), true, false));
+    static C_TREE LoadBase(C_RENDER_CONTEXT& context, int character) {
+        C_TREE model(LoadModel(context, (Folder(character) + "Base.x").c_str(), true, false));
         if (model) {
             model->SetName(kNames[character]);
         }
@@ -146,10 +147,11 @@ TEST_F(DemoCharacters, GenerationRepeatsItsBytes) {
 }
 
 TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
+    C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(kNames[c]);
-        const C_TREE model = LoadBase(c);
+        const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         const std::string name = kNames[c];
         // The skeleton comes first: placing the character at a dummy uses its first child.
@@ -190,7 +192,7 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
         EXPECT_NEAR(low, 0.0f, 1.0f);
     }
     // Quimbel's staff, where the game hangs the sparkles of his emitter.
-    const C_TREE quimbel = LoadBase(2);
+    const C_TREE quimbel = LoadBase(context, 2);
     ASSERT_TRUE(quimbel);
     C_NODE* stick = quimbel->FindByName("QuimbelStick");
     ASSERT_NE(stick, nullptr);
@@ -198,14 +200,15 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
 }
 
 TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
+    C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
         const std::string name = kNames[c];
-        const C_TREE model = LoadBase(c);
+        const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const char* slot : kSlots) {
             SCOPED_TRACE(name + " " + slot);
-            C_GRO3D* tree = LoadModel((Folder(c) + slot + ".x").c_str(), false, true);
+            C_GRO3D* tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
             C_ANIMATION_REF source(C_ANIMATION::FromTree(tree));
             const bool walk = std::string(slot) == "WALK" || std::string(slot) == "RUN";
@@ -278,6 +281,7 @@ C_MATRIX ModelMatrix(const C_NODE* node, const C_NODE* root) {
 }
 
 TEST_F(DemoCharacters, FeetStepOnTheGround) {
+    C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     const struct {
         const char* file;
@@ -287,11 +291,11 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
         {"Walk", true, 8.0f}, {"Run", true, 15.0f}, {"HOLD", false, 0.0f}, {"READY", false, 0.0f}};
     for (int c = 0; c < 3; ++c) {
         const std::string name = kNames[c];
-        const C_TREE model = LoadBase(c);
+        const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const auto& k : kCases) {
             SCOPED_TRACE(name + " " + k.file);
-            C_GRO3D* tree = LoadModel((Folder(c) + k.file + ".x").c_str(), false, true);
+            C_GRO3D* tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
             C_ANIMATION_REF source(C_ANIMATION::FromTree(tree));
             if (k.walk) {
@@ -322,10 +326,11 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
 }
 
 TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
+    C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
         const std::string name = kNames[c];
-        const C_TREE model = LoadBase(c);
+        const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         C_MESH* head = FirstMesh(model->FindByName(name + "Tete"));
         ASSERT_NE(head, nullptr);
@@ -337,7 +342,7 @@ TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
             }
             SCOPED_TRACE(path);
             ++morphs;
-            const std::unique_ptr<C_MORPH> morph = ReadMorphFile(path.c_str());
+            const std::unique_ptr<C_MORPH> morph = ReadMorphFile(context, path.c_str());
             ASSERT_TRUE(morph);
             ASSERT_GE(morph->Keys().size(), 2u);
             EXPECT_FLOAT_EQ(morph->EndTime(), morph->Keys().back().time);

@@ -19,6 +19,7 @@
 #include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
 #include "engine/formats/resource_script.h"
+#include "engine/render/render_context.h"
 #include "io/text_table.h"
 #include "level/click_map.h"
 #include "level/click_target.h"
@@ -92,14 +93,15 @@ TEST(DemoLevelsGenerator, SameBytesOnEveryRun) {
 }
 
 TEST_F(DemoLevels, EachLevelHasSceneCameraLightsAndScreen) {
+    C_RENDER_CONTEXT context;
     for (const int level : {0, 1}) {
         SCOPED_TRACE(level);
-        const C_TREE scene(LoadModel(Level(level, "Level.x").c_str(), true, true));
+        const C_TREE scene(LoadModel(context, Level(level, "Level.x").c_str(), true, true));
         ASSERT_NE(scene, nullptr);
         C_ASE_CAMERA_READER cameraReader;
         EXPECT_NE(cameraReader.LoadFromFile(Level(level, "Cam.ASE").c_str()), nullptr);
         EXPECT_EQ(cameraReader.Kind(), E_ASE_CAMERA_KIND::kTarget);
-        C_LIGHT_GROUP lights;
+        C_LIGHT_GROUP lights(context);
         EXPECT_GE(lights.LoadFromFile(Level(level, "Lights.ASE").c_str()), 3);
         const std::string screen = ReadFile(Level(level, "Screen.bmp"));
         ASSERT_GE(screen.size(), 54u);
@@ -117,7 +119,8 @@ TEST_F(DemoLevels, EachLevelHasSceneCameraLightsAndScreen) {
 }
 
 TEST_F(DemoLevels, GroundRoadsPassagesAndRecalageFitTogether) {
-    const C_TREE scene(LoadModel(Level(1, "Level.x").c_str(), true, true));
+    C_RENDER_CONTEXT context;
+    const C_TREE scene(LoadModel(context, Level(1, "Level.x").c_str(), true, true));
     ASSERT_NE(scene, nullptr);
     C_LEVEL_GROUNDS grounds;
     ASSERT_TRUE(grounds.LoadGrounds(Level(1, "Grounds.vni").c_str(), scene.get()));
@@ -142,7 +145,7 @@ TEST_F(DemoLevels, GroundRoadsPassagesAndRecalageFitTogether) {
     EXPECT_EQ(rails, 1);
 
     // The resource script names what recalage moves the table's landmark onto.
-    C_RESOURCE_REGISTRY registry;
+    C_RESOURCE_REGISTRY registry(context);
     const C_TREE resourceRoot(new C_GRO3D());
     registry.SetLevelFolder(Level(1, ""));
     registry.SetResourceRoot(resourceRoot.get());
@@ -197,12 +200,13 @@ TEST_F(DemoLevels, ZonesAreNamedRectanglesOnTheScreen) {
 
 // Every pixel's walk ends on white, and the ground pick there finds a point on the ground.
 TEST_F(DemoLevels, ClickMapLeadsEveryPixelToGroundTheCameraSees) {
+    C_RENDER_CONTEXT context;
     const std::unique_ptr<C_CLICK_MAP> map =
         C_CLICK_MAP::CreateFromFile(Level(1, "Click.vz").c_str());
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->Width(), 1024);
     ASSERT_EQ(map->Height(), 768);
-    const C_TREE scene(LoadModel(Level(1, "Level.x").c_str(), true, true));
+    const C_TREE scene(LoadModel(context, Level(1, "Level.x").c_str(), true, true));
     ASSERT_NE(scene, nullptr);
     C_LEVEL_GROUNDS grounds;
     ASSERT_TRUE(grounds.LoadGrounds(Level(1, "Grounds.vni").c_str(), scene.get()));
@@ -239,7 +243,8 @@ TEST_F(DemoLevels, ClickMapLeadsEveryPixelToGroundTheCameraSees) {
 
 // The whole folder through the game's own level loader.
 TEST_F(DemoLevels, LevelOneLoadsWhole) {
-    C_VORN_LEVEL level;
+    C_RENDER_CONTEXT context;
+    C_VORN_LEVEL level(context);
     ASSERT_TRUE(level.Load(nullptr, Level(1, "")));
     EXPECT_NE(level.ScreenPicture(), nullptr);
     EXPECT_NE(level.SceneMesh(), nullptr);

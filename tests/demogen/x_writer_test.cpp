@@ -10,6 +10,7 @@
 #include "engine/scene/gro3d.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/formats/model_loader.h"
 #include "engine/scene/node.h"
 #include "tools/demogen/model_kit.h"
@@ -22,9 +23,11 @@ struct C_TREE_DELETER {
 };
 using C_TREE = std::unique_ptr<C_GRO3D, C_TREE_DELETER>;
 
+// Reads TEXT in a context without a view (no textures are made).
 C_TREE Parse(const std::string& text, bool geometry, bool animation) {
-    return C_TREE(
-        ParseXText("test.x", text.data(), static_cast<uint32_t>(text.size()), geometry, animation));
+    C_RENDER_CONTEXT noView;
+    return C_TREE(ParseXText(noView, "test.x", text.data(), static_cast<uint32_t>(text.size()),
+                             geometry, animation));
 }
 
 C_X_MESH Triangle() {

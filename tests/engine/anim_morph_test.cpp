@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
 
@@ -24,7 +25,8 @@ protected:
 };
 
 TEST_F(MorphTest, HalfWayAfterHalfASecondAndStopsOnTheLastKey) {
-    morph = ReadMorphFile((kDir + "face.vmh").c_str());
+    C_RENDER_CONTEXT context;
+    morph = ReadMorphFile(context, (kDir + "face.vmh").c_str());
     ASSERT_TRUE(morph);
     ASSERT_EQ(morph->Keys().size(), 2u);
     EXPECT_EQ(morph->TargetModelCount(), 1u);
@@ -48,7 +50,8 @@ TEST_F(MorphTest, HalfWayAfterHalfASecondAndStopsOnTheLastKey) {
 }
 
 TEST_F(MorphTest, RepeatingWrapsToTheStart) {
-    morph = ReadMorphFile((kDir + "face.vmh").c_str());
+    C_RENDER_CONTEXT context;
+    morph = ReadMorphFile(context, (kDir + "face.vmh").c_str());
     ASSERT_TRUE(morph);
     morph->SetRepeat(true);
     morph->Attach(mesh);
@@ -59,6 +62,7 @@ TEST_F(MorphTest, RepeatingWrapsToTheStart) {
 }
 
 TEST_F(MorphTest, BadFilesStopWhereTheyGoWrong) {
+    C_RENDER_CONTEXT context;
     struct {
         const char* text;
         bool morph;
@@ -73,7 +77,8 @@ TEST_F(MorphTest, BadFilesStopWhereTheyGoWrong) {
     };
     for (const auto& c : cases) {
         const std::string text = c.text;
-        auto m = ReadMorphText(kDir + "t.vmh", text.data(), static_cast<uint32_t>(text.size()));
+        auto m =
+            ReadMorphText(context, kDir + "t.vmh", text.data(), static_cast<uint32_t>(text.size()));
         EXPECT_EQ(m != nullptr, c.morph) << c.text;
         if (m) {
             EXPECT_EQ(m->Keys().size(), c.keys) << c.text;
@@ -86,10 +91,12 @@ std::string OtherFolder(std::string_view name, std::string_view, std::string_vie
 }
 
 TEST_F(MorphTest, TargetPathRuleIsUsedWhenInstalled) {
+    C_RENDER_CONTEXT context;
     const std::string text = "MorphO3D 0 \"x\" MorphO3D 1 \"smile.x\" MorphKeyNumber 1";
     EXPECT_EQ(MorphTargetPath("a.x", "..\\Data\\", "..\\Data\\m.vmh"), "..\\Data\\a.x");
     SetMorphTargetPathRule(OtherFolder);
-    auto m = ReadMorphText("elsewhere/m.vmh", text.data(), static_cast<uint32_t>(text.size()));
+    auto m =
+        ReadMorphText(context, "elsewhere/m.vmh", text.data(), static_cast<uint32_t>(text.size()));
     SetMorphTargetPathRule(nullptr);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->TargetModelCount(), 1u);

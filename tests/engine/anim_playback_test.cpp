@@ -11,6 +11,7 @@
 #include "engine/animation/bone.h"
 #include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
+#include "engine/render/render_context.h"
 
 namespace {
 
@@ -93,9 +94,10 @@ TEST(AnimTrack, MatrixKeysInterpolateDecomposed) {
 class AnimModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        model.reset(LoadModel((kDir + "character.x").c_str(), true, false));
+        model.reset(LoadModel(context, (kDir + "character.x").c_str(), true, false));
         ASSERT_TRUE(model);
-        source = C_ANIMATION::FromTree(LoadModel((kDir + "character.x").c_str(), false, true));
+        source =
+            C_ANIMATION::FromTree(LoadModel(context, (kDir + "character.x").c_str(), false, true));
         bound = C_ANIMATION::Bind(model.get(), source, nullptr);
         hips = model->FindByName("Hips");
     }
@@ -107,6 +109,7 @@ protected:
             source->Release();
         }
     }
+    C_RENDER_CONTEXT context;  // without a view: no textures
     std::unique_ptr<C_GRO3D> model;
     C_ANIMATION* source = nullptr;
     C_ANIMATION* bound = nullptr;

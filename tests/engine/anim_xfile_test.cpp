@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
@@ -33,10 +34,12 @@ std::string ReadFixture(const std::string& name) {
     return s.str();
 }
 
+// Reads TEXT in a context without a view (no textures are made).
 std::unique_ptr<C_GRO3D> Parse(const std::string& text, bool geometry = true,
                                bool animation = true) {
+    C_RENDER_CONTEXT noView;
     return std::unique_ptr<C_GRO3D>(ParseXText(
-        "model.x", text.data(), static_cast<uint32_t>(text.size()), geometry, animation));
+        noView, "model.x", text.data(), static_cast<uint32_t>(text.size()), geometry, animation));
 }
 
 C_NODE* ChildAt(C_NODE* node, int i) {
@@ -44,7 +47,8 @@ C_NODE* ChildAt(C_NODE* node, int i) {
 }
 
 TEST(XFileHierarchy, ParentsFollowBraceDepthAcrossMaterialAndNormalsBlocks) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
     ASSERT_TRUE(root);
     ASSERT_EQ(root->Children().Count(), 4);
     EXPECT_STREQ(ChildAt(root.get(), 0)->Name(), "A");
@@ -60,7 +64,8 @@ TEST(XFileHierarchy, ParentsFollowBraceDepthAcrossMaterialAndNormalsBlocks) {
 }
 
 TEST(XFileHierarchy, BipFramesLoadNoGeometry) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
     ASSERT_TRUE(root);
     C_GRO3D* bip = root->FindGRO3DByName("Bip01_Pelvis");
     ASSERT_NE(bip, nullptr);
@@ -69,7 +74,8 @@ TEST(XFileHierarchy, BipFramesLoadNoGeometry) {
 }
 
 TEST(XFileMaterials, ListSplitsMeshByMaterialAndKeepsUsedMaterials) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
     ASSERT_TRUE(root);
     C_GRO3D* d = root->FindGRO3DByName("D");
     ASSERT_NE(d, nullptr);
@@ -113,7 +119,8 @@ TEST(XFileTextures, NamesResolveAgainstTheFileFolder) {
 }
 
 TEST(XFileSkin, BonesReplaceFramesAndSkeletonComesFirst) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), true, true));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), true, true));
     ASSERT_TRUE(root);
     C_NODE* scene = ChildAt(root.get(), 0);
     ASSERT_EQ(scene->Children().Count(), 2);
@@ -150,7 +157,8 @@ TEST(XFileSkin, BonesReplaceFramesAndSkeletonComesFirst) {
 }
 
 TEST(XFileAnimation, KeysOfEachTypeAndTrackLength) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), false, true));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), false, true));
     ASSERT_TRUE(root);
     C_NODE* hips = root->FindByName("Hips");
     C_NODE* spine = root->FindByName("Spine");
@@ -177,7 +185,8 @@ TEST(XFileAnimation, KeysOfEachTypeAndTrackLength) {
 }
 
 TEST(XFileAnimation, AnimationOffLeavesNoTracksAndMatrixKeysDecompose) {
-    std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "character.x").c_str(), true, false));
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), true, false));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->FindByName("Hips")->Animation().track, nullptr);
     const std::string text =
@@ -224,6 +233,7 @@ TEST(XFileNumbers, NumbersReadAsAtofReadsThem) {
 }
 
 TEST(XFileFrontDoor, ExtensionChoosesTheReader) {
+    C_RENDER_CONTEXT context;
     struct {
         const char* path;
         E_MODEL_KIND kind;
@@ -238,16 +248,17 @@ TEST(XFileFrontDoor, ExtensionChoosesTheReader) {
     for (const auto& c : cases) {
         EXPECT_EQ(ModelKind(c.path), c.kind) << c.path;
     }
-    EXPECT_EQ(LoadModel((kDir + "missing.x").c_str(), true, true), nullptr);
+    EXPECT_EQ(LoadModel(context, (kDir + "missing.x").c_str(), true, true), nullptr);
     // The other formats' readers answer through the same door.
     for (const char* name : {"tent.3ds", "two_frames.md2", "skinned.mesh.xml"}) {
         const std::string path = VORN_FIXTURES_DIR "/engine/models/" + std::string(name);
-        std::unique_ptr<C_GRO3D> model(LoadModel(path.c_str(), true, false));
+        std::unique_ptr<C_GRO3D> model(LoadModel(context, path.c_str(), true, false));
         EXPECT_TRUE(model) << name;
     }
 }
 
 TEST(XFileFrontDoor, MissingFileIsReadFromItsVzForm) {
+    C_RENDER_CONTEXT context;
     const std::string text = ReadFixture("hierarchy.x");
     std::vector<uint8_t> packed;
     ASSERT_TRUE(Compress(reinterpret_cast<const uint8_t*>(text.data()),
@@ -257,18 +268,19 @@ TEST(XFileFrontDoor, MissingFileIsReadFromItsVzForm) {
     std::ofstream(folder + "/packed.vz", std::ios::binary)
         .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     std::unique_ptr<C_GRO3D> root(
-        LoadModelOrCompressed((folder + "/packed.x").c_str(), true, false));
+        LoadModelOrCompressed(context, (folder + "/packed.x").c_str(), true, false));
     ASSERT_TRUE(root);
     EXPECT_NE(root->FindGRO3DByName("D"), nullptr);
-    EXPECT_EQ(LoadModelOrCompressed((folder + "/absent.x").c_str(), true, false), nullptr);
+    EXPECT_EQ(LoadModelOrCompressed(context, (folder + "/absent.x").c_str(), true, false), nullptr);
 }
 
 TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
-    std::unique_ptr<C_VIEW> view =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
-    ASSERT_TRUE(view);
+    C_RENDER_CONTEXT context;
+    ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+              nullptr);
     {
-        std::unique_ptr<C_GRO3D> root(LoadModel((kDir + "hierarchy.x").c_str(), true, false));
+        std::unique_ptr<C_GRO3D> root(
+            LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
         ASSERT_TRUE(root);
         C_GRO3D* d = root->FindGRO3DByName("D");
         const C_MESH* blue = d->ExtraMeshes()->At(1);
@@ -277,7 +289,7 @@ TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
         EXPECT_EQ(d->ExtraMeshes()->At(0)->Texture(0), nullptr);
         EXPECT_EQ(d->OwnedTextures().size(), 1u);
     }
-    EXPECT_EQ(C_TEXTURE::ListedCount(), 0u);
+    EXPECT_EQ(context.TextureCount(), 0u);
 }
 
 // ---- bad input ----
@@ -326,8 +338,9 @@ TEST(XFileBadInput, TextEndsAtItsLengthWhateverFollowsInMemory) {
         for (size_t n = 0; n <= text.size(); ++n) {
             const std::string copy = text.substr(0, n);
             std::unique_ptr<C_GRO3D> alone = Parse(copy);
-            std::unique_ptr<C_GRO3D> inPlace(
-                ParseXText("model.x", text.data(), static_cast<uint32_t>(n), true, true));
+            C_RENDER_CONTEXT noView;
+            std::unique_ptr<C_GRO3D> inPlace(ParseXText(noView, "model.x", text.data(),
+                                                        static_cast<uint32_t>(n), true, true));
             ASSERT_TRUE(alone && inPlace) << name << " cut at " << n;
             std::string a, b;
             Describe(alone.get(), a);

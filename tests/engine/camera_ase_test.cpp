@@ -13,6 +13,7 @@
 #include "engine/scene/gro3d.h"
 #include "engine/render/light.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
@@ -394,21 +395,21 @@ TEST(AseLightsTest, LightsCases) {
 
 // ---- light groups --------------------------------------------------------------------------
 
-// A main view on the recording device, so lights reach a device.
+// A render context with its view on the recording device, so lights reach a device.
 class LightGroupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
-        ASSERT_EQ(C_VIEW::Main(), m_view.get());
-        ASSERT_EQ(C_LIGHT::SlotsInUse(), 0u);
+        ASSERT_EQ(m_context.LightSlotsInUse(), 0u);
     }
-    void TearDown() override { m_view.reset(); }
+    void TearDown() override { m_context.DestroyView(); }
 
     C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
 };
 
 TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {
@@ -416,13 +417,13 @@ TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {
         "*LIGHTOBJECT { *LIGHT_TYPE Omni *NODE_TM { *TM_POS 1 2 3 } }\n"
         "*LIGHTOBJECT { *LIGHT_TYPE Omni *NODE_TM { *TM_POS 4 5 6 } }\n";
     {
-        C_LIGHT_GROUP group;
+        C_LIGHT_GROUP group(m_context);
         EXPECT_EQ(group.LoadFromMemory(text.data(), Length(text)), 2);
         ASSERT_EQ(group.Count(), 2);
         EXPECT_EQ(group.At(0)->DeviceIndex(), 0);
         EXPECT_EQ(group.At(1)->DeviceIndex(), 1);
         EXPECT_EQ(group.At(2), nullptr);
-        EXPECT_EQ(C_LIGHT::AtSlot(1), group.At(1));
+        EXPECT_EQ(m_context.LightAt(1), group.At(1));
         // The group holds the one reference each light has.
         EXPECT_EQ(group.At(0)->RefCount(), 1);
         // Sent to the device as read.
@@ -436,13 +437,13 @@ TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {
     EXPECT_FALSE(m_device->LightEnabled(0));
     EXPECT_FALSE(m_device->LightEnabled(1));
     EXPECT_EQ(m_view->LightMask(), 0u);
-    EXPECT_EQ(C_LIGHT::SlotsInUse(), 0u);
+    EXPECT_EQ(m_context.LightSlotsInUse(), 0u);
 }
 
 TEST_F(LightGroupTest, FixtureLightsKeepIntensityAndShadowsAndShineOnANode) {
     const std::string text = Fixture("lights.ase");
-    C_LIGHT* before = C_LIGHT::New();  // slot 0 is taken
-    C_LIGHT_GROUP group;
+    C_LIGHT* before = C_LIGHT::New(m_context);  // slot 0 is taken
+    C_LIGHT_GROUP group(m_context);
     EXPECT_EQ(group.LoadFromMemory(text.data(), Length(text)), 3);
     EXPECT_EQ(group.At(0)->DeviceIndex(), 1);
     EXPECT_EQ(group.At(2)->DeviceIndex(), 3);
@@ -460,7 +461,7 @@ TEST_F(LightGroupTest, FixtureLightsKeepIntensityAndShadowsAndShineOnANode) {
 
     group.Clear();
     EXPECT_EQ(group.Count(), 0);
-    EXPECT_EQ(C_LIGHT::SlotsInUse(), 1u);
+    EXPECT_EQ(m_context.LightSlotsInUse(), 1u);
     before->Release();
 }
 
@@ -469,7 +470,7 @@ TEST_F(LightGroupTest, LightsBeyondTheThirtySecondHaveNoSlot) {
     for (int i = 0; i < 33; ++i) {
         text += "*LIGHTOBJECT { *LIGHT_TYPE Directional }\n";
     }
-    C_LIGHT_GROUP group;
+    C_LIGHT_GROUP group(m_context);
     EXPECT_EQ(group.LoadFromMemory(text.data(), Length(text)), 33);
     EXPECT_EQ(group.At(31)->DeviceIndex(), 31);
     EXPECT_EQ(group.At(32)->DeviceIndex(), -1);
@@ -479,7 +480,7 @@ TEST_F(LightGroupTest, LightsBeyondTheThirtySecondHaveNoSlot) {
 }
 
 TEST_F(LightGroupTest, MissingFileGivesNoLights) {
-    C_LIGHT_GROUP group;
+    C_LIGHT_GROUP group(m_context);
     EXPECT_EQ(group.LoadFromFile(VORN_BINARY_DIR "/camera_ase_test/NoLights.ASE"), 0);
     EXPECT_EQ(group.LoadFromFile(nullptr), 0);
     EXPECT_EQ(group.Count(), 0);

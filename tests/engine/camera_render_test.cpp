@@ -36,7 +36,7 @@ protected:
         std::string error;
         m_renderer = C_GOLDEN_RENDERER::Create(kWidth, kHeight, &error, false);
         ASSERT_NE(m_renderer, nullptr) << error;
-        m_view = m_renderer->TakeView();
+        m_view = m_renderer->TakeView(m_context);
         ASSERT_NE(m_view, nullptr);
         m_view->SetClearColor(kClearColor);
     }
@@ -48,7 +48,7 @@ protected:
         for (C_MATERIAL* material : m_materials) {
             material->Release();
         }
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     // A flat-shaded box of one colour under the scene root; the node keeps the mesh.
@@ -101,7 +101,8 @@ protected:
     }
 
     std::unique_ptr<C_GOLDEN_RENDERER> m_renderer;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     std::unique_ptr<C_CAMERA> m_camera;
     std::unique_ptr<C_GRO3D> m_scene;
     std::unique_ptr<C_GRO3D> m_floor;
@@ -114,7 +115,7 @@ TEST_F(CameraRenderTest, EveryPixelShowsWhatItsScreenRayHits) {
     C_ASE_CAMERA_READER reader;
     m_camera = reader.LoadFromFile(VORN_FIXTURES_DIR "/engine/ase/target_camera.ase");
     ASSERT_NE(m_camera, nullptr);
-    m_lights = std::make_unique<C_LIGHT_GROUP>();
+    m_lights = std::make_unique<C_LIGHT_GROUP>(m_context);
     ASSERT_EQ(m_lights->LoadFromFile(VORN_FIXTURES_DIR "/engine/ase/scene_lights.ase"), 2);
 
     m_scene = std::make_unique<C_GRO3D>();

@@ -210,8 +210,8 @@ TEST(DeviceMaterialTest, DefaultsAndSpecularThreshold) {
 }
 
 TEST_F(DeviceMeshTest, TexturesOnStagesSetTheStageWords) {
-    C_TEXTURE* opaque = C_TEXTURE::Create(4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
-    C_TEXTURE* alpha = C_TEXTURE::Create(4, 4, nullptr, C_TEXTURE::FormatA8R8G8B8);
+    C_TEXTURE* opaque = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
+    C_TEXTURE* alpha = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatA8R8G8B8);
     ASSERT_NE(opaque, nullptr);
     ASSERT_NE(alpha, nullptr);
     alpha->SetAlpha(true);
@@ -509,7 +509,7 @@ TEST_F(DeviceMeshTest, SubtreeOperationsReachEveryMeshThroughGro3dNodesOnly) {
     EXPECT_EQ(reached,
               (std::vector<C_MESH*>{root->Mesh(), child->Mesh(), child->ExtraMeshes()->At(0)}));
 
-    C_TEXTURE* texture = C_TEXTURE::Create(2, 2, nullptr, 0);
+    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
     SetKeepBuffers(root, true);
     SetTexture(root, texture, 1);
     ComputeNormalsByFaces(root);

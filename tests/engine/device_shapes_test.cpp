@@ -53,7 +53,7 @@ TEST_F(DeviceTest, QuadGeometry) {
 }
 
 TEST_F(DeviceTest, QuadTextureChoosesCoordinatesFiltersAndSize) {
-    C_TEXTURE* texture = C_TEXTURE::Create(64, 16, nullptr, C_TEXTURE::FormatX8R8G8B8);
+    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 64, 16, nullptr, C_TEXTURE::FormatX8R8G8B8);
     ASSERT_NE(texture, nullptr);
     C_QUAD_MESH* quad = C_QUAD_MESH::New();
     const auto flipped = Coords({{kE, kF}, {kF, kF}, {kE, kE}, {kF, kF}, {kF, kE}, {kE, kE}});
@@ -135,7 +135,7 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
     marker[0] = 0x11;
     marker[1] = 0x22;
     marker[2] = 0x33;
-    std::unique_ptr<C_GRO3D> node = PictureToNode(*picture, 256);
+    std::unique_ptr<C_GRO3D> node = PictureToNode(m_context, *picture, 256);
     ASSERT_NE(node, nullptr);
     EXPECT_STREQ(node->Name(), "back.bmp");
     ASSERT_EQ(node->Children().Count(), 6);
@@ -168,20 +168,20 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
     m_view->AddPair(nullptr, node.get());
     m_view->DrawFrame();
     EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 6u);
-    const size_t textures = C_TEXTURE::ListedCount();
+    const size_t textures = m_context.TextureCount();
     m_view->RemoveAllPairs();
     node.reset();
-    EXPECT_EQ(C_TEXTURE::ListedCount(), textures - 6);
+    EXPECT_EQ(m_context.TextureCount(), textures - 6);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
 }
 
 TEST_F(DeviceTest, TiledPicturesRefuseWhatTheyCannotCut) {
     std::unique_ptr<C_PICTURE> picture = C_PICTURE::Create(10, 10, E_PICTURE_LAYOUT::Abgr);
-    EXPECT_EQ(PictureToNode(*picture, 0), nullptr);
-    EXPECT_EQ(PictureToNode("no such picture.bmp", 256), nullptr);
-    EXPECT_EQ(PictureToNode("noextension", 256), nullptr);
+    EXPECT_EQ(PictureToNode(m_context, *picture, 0), nullptr);
+    EXPECT_EQ(PictureToNode(m_context, "no such picture.bmp", 256), nullptr);
+    EXPECT_EQ(PictureToNode(m_context, "noextension", 256), nullptr);
     // A tile larger than the picture gives one partial tile.
-    std::unique_ptr<C_GRO3D> node = PictureToNode(*picture, 256);
+    std::unique_ptr<C_GRO3D> node = PictureToNode(m_context, *picture, 256);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Children().Count(), 1);
     auto* quad = static_cast<C_QUAD_MESH*>(node->Children().At(0)->AsGRO3D()->Mesh());
@@ -190,7 +190,7 @@ TEST_F(DeviceTest, TiledPicturesRefuseWhatTheyCannotCut) {
     node.reset();
     // Without a device the tiles stay untextured but keep their size.
     m_device->FailCreation(true);
-    node = PictureToNode(*picture, 4);
+    node = PictureToNode(m_context, *picture, 4);
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->Children().Count(), 9);
     quad = static_cast<C_QUAD_MESH*>(node->Children().At(8)->AsGRO3D()->Mesh());
@@ -223,7 +223,7 @@ class DeviceParticleTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        m_system = C_PARTICLE_SYSTEM::New(8);
+        m_system = C_PARTICLE_SYSTEM::New(m_context, 8);
         ASSERT_NE(m_system, nullptr);
         m_system->rate = 10;
         m_system->lifetime = 2.0f;
@@ -239,7 +239,7 @@ protected:
 };
 
 TEST_F(DeviceParticleTest, EmitsWholeParticlesAndCarriesTheRest) {
-    EXPECT_EQ(C_PARTICLE_SYSTEM::New(0), nullptr);
+    EXPECT_EQ(C_PARTICLE_SYSTEM::New(m_context, 0), nullptr);
     EXPECT_FALSE(m_system->IsStarted());
     m_system->Update(500);  // before Start: nothing
     EXPECT_EQ(m_system->LiveCount(), 0u);
@@ -256,7 +256,7 @@ TEST_F(DeviceParticleTest, EmitsWholeParticlesAndCarriesTheRest) {
 }
 
 TEST_F(DeviceParticleTest, EachEmitterKeepsItsOwnCarry) {
-    C_PARTICLE_SYSTEM* other = C_PARTICLE_SYSTEM::New(8);
+    C_PARTICLE_SYSTEM* other = C_PARTICLE_SYSTEM::New(m_context, 8);
     for (C_PARTICLE_SYSTEM* s : {m_system, other}) {
         s->rate = 1;
         s->Start(1000);

@@ -12,6 +12,7 @@
 #include "engine/render/mesh.h"
 #include "engine/scene/mesh_ops.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 
 // A camera with fixed matrices.
@@ -23,22 +24,22 @@ public:
     C_MATRIX ProjectionMatrix() const override { return projection; }
 };
 
-// The main view of the test on a recording device; it is gone after the test.
+// The render context of the test with its view on a recording device; both are gone after
+// the test.
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
-        ASSERT_EQ(C_VIEW::Main(), m_view.get());
         m_view->SetReady(true);
         m_view->SetPause([](uint32_t) {});
         m_device->ClearLog();
     }
     void TearDown() override {
         m_roots.clear();
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     // A root node owned by the test.
@@ -99,8 +100,10 @@ protected:
         return log.size();
     }
 
+    // First: what the test made in it goes before it.
+    C_RENDER_CONTEXT m_context;
     C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
+    C_VIEW* m_view = nullptr;
     std::vector<std::unique_ptr<C_GRO3D>> m_roots;
 };
 

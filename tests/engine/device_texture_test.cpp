@@ -107,8 +107,8 @@ protected:
 
 TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
     const std::string path = Write("Wall.bmp", Bmp24(3, 2, Gradient));
-    const size_t before = C_TEXTURE::ListedCount();
-    C_TEXTURE* texture = C_TEXTURE::Get(path);
+    const size_t before = m_context.TextureCount();
+    C_TEXTURE* texture = C_TEXTURE::Get(m_context, path);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->RefCount(), 1);
     EXPECT_EQ(texture->Width(), 3u);
@@ -125,23 +125,23 @@ TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    EXPECT_EQ(C_TEXTURE::Get(upper), texture);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, upper), texture);
     EXPECT_EQ(texture->RefCount(), 2);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
-    EXPECT_EQ(C_TEXTURE::ListedCount(), before + 1);
+    EXPECT_EQ(m_context.TextureCount(), before + 1);
     texture->Release();
-    EXPECT_EQ(C_TEXTURE::Find(path), texture);
+    EXPECT_EQ(C_TEXTURE::Find(m_context, path), texture);
     texture->Release();
-    EXPECT_EQ(C_TEXTURE::Find(path), nullptr);
-    EXPECT_EQ(C_TEXTURE::ListedCount(), before);
+    EXPECT_EQ(C_TEXTURE::Find(m_context, path), nullptr);
+    EXPECT_EQ(m_context.TextureCount(), before);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
 }
 
 TEST_F(DeviceTextureTest, MissingOrUndecodableFilesGiveNoTexture) {
-    EXPECT_EQ(C_TEXTURE::Get((m_folder / "missing.bmp").string()), nullptr);
-    EXPECT_EQ(C_TEXTURE::Get(Write("noise.bmp", {'B', 'M', 1, 2, 3})), nullptr);
-    EXPECT_EQ(C_TEXTURE::Get(Write("noextension", Bmp24(2, 2, Gradient))), nullptr);
-    EXPECT_EQ(C_TEXTURE::Get(""), nullptr);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, (m_folder / "missing.bmp").string()), nullptr);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, Write("noise.bmp", {'B', 'M', 1, 2, 3})), nullptr);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, Write("noextension", Bmp24(2, 2, Gradient))), nullptr);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, ""), nullptr);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
 }
 
@@ -163,7 +163,7 @@ TEST_F(DeviceTextureTest, AlphaRule) {
     for (const C_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         C_TEXTURE* texture =
-            C_TEXTURE::FromMemory(c.name, c.bytes->data(), c.bytes->size(), 0, c.flags);
+            C_TEXTURE::FromMemory(m_context, c.name, c.bytes->data(), c.bytes->size(), 0, c.flags);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->HasAlpha(), c.alpha);
         EXPECT_EQ(texture->FormatCode(), c.code);
@@ -178,7 +178,7 @@ TEST_F(DeviceTextureTest, AlphaRule) {
         texture->Release();
     }
     // The TGA keeps its alpha: 0x80 in every texel.
-    C_TEXTURE* texture = C_TEXTURE::FromMemory("a.tga", tga.data(), tga.size());
+    C_TEXTURE* texture = C_TEXTURE::FromMemory(m_context, "a.tga", tga.data(), tga.size());
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Texel(*texture, 1, 0), HalfAlpha(1, 0));
     texture->Release();
@@ -186,7 +186,7 @@ TEST_F(DeviceTextureTest, AlphaRule) {
 
 TEST_F(DeviceTextureTest, ColorKeyMakesItsPixelsTransparentBlack) {
     const std::vector<uint8_t> bmp = Bmp24(3, 1, Keyed);
-    C_TEXTURE* keyed = C_TEXTURE::FromMemory("keyed.bmp", bmp.data(), bmp.size(),
+    C_TEXTURE* keyed = C_TEXTURE::FromMemory(m_context, "keyed.bmp", bmp.data(), bmp.size(),
                                              C_TEXTURE::kColorKeyOn, 0, 0x00FF00FF);
     ASSERT_NE(keyed, nullptr);
     EXPECT_EQ(keyed->FormatCode(), uint32_t{C_TEXTURE::FormatA8R8G8B8});
@@ -194,7 +194,8 @@ TEST_F(DeviceTextureTest, ColorKeyMakesItsPixelsTransparentBlack) {
     EXPECT_EQ(Texel(*keyed, 1, 0), 0u);
     keyed->Release();
     // A mode without bit 0 uses no key.
-    C_TEXTURE* plain = C_TEXTURE::FromMemory("plain.bmp", bmp.data(), bmp.size(), 2, 0, 0xFF00FF);
+    C_TEXTURE* plain =
+        C_TEXTURE::FromMemory(m_context, "plain.bmp", bmp.data(), bmp.size(), 2, 0, 0xFF00FF);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(Texel(*plain, 1, 0) & 0xFFFFFF, 0xFF00FFu);
     plain->Release();
@@ -202,7 +203,7 @@ TEST_F(DeviceTextureTest, ColorKeyMakesItsPixelsTransparentBlack) {
 
 TEST_F(DeviceTextureTest, CreateCopiesRowsAndRefusesBadRequests) {
     const uint16_t pixels[2 * 2] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-    C_TEXTURE* texture = C_TEXTURE::Create(2, 2, pixels, C_TEXTURE::FormatR5G6B5);
+    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 2, 2, pixels, C_TEXTURE::FormatR5G6B5);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->BytesPerPixel(), 2u);
     EXPECT_EQ(texture->Name(), "");
@@ -211,12 +212,12 @@ TEST_F(DeviceTextureTest, CreateCopiesRowsAndRefusesBadRequests) {
     EXPECT_EQ(std::memcmp(bytes.data(), pixels, 8), 0);
     texture->Release();
 
-    EXPECT_EQ(C_TEXTURE::Create(0, 4, nullptr, 0), nullptr);
-    EXPECT_EQ(C_TEXTURE::Create(4, 0, nullptr, 0), nullptr);
-    EXPECT_EQ(C_TEXTURE::Create(4, 4, nullptr, C_TEXTURE::kFormatCodeCount), nullptr);
-    EXPECT_EQ(C_TEXTURE::Create(kMaxPictureSide + 1, 1, nullptr, 0), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(m_context, 0, 4, nullptr, 0), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(m_context, 4, 0, nullptr, 0), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::kFormatCodeCount), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(m_context, kMaxPictureSide + 1, 1, nullptr, 0), nullptr);
     m_device->FailCreation(true);
-    EXPECT_EQ(C_TEXTURE::Create(4, 4, nullptr, 0), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(m_context, 4, 4, nullptr, 0), nullptr);
     m_device->FailCreation(false);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
 }
@@ -253,7 +254,8 @@ TEST_F(DeviceTextureTest, FromPictureClipsTheRectangleAndConvertsPixels) {
         }
     }
     // A 4 x 4 rectangle from (1, -1): only picture columns 1..2 and rows 0..1 land, at (0, 1).
-    C_TEXTURE* texture = C_TEXTURE::FromPicture(*rgb, 1, -1, 4, 4, C_TEXTURE::FormatX8R8G8B8);
+    C_TEXTURE* texture =
+        C_TEXTURE::FromPicture(m_context, *rgb, 1, -1, 4, 4, C_TEXTURE::FormatX8R8G8B8);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 4u);
     EXPECT_EQ(Texel(*texture, 0, 0), 0u);
@@ -263,35 +265,35 @@ TEST_F(DeviceTextureTest, FromPictureClipsTheRectangleAndConvertsPixels) {
     EXPECT_EQ(Texel(*texture, 0, 3), 0u);
     texture->Release();
 
-    texture = C_TEXTURE::FromPicture(*rgba, 0, 0, 3, 2, C_TEXTURE::FormatA8R8G8B8);
+    texture = C_TEXTURE::FromPicture(m_context, *rgba, 0, 0, 3, 2, C_TEXTURE::FormatA8R8G8B8);
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Texel(*texture, 2, 1), 0x40800102u);
     texture->Release();
 
     // Entirely outside, or far enough to overflow 32 bits: an empty texture, no fault.
     for (int32_t x : {-100, 100, INT32_MAX, INT32_MIN}) {
-        texture = C_TEXTURE::FromPicture(*rgb, x, 0, 2, 2, C_TEXTURE::FormatX8R8G8B8);
+        texture = C_TEXTURE::FromPicture(m_context, *rgb, x, 0, 2, 2, C_TEXTURE::FormatX8R8G8B8);
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(Texel(*texture, 0, 0), 0u);
         texture->Release();
     }
 }
 
-TEST_F(DeviceTextureTest, TexturesNeedTheMainView) {
-    m_view.reset();
-    EXPECT_EQ(C_TEXTURE::Create(2, 2, nullptr, 0), nullptr);
+TEST_F(DeviceTextureTest, TexturesNeedAViewInTheirContext) {
+    m_context.DestroyView();
+    EXPECT_EQ(C_TEXTURE::Create(m_context, 2, 2, nullptr, 0), nullptr);
     const std::vector<uint8_t> bmp = Bmp24(2, 2, Gradient);
-    EXPECT_EQ(C_TEXTURE::FromMemory("a.bmp", bmp.data(), bmp.size()), nullptr);
+    EXPECT_EQ(C_TEXTURE::FromMemory(m_context, "a.bmp", bmp.data(), bmp.size()), nullptr);
 }
 
 TEST_F(DeviceTextureTest, ADestroyedTextureIsForgottenByTheViewCache) {
-    C_TEXTURE* first = C_TEXTURE::Create(2, 2, nullptr, 0);
-    m_view->SetTexture(0, first);
+    C_TEXTURE* first = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
+    m_view->SetTexture(0, first->DeviceTexture());
     first->Release();
     EXPECT_EQ(m_device->Texture(0), nullptr);
-    C_TEXTURE* second = C_TEXTURE::Create(2, 2, nullptr, 0);
+    C_TEXTURE* second = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
     m_device->ClearLog();
-    m_view->SetTexture(0, second);
+    m_view->SetTexture(0, second->DeviceTexture());
     EXPECT_EQ(m_device->Texture(0), second->DeviceTexture());
     EXPECT_EQ(m_device->CountLines("SetTexture 0 #"), 1u);
     second->Release();

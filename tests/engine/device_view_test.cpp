@@ -1,11 +1,13 @@
-// The view on the recording device: creation, default states, the frame and the draw list,
-// the lost-device state machine, light switching and the state cache.
+// The view on the recording device and the render context that owns it: creation, default
+// states, the frame and the draw list, the lost-device state machine, light switching and the
+// state cache.
 
 #include <gtest/gtest.h>
 
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/state_words.h"
+#include "engine/render/texture.h"
 #include "tests/engine/device_test_support.h"
 
 namespace {
@@ -86,28 +88,64 @@ TEST(DeviceViewCreateTest, RefusedDeviceGivesNoView) {
     auto noDeclarations = std::make_unique<C_RECORDING_DEVICE>();
     noDeclarations->FailCreation(true);
     EXPECT_EQ(C_VIEW::Create(std::move(noDeclarations), C_VIEW_SETTINGS{}), nullptr);
-    EXPECT_EQ(C_VIEW::Main(), nullptr);
 }
 
-TEST(DeviceViewCreateDeathTest, RefusedDeviceShowsTheMessageAndExitsWithZero) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            auto refusing = std::make_unique<C_RECORDING_DEVICE>();
-            refusing->FailInitialize(true);
-            C_VIEW::CreateOrExit(std::move(refusing), C_VIEW_SETTINGS{});
-        },
-        ::testing::ExitedWithCode(0), "Error: Unable to initialize device");
+TEST(DeviceViewCreateTest, AContextWithARefusedDeviceHasNoViewAndMakesNoTextures) {
+    C_RENDER_CONTEXT context;
+    auto refusing = std::make_unique<C_RECORDING_DEVICE>();
+    refusing->FailInitialize(true);
+    EXPECT_EQ(context.CreateView(std::move(refusing), C_VIEW_SETTINGS{}), nullptr);
+    EXPECT_EQ(context.View(), nullptr);
+    EXPECT_EQ(C_TEXTURE::Create(context, 2, 2, nullptr, 0), nullptr);
+    // A device that works afterwards gives the context its view; a second one is refused.
+    C_VIEW* view = context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(context.View(), view);
+    EXPECT_EQ(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+              nullptr);
+    EXPECT_EQ(context.View(), view);
 }
 
-TEST(DeviceViewCreateTest, FirstViewIsTheMainViewUntilItGoes) {
-    std::unique_ptr<C_VIEW> first =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
-    std::unique_ptr<C_VIEW> second =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
-    EXPECT_EQ(C_VIEW::Main(), first.get());
-    first.reset();
-    EXPECT_EQ(C_VIEW::Main(), nullptr);
+TEST(DeviceViewCreateTest, ContextsKeepTheirTexturesAndLightsApart) {
+    C_RENDER_CONTEXT first;
+    C_RENDER_CONTEXT second;
+    ASSERT_NE(first.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}), nullptr);
+    ASSERT_NE(second.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+              nullptr);
+    C_TEXTURE* texture = C_TEXTURE::Create(first, 2, 2, nullptr, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(first.TextureCount(), 1u);
+    EXPECT_EQ(second.TextureCount(), 0u);
+    C_LIGHT* a = C_LIGHT::New(first);
+    C_LIGHT* b = C_LIGHT::New(second);
+    EXPECT_EQ(a->DeviceIndex(), 0);
+    EXPECT_EQ(b->DeviceIndex(), 0);
+    EXPECT_EQ(first.LightAt(0), a);
+    EXPECT_EQ(second.LightAt(0), b);
+    b->Release();
+    a->Release();
+    texture->Release();
+    EXPECT_EQ(first.TextureCount(), 0u);
+}
+
+TEST(DeviceViewCreateTest, LightsMadeBeforeTheViewAreSentBeforeTheDefaultStates) {
+    C_RENDER_CONTEXT context;
+    C_LIGHT* light = C_LIGHT::New(context);
+    EXPECT_EQ(light->DeviceIndex(), 0);
+    auto device = std::make_unique<C_RECORDING_DEVICE>();
+    C_RECORDING_DEVICE* recorder = device.get();
+    ASSERT_NE(context.CreateView(std::move(device), C_VIEW_SETTINGS{}), nullptr);
+    const auto& log = recorder->Log();
+    const auto at = [&log](std::string_view prefix) {
+        for (size_t i = 0; i < log.size(); ++i) {
+            if (std::string_view(log[i]).substr(0, prefix.size()) == prefix) {
+                return i;
+            }
+        }
+        return log.size();
+    };
+    EXPECT_LT(at("SetLight 0"), at("SetRenderState"));
+    light->Release();
 }
 
 // ---- default states ------------------------------------------------------------------------
@@ -262,7 +300,7 @@ TEST_F(DeviceTest, LostDeviceDrawsNothingUntilTheResetWorks) {
         ++g_pauses;
         g_pausedMs += ms;
     });
-    C_LIGHT* light = C_LIGHT::New();
+    C_LIGHT* light = C_LIGHT::New(m_context);
     C_GRO3D* root = Root();
     Child(root, FanMesh(1));
     m_view->AddPair(nullptr, root);
@@ -307,7 +345,8 @@ TEST_F(DeviceTest, LostDeviceDrawsNothingUntilTheResetWorks) {
 // ---- lights --------------------------------------------------------------------------------
 
 TEST_F(DeviceTest, LightMaskSwitchesOnlyTheChangedLights) {
-    C_LIGHT* lights[3] = {C_LIGHT::New(), C_LIGHT::New(), C_LIGHT::New()};
+    C_LIGHT* lights[3] = {C_LIGHT::New(m_context), C_LIGHT::New(m_context),
+                          C_LIGHT::New(m_context)};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(lights[i]->DeviceIndex(), i);
     }
@@ -329,8 +368,8 @@ TEST_F(DeviceTest, LightMaskSwitchesOnlyTheChangedLights) {
 }
 
 TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
-    C_LIGHT* a = C_LIGHT::New();
-    C_LIGHT* b = C_LIGHT::New();
+    C_LIGHT* a = C_LIGHT::New(m_context);
+    C_LIGHT* b = C_LIGHT::New(m_context);
     EXPECT_EQ(Lines({"SetLight"}),
               (std::vector<std::string>{"SetLight 0 type 3", "SetLight 1 type 3"}));
     EXPECT_FALSE(a->Shadows());
@@ -341,9 +380,9 @@ TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
     EXPECT_EQ(Lines({"LightEnable"}), std::vector<std::string>{"LightEnable 0 0"});
     EXPECT_EQ(m_view->LightMask(), 0b10u);
     m_view->SetLightMask(0);
-    EXPECT_EQ(C_LIGHT::AtSlot(0), nullptr);
-    EXPECT_EQ(C_LIGHT::SlotsInUse(), 2u);
-    C_LIGHT* c = C_LIGHT::New();
+    EXPECT_EQ(m_context.LightAt(0), nullptr);
+    EXPECT_EQ(m_context.LightSlotsInUse(), 2u);
+    C_LIGHT* c = C_LIGHT::New(m_context);
     EXPECT_EQ(c->DeviceIndex(), 0);
     C_DEVICE_LIGHT data = c->Data();
     data.type = d3d::LIGHT_POINT;
@@ -354,9 +393,9 @@ TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
 
     std::vector<C_LIGHT*> more;
     for (uint32_t i = 2; i < C_LIGHT::kSlots; ++i) {
-        more.push_back(C_LIGHT::New());
+        more.push_back(C_LIGHT::New(m_context));
     }
-    C_LIGHT* extra = C_LIGHT::New();
+    C_LIGHT* extra = C_LIGHT::New(m_context);
     EXPECT_EQ(extra->DeviceIndex(), -1);
     extra->Release();
     for (C_LIGHT* light : more) {
@@ -364,11 +403,12 @@ TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
     }
     b->Release();
     c->Release();
-    EXPECT_EQ(C_LIGHT::SlotsInUse(), 0u);
+    EXPECT_EQ(m_context.LightSlotsInUse(), 0u);
 }
 
 TEST_F(DeviceTest, NodeLightMasksAddUpWhileTheSubtreeIsDrawn) {
-    C_LIGHT* lights[3] = {C_LIGHT::New(), C_LIGHT::New(), C_LIGHT::New()};
+    C_LIGHT* lights[3] = {C_LIGHT::New(m_context), C_LIGHT::New(m_context),
+                          C_LIGHT::New(m_context)};
     C_GRO3D* root = Root();
     root->SetLightMask(0b001);
     C_GRO3D* child = Child(root, FanMesh(1));

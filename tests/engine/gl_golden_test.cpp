@@ -70,7 +70,7 @@ protected:
         std::string error;
         m_renderer = C_GOLDEN_RENDERER::Create(width, height, &error, false);
         ASSERT_NE(m_renderer, nullptr) << error;
-        m_view = m_renderer->TakeView();
+        m_view = m_renderer->TakeView(m_context);
         ASSERT_NE(m_view, nullptr);
         m_width = float(width);
         m_height = float(height);
@@ -92,7 +92,7 @@ protected:
         for (C_LIGHT* light : m_lights) {
             light->Release();
         }
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     C_GRO3D* Node(C_GRO3D* parent, C_MESH* mesh, const C_MATRIX& local) {
@@ -122,8 +122,9 @@ protected:
 
     // A texture of ARGB pixels, W x H.
     C_TEXTURE* Texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb, bool alpha) {
-        C_TEXTURE* texture = C_TEXTURE::Create(
-            w, h, argb.data(), alpha ? C_TEXTURE::FormatA8R8G8B8 : C_TEXTURE::FormatX8R8G8B8);
+        C_TEXTURE* texture =
+            C_TEXTURE::Create(m_context, w, h, argb.data(),
+                              alpha ? C_TEXTURE::FormatA8R8G8B8 : C_TEXTURE::FormatX8R8G8B8);
         EXPECT_NE(texture, nullptr);
         if (texture != nullptr) {
             texture->SetAlpha(alpha);
@@ -141,7 +142,7 @@ protected:
     }
 
     C_LIGHT* Light(const C_DEVICE_LIGHT& data) {
-        m_lights.push_back(C_LIGHT::New());
+        m_lights.push_back(C_LIGHT::New(m_context));
         m_lights.back()->SetData(data);
         return m_lights.back();
     }
@@ -196,7 +197,8 @@ protected:
     }
 
     std::unique_ptr<C_GOLDEN_RENDERER> m_renderer;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     float m_width = 0;
     float m_height = 0;
     std::vector<C_GRO3D*> m_nodes;
@@ -270,12 +272,15 @@ TEST_F(GlGoldenTest, LitTexturedAlphaTestedAndBlendedScene) {
     EXPECT_TRUE(FrameMatches("lit_textured_alpha"));
 }
 
+// The device PoseBones sets the bones on (the test's view's).
+C_RENDER_DEVICE* g_boneDevice = nullptr;
+
 // Sets the two bones of the skinned bar: the lower half stays, the upper one bends.
 bool PoseBones(C_GRO3D* node) {
     const C_MATRIX world = node->GetWorldMatrix();
     const C_MATRIX bend =
         MatrixTranslation(0, -1.0f, 0) * MatrixRotationZ(0.7f) * MatrixTranslation(0, 1.0f, 0);
-    C_RENDER_DEVICE& device = C_VIEW::Main()->Device();
+    C_RENDER_DEVICE& device = *g_boneDevice;
     device.SetTransform(TS_WORLDMATRIX(C_MESH::kBoneIndexBias), world);
     device.SetTransform(TS_WORLDMATRIX(C_MESH::kBoneIndexBias + 1), bend * world);
     return false;
@@ -328,6 +333,7 @@ TEST_F(GlGoldenTest, SkinnedAndTweenedMeshes) {
     bar->SetMaterial(Material({0.3f, 0.8f, 0.3f, 1}));
     bar->States().vertexBlend = 3 | state_word::kVertexBlendIndexed;
     C_GRO3D* barNode = Node(root, bar, MatrixTranslation(-1.2f, 0, 0));
+    g_boneDevice = &m_view->Device();
     barNode->SetPreRenderTest(PoseBones);
 
     // The tweened mesh: half way between a square and a diamond of the same eight vertices.
@@ -456,7 +462,7 @@ TEST_F(GlGoldenTest, TiledPictureOf600By480In256PixelTiles) {
             row[3 * x + 2] = line ? 255 : uint8_t(x * 255 / 599);    // red
         }
     }
-    C_GRO3D* tiles = PictureToNode(*picture, 256).release();
+    C_GRO3D* tiles = PictureToNode(m_context, *picture, 256).release();
     ASSERT_NE(tiles, nullptr);
     m_nodes.push_back(tiles);
     ASSERT_EQ(tiles->Children().Count(), 6);
@@ -477,7 +483,7 @@ TEST_F(GlGoldenTest, ParticlesFaceTheCamera) {
         const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
         spot[i] = uint32_t(a * 255) << 24 | 0xFFFFFFu;
     }
-    C_PARTICLE_SYSTEM* sparks = C_PARTICLE_SYSTEM::New(100);
+    C_PARTICLE_SYSTEM* sparks = C_PARTICLE_SYSTEM::New(m_context, 100);
     ASSERT_NE(sparks, nullptr);
     Keep(sparks);
     sparks->SetRandomSeed(7);

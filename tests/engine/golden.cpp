@@ -70,11 +70,11 @@ std::unique_ptr<C_RENDER_DEVICE> C_GOLDEN_RENDERER::TakeDevice() {
     return std::move(m_owned);
 }
 
-std::unique_ptr<C_VIEW> C_GOLDEN_RENDERER::TakeView() {
+C_VIEW* C_GOLDEN_RENDERER::TakeView(C_RENDER_CONTEXT& context) {
     C_VIEW_SETTINGS settings;
     settings.width = m_width;
     settings.height = m_height;
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(TakeDevice(), settings);
+    C_VIEW* view = context.CreateView(TakeDevice(), settings);
     if (view) {
         view->SetReady(true);
     }

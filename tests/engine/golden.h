@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "platform/window.h"
 
@@ -44,9 +45,9 @@ public:
     // Hands the device over (to a C_VIEW); Device() and Capture stay usable as long as the
     // new owner keeps it alive.
     std::unique_ptr<C_RENDER_DEVICE> TakeDevice();
-    // A ready view of the renderer's size over the device, which it takes; null when the view
-    // cannot be made. For a renderer created without INITIALIZE.
-    std::unique_ptr<C_VIEW> TakeView();
+    // A ready view of the renderer's size over the device, which it takes, made as CONTEXT's
+    // view; null when the view cannot be made. For a renderer created without INITIALIZE.
+    C_VIEW* TakeView(C_RENDER_CONTEXT& context);
     // The back buffer as it is now (call after EndScene).
     bool Capture(C_RGBA_IMAGE* image);
 

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
@@ -20,8 +21,13 @@ namespace {
 
 using namespace models_test;
 
-C_ROOT Read(const std::string& bytes, const char* path = "models\\test.3ds") {
-    return C_ROOT(Read3dsModel(Bytes(bytes), static_cast<uint32_t>(bytes.size()), path));
+// Reads BYTES as the file PATH in CONTEXT; by default in one without a view, where no texture
+// can be made.
+C_ROOT Read(const std::string& bytes, const char* path = "models\\test.3ds",
+            C_RENDER_CONTEXT* context = nullptr) {
+    C_RENDER_CONTEXT noView;
+    return C_ROOT(Read3dsModel(context ? *context : noView, Bytes(bytes),
+                               static_cast<uint32_t>(bytes.size()), path));
 }
 
 C_GRO3D* Find(C_GRO3D* root, const char* name) {
@@ -252,17 +258,19 @@ TEST(Model3dsTest, TextureNamesAreSearchedInOrder) {
     EXPECT_EQ(Texture3dsCandidates("a/b.3ds", "gif").front(), "gif");  // no extension
 }
 
-// With a main view, the first candidate in the texture cache is the one used.
+// With a view, the first candidate in the texture cache is the one used.
 TEST(Model3dsTest, MaterialTextureComesFromTheFirstCandidateFound) {
-    const std::unique_ptr<C_VIEW> view =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
-    ASSERT_NE(view, nullptr);
+    C_RENDER_CONTEXT context;
+    ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+              nullptr);
     const std::string bmp = TinyBmp();
-    C_TEXTURE* tga = C_TEXTURE::FromMemory("scene\\..\\TGA\\canvas.bmp", Bytes(bmp), bmp.size());
-    C_TEXTURE* last = C_TEXTURE::FromMemory("scene\\..\\BMP\\canvas.bmp", Bytes(bmp), bmp.size());
+    C_TEXTURE* tga =
+        C_TEXTURE::FromMemory(context, "scene\\..\\TGA\\canvas.bmp", Bytes(bmp), bmp.size());
+    C_TEXTURE* last =
+        C_TEXTURE::FromMemory(context, "scene\\..\\BMP\\canvas.bmp", Bytes(bmp), bmp.size());
     ASSERT_NE(tga, nullptr);
     {
-        const C_ROOT root = Read(ReadFixture("tent.3ds"), "scene\\tent.3ds");
+        const C_ROOT root = Read(ReadFixture("tent.3ds"), "scene\\tent.3ds", &context);
         const C_MESH* mesh = Find(root.get(), "Tent")->Mesh();
         EXPECT_EQ(mesh->Texture(0), tga);
         EXPECT_EQ(tga->RefCount(), 3);  // ours, the root's and the mesh's
@@ -278,7 +286,8 @@ TEST(Model3dsTest, NotAModel) {
     EXPECT_EQ(Read(""), nullptr);
     EXPECT_EQ(Read(std::string("\x4D\x4D\x06\x00\x00", 5)), nullptr);
     EXPECT_EQ(Read(Chunk(0x3D3D, {})), nullptr);
-    EXPECT_EQ(Read3dsModel(nullptr, 100, nullptr), nullptr);
+    C_RENDER_CONTEXT noView;
+    EXPECT_EQ(Read3dsModel(noView, nullptr, 100, nullptr), nullptr);
     EXPECT_NE(Read(Chunk(0x4D4D, {})), nullptr);
 }
 

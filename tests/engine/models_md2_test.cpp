@@ -7,6 +7,7 @@
 #include "engine/render/mesh.h"
 #include "engine/formats/model_md2.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "tests/engine/models_test_support.h"
@@ -15,8 +16,11 @@ namespace {
 
 using namespace models_test;
 
-C_ROOT Read(const std::string& bytes) {
-    return C_ROOT(ReadMd2Model(Bytes(bytes), static_cast<uint32_t>(bytes.size())));
+// Reads BYTES in CONTEXT; by default in one without a view, where no skin can be made.
+C_ROOT Read(const std::string& bytes, C_RENDER_CONTEXT* context = nullptr) {
+    C_RENDER_CONTEXT noView;
+    return C_ROOT(ReadMd2Model(context ? *context : noView, Bytes(bytes),
+                               static_cast<uint32_t>(bytes.size())));
 }
 
 // Header field I (skin width 2, skins 5, vertices 6, coordinates 7, triangles 8, frames 10).
@@ -50,13 +54,13 @@ TEST(ModelMd2Test, TwoFramesShareFacesAndCoordinates) {
 }
 
 TEST(ModelMd2Test, FixedSkinWhenItCanBeLoaded) {
-    const std::unique_ptr<C_VIEW> view =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+    C_RENDER_CONTEXT context;
+    context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
     const std::string bmp = TinyBmp();
-    C_TEXTURE* skin = C_TEXTURE::FromMemory(kMd2Texture, Bytes(bmp), bmp.size());
+    C_TEXTURE* skin = C_TEXTURE::FromMemory(context, kMd2Texture, Bytes(bmp), bmp.size());
     ASSERT_NE(skin, nullptr);
     {
-        const C_ROOT root = Read(ReadFixture("two_frames.md2"));
+        const C_ROOT root = Read(ReadFixture("two_frames.md2"), &context);
         for (const C_MESH* mesh : Md2FrameMeshes(*root)) {
             EXPECT_EQ(mesh->Texture(0), skin);
         }
@@ -103,7 +107,8 @@ TEST(ModelMd2Test, CountsAndSizesThatDoNotFit) {
         }
     }
     EXPECT_EQ(Read(file.substr(0, 67)), nullptr);
-    EXPECT_EQ(ReadMd2Model(nullptr, 1000), nullptr);
+    C_RENDER_CONTEXT noView;
+    EXPECT_EQ(ReadMd2Model(noView, nullptr, 1000), nullptr);
 }
 
 TEST(ModelMd2Test, FramesStopAtTheMemoryBudget) {

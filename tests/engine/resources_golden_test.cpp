@@ -45,7 +45,8 @@ TEST(ResourcesGoldenTest, ScriptedSceneFromAseCameraAndLights) {
     std::unique_ptr<C_GOLDEN_RENDERER> renderer =
         C_GOLDEN_RENDERER::Create(kWidth, kHeight, &error, false);
     ASSERT_NE(renderer, nullptr) << error;
-    std::unique_ptr<C_VIEW> view = renderer->TakeView();
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = renderer->TakeView(context);
     ASSERT_NE(view, nullptr);
     view->SetClearColor(0xFF203040u);
 
@@ -55,9 +56,9 @@ TEST(ResourcesGoldenTest, ScriptedSceneFromAseCameraAndLights) {
     ASSERT_NE(camera, nullptr);
     {
         C_GRO3D scene;
-        C_LIGHT_GROUP lights;
+        C_LIGHT_GROUP lights(context);
         ASSERT_EQ(lights.LoadFromFile((std::string(kFolder) + "lights.ase").c_str()), 2);
-        C_RESOURCE_REGISTRY registry;
+        C_RESOURCE_REGISTRY registry(context);
         registry.SetLevelFolder(kFolder);
         registry.SetResourceRoot(&scene);
         const std::string script = kScript;

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
+#include "engine/scene/gro3d.h"
+#include "engine/math/math.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/resource_script.h"
 #include "engine/math/math.h"
@@ -42,7 +46,7 @@ void ExpectMatrixNear(const C_MATRIX& a, const C_MATRIX& b) {
 class ResourceScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_registry = std::make_unique<C_RESOURCE_REGISTRY>();
+        m_registry = std::make_unique<C_RESOURCE_REGISTRY>(m_context);
         m_registry->SetLevelFolder(kLevelFolder);
         m_registry->SetResourceRoot(&m_root);
         g_pumps = 0;
@@ -57,6 +61,7 @@ protected:
         m_registry->RunResourceScriptText(text.data(), static_cast<uint32_t>(text.size()));
     }
 
+    C_RENDER_CONTEXT m_context;  // without a view: no textures
     C_GRO3D m_root;
     std::unique_ptr<C_RESOURCE_REGISTRY> m_registry;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 
@@ -59,7 +60,7 @@ protected:
     void SetUp() override {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
         m_view->SetReady(true);
     }
@@ -71,7 +72,7 @@ protected:
         for (C_LIGHT* l : m_lights) {
             l->Release();
         }
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     C_GRO3D* Node(const char* name, C_NODE* parent = nullptr) {
@@ -111,7 +112,7 @@ protected:
                           {size, -size, z}});
     }
     C_LIGHT* Light() {
-        m_lights.push_back(C_LIGHT::New());
+        m_lights.push_back(C_LIGHT::New(m_context));
         return m_lights.back();
     }
     std::vector<std::string> DrawNames() const {
@@ -129,7 +130,8 @@ protected:
     }
 
     C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     std::vector<C_DRAW> m_draws;
 
 private:
@@ -477,7 +479,7 @@ TEST_F(SceneGro3dTest, CloneCopiesTheGro3dSubtreeWithSharedGeometry) {
 TEST_F(SceneGro3dTest, OwnedMaterialsAndTexturesAreReleasedWithTheNode) {
     auto* material = new C_MATERIAL;
     material->AddRef();  // ours, beside the one the node takes over
-    C_TEXTURE* texture = C_TEXTURE::Create(4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
+    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
     ASSERT_NE(texture, nullptr);
     texture->AddRef();
     {

@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 
 namespace {
@@ -47,10 +48,11 @@ C_MESH* Triangle() {
 TEST(SceneRenderAllocation, AFrameAfterTheFirstAllocatesNothing) {
     auto device = std::make_unique<C_RECORDING_DEVICE>();
     device->SetLogging(false);
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = context.CreateView(std::move(device), C_VIEW_SETTINGS{});
     ASSERT_NE(view, nullptr);
     view->SetReady(true);
-    C_LIGHT* light = C_LIGHT::New();
+    C_LIGHT* light = C_LIGHT::New(context);
 
     C_GRO3D root;
     std::vector<std::unique_ptr<C_GRO3D>> nodes;

@@ -16,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "platform/path_resolver.h"
@@ -23,16 +24,16 @@
 
 namespace {
 
-// A main view on the recording device, so that glyphs get textures.
+// A render context with its view on the recording device, so that glyphs get textures.
 class FontWithView : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
     }
     void TearDown() override {
         m_font.FreeGlyphs();
-        m_view.reset();
+        m_context.DestroyView();
     }
 
     // The texel at (X, Y) of BYTE's glyph texture, as 0xAARRGGBB.
@@ -43,11 +44,13 @@ protected:
         return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
     }
 
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     C_BITMAP_FONT m_font;
 };
 
 TEST(BitmapFont, CutsGlyphsAtSeparatorColumns) {
+    C_RENDER_CONTEXT context;
     struct Case {
         const char* name;
         std::vector<uint32_t> widths;
@@ -66,7 +69,7 @@ TEST(BitmapFont, CutsGlyphsAtSeparatorColumns) {
         design.widths = c.widths;
         design.gap = c.gap;
         C_BITMAP_FONT font;
-        ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+        ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
         ASSERT_EQ(font.StripGlyphCount(), c.advances.size());
         for (size_t i = 0; i < c.advances.size(); ++i) {
             const auto byte = static_cast<uint8_t>(i);
@@ -78,6 +81,7 @@ TEST(BitmapFont, CutsGlyphsAtSeparatorColumns) {
 }
 
 TEST(BitmapFont, GlyphSideAndLineHeightFollowTheInkRows) {
+    C_RENDER_CONTEXT context;
     struct Case {
         uint32_t inkRows;
         bool accepted;
@@ -94,7 +98,7 @@ TEST(BitmapFont, GlyphSideAndLineHeightFollowTheInkRows) {
         design.inkRows = c.inkRows;
         design.margin = 1;
         C_BITMAP_FONT font;
-        EXPECT_EQ(font.BuildGlyphs(*MakeStrip(design)), c.accepted);
+        EXPECT_EQ(font.BuildGlyphs(context, *MakeStrip(design)), c.accepted);
         EXPECT_EQ(font.GlyphSide(), c.side);
         EXPECT_EQ(font.StripGlyphCount(), c.accepted ? 2u : 0u);
         EXPECT_FLOAT_EQ(font.LineHeight(), c.accepted ? float(c.inkRows - 1) : 0.0f);
@@ -102,12 +106,13 @@ TEST(BitmapFont, GlyphSideAndLineHeightFollowTheInkRows) {
 }
 
 TEST(BitmapFont, RefusesAStripWithoutInkAndDropsOldGlyphs) {
+    C_RENDER_CONTEXT context;
     C_BITMAP_FONT font;
     C_STRIP_DESIGN design;
     design.widths = {3};
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
     design.ink = design.background;
-    EXPECT_FALSE(font.BuildGlyphs(*MakeStrip(design)));
+    EXPECT_FALSE(font.BuildGlyphs(context, *MakeStrip(design)));
     EXPECT_FALSE(font.HasGlyph(0));
     EXPECT_EQ(font.StripGlyphCount(), 0u);
 }
@@ -115,6 +120,7 @@ TEST(BitmapFont, RefusesAStripWithoutInkAndDropsOldGlyphs) {
 // Ink that lies only in the bottom row of the ink box (an underscore) is a glyph of its own;
 // later glyphs keep their places.
 TEST(BitmapFont, GlyphInkedOnlyInTheBottomRowKeepsItsPlace) {
+    C_RENDER_CONTEXT context;
     C_STRIP_DESIGN design;
     design.widths = {3, 5, 2};
     auto strip = MakeStrip(design);
@@ -126,18 +132,19 @@ TEST(BitmapFont, GlyphInkedOnlyInTheBottomRowKeepsItsPlace) {
         }
     }
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*strip));
+    ASSERT_TRUE(font.BuildGlyphs(context, *strip));
     ASSERT_EQ(font.StripGlyphCount(), 3u);
     EXPECT_EQ(font.Advance(1), 5);
     EXPECT_EQ(font.Advance(2), 2);
 }
 
 TEST(BitmapFont, KeepsAtMost256Glyphs) {
+    C_RENDER_CONTEXT context;
     C_STRIP_DESIGN design;
     design.widths.assign(300, 1);
     design.inkRows = 2;
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
     EXPECT_EQ(font.StripGlyphCount(), 256u);
     EXPECT_TRUE(font.HasGlyph(255));
 }
@@ -146,7 +153,7 @@ TEST_F(FontWithView, TwentyFourBitStripGetsTransparentBackgroundAndOpaqueInk) {
     C_STRIP_DESIGN design;
     design.widths = {3, 20};
     design.inkRows = 10;  // side 16: the second glyph is wider than its texture
-    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(m_font.BuildGlyphs(m_context, *MakeStrip(design)));
     ASSERT_EQ(m_font.GlyphSide(), 16u);
     const C_TEXTURE* texture = m_font.Glyph(0)->Mesh()->Texture(0);
     ASSERT_NE(texture, nullptr);
@@ -177,27 +184,29 @@ TEST_F(FontWithView, ThirtyTwoBitStripKeepsItsAlpha) {
         design.layout = layout;
         design.background = 0x00000000;
         design.ink = 0x80FF4020;
-        ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
+        ASSERT_TRUE(m_font.BuildGlyphs(m_context, *MakeStrip(design)));
         EXPECT_EQ(Texel(0, 0, 0), 0x80FF4020u);
         EXPECT_EQ(Texel(0, 2, 0), 0x00000000u);
     }
 }
 
 TEST(BitmapFont, WithoutAViewGlyphsMeasureButHaveNoTexture) {
+    C_RENDER_CONTEXT context;
     C_STRIP_DESIGN design;
     design.widths = {4};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
     ASSERT_NE(font.Glyph(0), nullptr);
     EXPECT_EQ(font.Glyph(0)->Mesh()->Texture(0), nullptr);
     EXPECT_EQ(font.Advance(0), 4);
 }
 
 TEST(BitmapFont, MapsRangesToTheNextGlyphsInStripOrder) {
+    C_RENDER_CONTEXT context;
     C_STRIP_DESIGN design;
     design.widths = {1, 2, 3, 4};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
     // Before any mapping glyph i is byte i.
     EXPECT_EQ(font.Advance(3), 4);
 
@@ -229,11 +238,12 @@ TEST(BitmapFont, MapsRangesToTheNextGlyphsInStripOrder) {
 }
 
 TEST(BitmapFont, WidthsFollowTheDrawingRule) {
+    C_RENDER_CONTEXT context;
     // 'A' 10 wide, 'B' 7 wide, spacing 1, space 12; '#' has no glyph.
     C_STRIP_DESIGN design;
     design.widths = {10, 7};
     C_BITMAP_FONT font;
-    ASSERT_TRUE(font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(font.BuildGlyphs(context, *MakeStrip(design)));
     font.BeginMapping();
     font.MapRange('A', 'B');
     font.CommitMapping();
@@ -261,7 +271,7 @@ TEST(BitmapFont, WidthsFollowTheDrawingRule) {
 TEST_F(FontWithView, DrawPlacesGlyphCopiesUnderTheTarget) {
     C_STRIP_DESIGN design;
     design.widths = {10, 7};
-    ASSERT_TRUE(m_font.BuildGlyphs(*MakeStrip(design)));
+    ASSERT_TRUE(m_font.BuildGlyphs(m_context, *MakeStrip(design)));
     m_font.BeginMapping();
     m_font.MapRange('A', 'B');
     m_font.CommitMapping();
@@ -295,15 +305,15 @@ TEST_F(FontWithView, DrawPlacesGlyphCopiesUnderTheTarget) {
 }
 
 TEST_F(FontWithView, GlyphCopiesGoWithTheirTarget) {
-    auto font = MakeUniformFont(5);
+    auto font = MakeUniformFont(m_context, 5);
     ASSERT_NE(font, nullptr);
-    const size_t textures = C_TEXTURE::ListedCount();
+    const size_t textures = m_context.TextureCount();
     auto* label = new C_GRO3D();
     EXPECT_EQ(font->Draw(label, "Hello", 0, 0), 5 * 5 + 4);
     EXPECT_EQ(label->Children().Count(), 5);
     delete label;  // deletes the copies (the sanitizer build checks for leaks)
     font->SetTarget(nullptr);
-    EXPECT_EQ(C_TEXTURE::ListedCount(), textures);
+    EXPECT_EQ(m_context.TextureCount(), textures);
     // Without a target Draw only measures.
     EXPECT_EQ(font->Draw("Hi", 3, 4), 11);
     // Copies hold their own references: they outlive the font's glyphs.
@@ -315,6 +325,7 @@ TEST_F(FontWithView, GlyphCopiesGoWithTheirTarget) {
 }
 
 TEST(BitmapFont, EditionsNameTheirStripsAndRanges) {
+    C_RENDER_CONTEXT context;
     struct Case {
         int edition;
         const char* strip;
@@ -338,7 +349,7 @@ TEST(BitmapFont, EditionsNameTheirStripsAndRanges) {
     EXPECT_EQ(FontEdition(0), nullptr);
     EXPECT_EQ(FontEdition(3), nullptr);
     C_BITMAP_FONT font;
-    EXPECT_FALSE(font.LoadEdition(3));
+    EXPECT_FALSE(font.LoadEdition(context, 3));
 }
 
 // A 32-bit TGA of PICTURE (which must be Abgr, as the TGA reader gives it back).
@@ -365,6 +376,7 @@ std::string TgaBytes(const C_PICTURE& picture) {
 
 // The edition strip is found from the program folder and its ranges mapped in strip order.
 TEST(BitmapFont, LoadEditionMapsTheStripFromTheDataTree) {
+    C_RENDER_CONTEXT context;
     namespace fs = std::filesystem;
     std::string root = (fs::temp_directory_path() / "vorn_font_XXXXXX").string();
     ASSERT_NE(::mkdtemp(root.data()), nullptr);
@@ -385,7 +397,7 @@ TEST(BitmapFont, LoadEditionMapsTheStripFromTheDataTree) {
     platform::ForgetResolvedFolders();
 
     C_BITMAP_FONT font;
-    const bool loaded = font.LoadEdition(2);
+    const bool loaded = font.LoadEdition(context, 2);
     struct Mapped {
         uint8_t byte;
         int32_t advance;  // 0: no glyph
@@ -395,7 +407,7 @@ TEST(BitmapFont, LoadEditionMapsTheStripFromTheDataTree) {
         seen.push_back({byte, font.Advance(byte)});
     }
     // A strip that cannot be had leaves the font without glyphs.
-    const bool missing = font.LoadEdition(1);
+    const bool missing = font.LoadEdition(context, 1);
     const bool anyLeft = font.HasGlyph('A');
     fs::current_path(previous);
     fs::remove_all(root);

@@ -52,14 +52,15 @@ TEST(FontRender, LabelShowsUprightGlyphsAtTheirPenPositions) {
     std::string error;
     auto renderer = C_GOLDEN_RENDERER::Create(96, 32, &error, false);
     ASSERT_NE(renderer, nullptr) << error;
-    auto view = renderer->TakeView();
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = renderer->TakeView(context);
     ASSERT_NE(view, nullptr);
     view->SetClearColor(kClear);
     C_CAMERA screen;
     screen.SetScreenProjection(96, 32);
     {
         C_BITMAP_FONT font;
-        ASSERT_TRUE(font.BuildGlyphs(*PixelArtStrip()));
+        ASSERT_TRUE(font.BuildGlyphs(context, *PixelArtStrip()));
         font.BeginMapping();
         font.MapRange('V', 'V');
         font.MapRange('O', 'O');
@@ -104,7 +105,7 @@ TEST(FontRender, LabelShowsUprightGlyphsAtTheirPenPositions) {
         EXPECT_EQ(image.Argb(4 + 45 + 12, 6 + 14) & 0xFFFFFF, kClear & 0xFFFFFF);
         EXPECT_EQ(image.Argb(2, 2) & 0xFFFFFF, kClear & 0xFFFFFF);
     }
-    view.reset();
+    context.DestroyView();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/pictures/picture.h"
+#include "engine/render/render_context.h"
 #include "gui/bitmap_font.h"
 
 struct C_STRIP_DESIGN {
@@ -68,13 +69,13 @@ inline std::unique_ptr<C_PICTURE> MakeStrip(const C_STRIP_DESIGN& design) {
 }
 
 // A font (spacing 1, space width 12) whose bytes FIRST .. LAST all have glyphs ADVANCE pixels
-// wide; null when the strip is refused.
-inline std::unique_ptr<C_BITMAP_FONT> MakeUniformFont(uint32_t advance, uint8_t first = 33,
-                                                      uint8_t last = 126) {
+// wide, built in CONTEXT; null when the strip is refused.
+inline std::unique_ptr<C_BITMAP_FONT> MakeUniformFont(C_RENDER_CONTEXT& context, uint32_t advance,
+                                                      uint8_t first = 33, uint8_t last = 126) {
     C_STRIP_DESIGN design;
     design.widths.assign(size_t{last} - first + 1, advance);
     auto font = std::make_unique<C_BITMAP_FONT>();
-    if (!font->BuildGlyphs(*MakeStrip(design))) {
+    if (!font->BuildGlyphs(context, *MakeStrip(design))) {
         return nullptr;
     }
     font->BeginMapping();

@@ -11,6 +11,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
@@ -24,11 +25,12 @@ std::string LevelFolder(const char* name) {
     return std::string(VORN_FIXTURES_DIR) + "/level/levels/" + name + "/";
 }
 
-std::unique_ptr<C_VIEW> MakeView(uint32_t width, uint32_t height) {
+// A ready view of WIDTH x HEIGHT on the recording device, as CONTEXT's view.
+C_VIEW* MakeView(C_RENDER_CONTEXT& context, uint32_t width, uint32_t height) {
     C_VIEW_SETTINGS settings;
     settings.width = width;
     settings.height = height;
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), settings);
+    C_VIEW* view = context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), settings);
     if (view) {
         view->SetReady(true);
     }
@@ -41,15 +43,16 @@ int32_t ChildCount(const C_NODE* node) {
 
 class LevelLoadingTest : public testing::Test {
 protected:
-    void SetUp() override { m_view = MakeView(1024, 768); }
-    std::unique_ptr<C_VIEW> m_view;
+    void SetUp() override { m_view = MakeView(m_context, 1024, 768); }
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
 };
 
 TEST_F(LevelLoadingTest, RoomLoadsEveryPart) {
-    C_VORN_LEVEL level;
+    C_VORN_LEVEL level(m_context);
     std::string order;
     level.SetStepObserver([&order](const char* file) { order += std::string(file) + " "; });
-    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("room")));
+    ASSERT_TRUE(level.Load(m_view, LevelFolder("room")));
     EXPECT_EQ(order,
               "Screen.bmp Roads.VRD Level.x Cam.vz Lights.vz Grounds.vni cLevel.x AAE.grL "
               "recalage.vni graph passages.vni zones&p.gtm Click.vz Sounds.arL ");
@@ -106,8 +109,8 @@ TEST_F(LevelLoadingTest, RoomLoadsEveryPart) {
 }
 
 TEST_F(LevelLoadingTest, ClicksFindTheGroundThroughTheClickMap) {
-    C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("room")));
+    C_VORN_LEVEL level(m_context);
+    ASSERT_TRUE(level.Load(m_view, LevelFolder("room")));
     // The left half is walkable; the raised click plate (y 20) covers x < 0 and takes its
     // height from the ground below.
     C_VECTOR3 point;
@@ -124,8 +127,8 @@ TEST_F(LevelLoadingTest, ClicksFindTheGroundThroughTheClickMap) {
 }
 
 TEST_F(LevelLoadingTest, SceneComesFromZLevelWhenLevelIsMissing) {
-    C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("zlevel_only")));
+    C_VORN_LEVEL level(m_context);
+    ASSERT_TRUE(level.Load(m_view, LevelFolder("zlevel_only")));
     ASSERT_NE(level.SceneMesh(), nullptr);
     EXPECT_NE(level.SceneMesh()->FindByName("FLOOR"), nullptr);
     EXPECT_EQ(level.ScreenPicture(), nullptr);
@@ -134,8 +137,8 @@ TEST_F(LevelLoadingTest, SceneComesFromZLevelWhenLevelIsMissing) {
 }
 
 TEST_F(LevelLoadingTest, PlainCameraFileIsNeverRead) {
-    C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(m_view.get(), LevelFolder("plain_camera")));
+    C_VORN_LEVEL level(m_context);
+    ASSERT_TRUE(level.Load(m_view, LevelFolder("plain_camera")));
     ASSERT_NE(level.SceneMesh(), nullptr);
     EXPECT_EQ(level.Camera(), nullptr);
     EXPECT_EQ(level.Lights().Count(), 0);
@@ -144,9 +147,10 @@ TEST_F(LevelLoadingTest, PlainCameraFileIsNeverRead) {
 }
 
 TEST(LevelLoading, NarrowViewCutsTheScreenInto64PixelTiles) {
-    const std::unique_ptr<C_VIEW> view = MakeView(800, 600);
-    C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(view.get(), LevelFolder("room")));
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = MakeView(context, 800, 600);
+    C_VORN_LEVEL level(context);
+    ASSERT_TRUE(level.Load(view, LevelFolder("room")));
     EXPECT_EQ(level.ScreenTileSize(), 64u);
     // 130 x 70: three columns of two rows, row by row (a picture read as 70 x 130 would also
     // make six tiles, so the places tell).
@@ -162,9 +166,10 @@ TEST(LevelLoading, NarrowViewCutsTheScreenInto64PixelTiles) {
 }
 
 TEST(LevelLoading, ScreenRaysUseTheViewsWidthAndHeight) {
-    const std::unique_ptr<C_VIEW> view = MakeView(800, 600);
-    C_VORN_LEVEL level;
-    ASSERT_TRUE(level.Load(view.get(), LevelFolder("room")));
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = MakeView(context, 800, 600);
+    C_VORN_LEVEL level(context);
+    ASSERT_TRUE(level.Load(view, LevelFolder("room")));
     ASSERT_NE(level.Camera(), nullptr);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{799, 599}, std::pair{700, 100}}) {
         C_VECTOR3 origin, direction, expectedOrigin, expectedDirection;
@@ -178,9 +183,10 @@ TEST(LevelLoading, ScreenRaysUseTheViewsWidthAndHeight) {
 }
 
 TEST(LevelLoading, EmptyFolderGivesAnEmptyLevel) {
+    C_RENDER_CONTEXT context;
     const fs::path folder = fs::path(testing::TempDir()) / "vorn_level_empty";
     fs::create_directories(folder);
-    C_VORN_LEVEL level;
+    C_VORN_LEVEL level(context);
     // No separator at the end: the level adds one.
     EXPECT_TRUE(level.Load(nullptr, folder.string()));
     EXPECT_EQ(level.Folder().back(), '\\');
@@ -289,10 +295,11 @@ TEST_F(BackgroundAnimationTest, StartNowAndHiddenNodes) {
 }
 
 TEST(LevelLifetime, DeletingTheLevelDropsItsBackgroundEntries) {
+    C_RENDER_CONTEXT context;
     C_ANIMATION* animation = EmptyAnimation();
     const size_t before = C_DEFAULT_ANIMATIONS::Instance().Count();
     {
-        C_VORN_LEVEL level;
+        C_VORN_LEVEL level(context);
         ASSERT_TRUE(level.Load(nullptr, LevelFolder("room")));
         C_NODE* floor = level.SceneMesh()->FindByName("FLOOR");
         ASSERT_NE(floor, nullptr);

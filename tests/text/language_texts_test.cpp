@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "gui/bitmap_font.h"
@@ -43,9 +44,10 @@ void ExpectSameTables(const C_TEXT_TABLE& a, const C_TEXT_TABLE& b) {
 class LevelTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_font = MakeUniformFont(9);
+        m_font = MakeUniformFont(m_context, 9);
         ASSERT_NE(m_font, nullptr);
     }
+    C_RENDER_CONTEXT m_context;  // without a view: the glyphs only measure
     std::unique_ptr<C_BITMAP_FONT> m_font;
     C_LEVEL_TEXTS m_texts;
 };
@@ -133,8 +135,9 @@ TEST(InterfaceTexts, LoadsTheLanguageTable) {
 }
 
 TEST(ObjectCatalogue, NumbersNamesAndTexts) {
+    C_RENDER_CONTEXT context;
     C_OBJECT_CATALOGUE catalogue;
-    ASSERT_TRUE(catalogue.LoadObjectCatalogue("ee", kBase));
+    ASSERT_TRUE(catalogue.LoadObjectCatalogue(context, "ee", kBase));
     ASSERT_EQ(catalogue.Count(), 4);
     struct Case {
         const char* asked;
@@ -164,30 +167,31 @@ TEST(ObjectCatalogue, NumbersNamesAndTexts) {
 
     catalogue.Clear();
     EXPECT_EQ(catalogue.Count(), 0);
-    EXPECT_FALSE(catalogue.LoadObjectCatalogue("ee", kData + "Nowhere/"));
+    EXPECT_FALSE(catalogue.LoadObjectCatalogue(context, "ee", kData + "Nowhere/"));
     EXPECT_EQ(catalogue.Count(), 0);
 }
 
 class WithView : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
+        m_view = m_context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
-        m_textures = C_TEXTURE::ListedCount();
+        m_textures = m_context.TextureCount();
     }
     void TearDown() override {
         g_objectCatalogue.Clear();
         g_interfaceTexts.Clear();
-        EXPECT_EQ(C_TEXTURE::ListedCount(), m_textures);
-        m_view.reset();
+        EXPECT_EQ(m_context.TextureCount(), m_textures);
+        m_context.DestroyView();
     }
-    std::unique_ptr<C_VIEW> m_view;
+    C_RENDER_CONTEXT m_context;
+    C_VIEW* m_view = nullptr;
     size_t m_textures = 0;
 };
 
 TEST_F(WithView, IconsArePicturesNamedByTheIconTable) {
     C_OBJECT_CATALOGUE catalogue;
-    ASSERT_TRUE(catalogue.LoadObjectCatalogue("ee", kBase));
+    ASSERT_TRUE(catalogue.LoadObjectCatalogue(m_context, "ee", kBase));
     const C_TEXTURE* key = catalogue.ObjectIcon(0);
     const C_TEXTURE* lamp = catalogue.ObjectIcon(1);
     ASSERT_NE(key, nullptr);
@@ -201,7 +205,7 @@ TEST_F(WithView, IconsArePicturesNamedByTheIconTable) {
     EXPECT_EQ(catalogue.ObjectIcon(4), nullptr);
     EXPECT_EQ(catalogue.ObjectIcon(-1), nullptr);
     // Loading again releases the icons it replaces (TearDown counts the textures).
-    ASSERT_TRUE(catalogue.LoadObjectCatalogue("ee", kBase));
+    ASSERT_TRUE(catalogue.LoadObjectCatalogue(m_context, "ee", kBase));
     EXPECT_NE(catalogue.ObjectIcon(0), nullptr);
 }
 
@@ -214,7 +218,7 @@ protected:
         ASSERT_NE(::mkdtemp(m_folder.data()), nullptr);
         m_store = m_folder + "/registry.ini";
         ::setenv("VORN_REGISTRY", m_store.c_str(), 1);
-        m_font = MakeUniformFont(9);
+        m_font = MakeUniformFont(m_context, 9);
         ASSERT_NE(m_font, nullptr);
     }
     void TearDown() override {
@@ -237,7 +241,7 @@ protected:
 };
 
 TEST_F(LanguageChange, SwitchesEveryTableAndStoresTheCode) {
-    ASSERT_TRUE(g_objectCatalogue.LoadObjectCatalogue("ee", kBase));
+    ASSERT_TRUE(g_objectCatalogue.LoadObjectCatalogue(m_context, "ee", kBase));
     ASSERT_TRUE(g_interfaceTexts.Load("ee", kBase));
     C_LEVEL_TEXTS level;
     level.LoadForLanguage(kLevel, "ee", m_font.get());

@@ -31,9 +31,10 @@ std::string TenLetterWords(size_t first, size_t count, char separator = ' ') {
 class TextWrap : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_font = MakeUniformFont(9);
+        m_font = MakeUniformFont(m_context, 9);
         ASSERT_NE(m_font, nullptr);
     }
+    C_RENDER_CONTEXT m_context;  // without a view: the glyphs only measure
     std::unique_ptr<C_BITMAP_FONT> m_font;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/formats/ase_reader.h"
 #include "engine/scene/camera.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
 #include "engine/render/view.h"
@@ -243,24 +244,26 @@ std::unique_ptr<C_LEVEL_RENDERER> C_LEVEL_RENDERER::Create() {
     C_VIEW_SETTINGS viewSettings;
     viewSettings.width = kWidth;
     viewSettings.height = kHeight;
-    renderer->m_view = C_VIEW::Create(std::move(device), viewSettings);
-    if (!renderer->m_view) {
+    renderer->m_context = std::make_unique<C_RENDER_CONTEXT>();
+    C_VIEW* view = renderer->m_context->CreateView(std::move(device), viewSettings);
+    if (!view) {
         std::fputs("demogen: the OpenGL view cannot be made\n", stderr);
         return nullptr;
     }
-    renderer->m_view->SetReady(true);
+    view->SetReady(true);
     return renderer;
 }
 
 // The view goes before the window its context lives in.
 C_LEVEL_RENDERER::~C_LEVEL_RENDERER() {
     const C_DRIVER_ALLOCATIONS driver;
-    m_view.reset();
+    m_context.reset();
     m_window.reset();
 }
 
 bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PICTURES* out) {
-    C_VIEW* view = m_view.get();
+    C_RENDER_CONTEXT& context = *m_context;
+    C_VIEW* view = context.View();
     C_GL_DEVICE* gl = m_device;
     view->SetClearColor(request.clearColor);
     const std::string& cam = *request.cameraText;
@@ -269,8 +272,9 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
     C_ASE_CAMERA_READER cameraReader;
     const std::unique_ptr<C_CAMERA> camera =
         cameraReader.LoadFromMemory(cam.data(), static_cast<uint32_t>(cam.size()));
-    const std::unique_ptr<C_GRO3D> scene(ParseXText(
-        "Level.x", sceneText.data(), static_cast<uint32_t>(sceneText.size()), true, false));
+    const std::unique_ptr<C_GRO3D> scene(ParseXText(context, "Level.x", sceneText.data(),
+                                                    static_cast<uint32_t>(sceneText.size()), true,
+                                                    false));
     if (!camera || !scene) {
         std::fputs("demogen: the level's scene or camera does not read back\n", stderr);
         return false;
@@ -278,7 +282,7 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
     std::vector<uint8_t> rgba;
     {
         const C_DRIVER_ALLOCATIONS driver;
-        C_LIGHT_GROUP group;
+        C_LIGHT_GROUP group(context);
         group.LoadFromMemory(lights.data(), static_cast<uint32_t>(lights.size()));
         group.ShineOn(scene.get());
         scene->ComputeBounds(false);

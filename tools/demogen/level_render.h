@@ -28,7 +28,7 @@ namespace platform {
 class C_GL_WINDOW;
 }
 class C_GL_DEVICE;
-class C_VIEW;
+class C_RENDER_CONTEXT;
 
 // The headless window and view the pictures are drawn in, made once for all the levels (a GL
 // driver loaded and unloaded per level would cost time and leave its allocations behind).
@@ -48,7 +48,7 @@ private:
     C_LEVEL_RENDERER() = default;
 
     std::unique_ptr<platform::C_GL_WINDOW> m_window;
-    std::unique_ptr<C_VIEW> m_view;  // owns the device
+    std::unique_ptr<C_RENDER_CONTEXT> m_context;  // owns the view, which owns the device
     C_GL_DEVICE* m_device = nullptr;
 };
 

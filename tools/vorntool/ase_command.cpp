@@ -9,6 +9,7 @@
 #include "engine/formats/ase_reader.h"
 #include "engine/scene/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/node.h"
 #include "io/vz_codec.h"
 #include "tools/vorntool/json_engine.h"
@@ -36,9 +37,10 @@ void WriteCamera(C_JSON_WRITER& json, std::string_view text) {
     json.EndObject();
 }
 
-// Registers the lights in the slots of this process, which holds no other light: a fresh set.
+// Registers the lights in the slots of a context of their own, without a view: a fresh set.
 void WriteLights(C_JSON_WRITER& json, std::string_view text) {
-    C_LIGHT_GROUP group;
+    C_RENDER_CONTEXT context;
+    C_LIGHT_GROUP group(context);
     group.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
     json.BeginArray();
     for (int32_t i = 0; i < group.Count(); ++i) {

@@ -21,6 +21,7 @@
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
@@ -41,15 +42,14 @@ constexpr uint32_t kScreenHeight = 768;
 
 // ---- loading ----------------------------------------------------------------------------------
 
-std::unique_ptr<C_VIEW> RecordingView() {
+// A view of the screen's size on the recording device, as CONTEXT's view.
+void MakeRecordingView(C_RENDER_CONTEXT& context) {
     C_VIEW_SETTINGS settings;
     settings.width = kScreenWidth;
     settings.height = kScreenHeight;
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), settings);
-    if (view) {
+    if (C_VIEW* view = context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), settings)) {
         view->SetReady(true);
     }
-    return view;
 }
 
 std::string FolderOf(const char* dir) {
@@ -80,21 +80,22 @@ std::string LanguageOf(const std::string& folder, const char* code) {
     return codes.empty() ? std::string() : codes.front();
 }
 
-// The level of DIR loaded for VIEW, with the texts of LANGUAGE; null (with a message) when DIR
-// is not a folder.
-std::unique_ptr<C_VORN_LEVEL> LoadLevelFolder(const char* command, const char* dir, C_VIEW* view,
+// The level of DIR loaded in CONTEXT for its view, with the texts of LANGUAGE; null (with a
+// message) when DIR is not a folder.
+std::unique_ptr<C_VORN_LEVEL> LoadLevelFolder(const char* command, const char* dir,
+                                              C_RENDER_CONTEXT& context,
                                               const std::string& language) {
     std::error_code error;
     if (!fs::is_directory(dir, error)) {
         ToolFail("%s: %s: not a folder", command, dir);
         return nullptr;
     }
-    auto level = std::make_unique<C_VORN_LEVEL>();
+    auto level = std::make_unique<C_VORN_LEVEL>(context);
     const std::string folder = FolderOf(dir);
     if (!language.empty()) {
         level->Texts().LoadForLanguage(folder, language, nullptr);
     }
-    level->Load(view, folder);
+    level->Load(context.View(), folder);
     return level;
 }
 
@@ -153,9 +154,10 @@ int RunLevel(int argc, char** argv) {
     if (dir == nullptr) {
         return ToolUsage("level", "a level folder is needed");
     }
-    const std::unique_ptr<C_VIEW> view = RecordingView();
+    C_RENDER_CONTEXT context;
+    MakeRecordingView(context);
     const std::string language = LanguageOf(FolderOf(dir), code);
-    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("level", dir, view.get(), language);
+    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("level", dir, context, language);
     if (!level) {
         return 1;
     }
@@ -295,8 +297,9 @@ int RunClick(int argc, char** argv) {
     if (argc != 4 || !ParseInt(argv[2], &x) || !ParseInt(argv[3], &y)) {
         return ToolUsage("click", "a level folder and a pixel X Y are needed");
     }
-    const std::unique_ptr<C_VIEW> view = RecordingView();
-    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("click", argv[1], view.get(), "");
+    C_RENDER_CONTEXT context;
+    MakeRecordingView(context);
+    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("click", argv[1], context, "");
     if (!level) {
         return 1;
     }
@@ -590,8 +593,9 @@ int RunCheck(int argc, char** argv) {
     if (argc != 2) {
         return ToolUsage("check", "one level folder is needed");
     }
-    const std::unique_ptr<C_VIEW> view = RecordingView();
-    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("check", argv[1], view.get(), "");
+    C_RENDER_CONTEXT context;
+    MakeRecordingView(context);
+    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("check", argv[1], context, "");
     if (!level) {
         return 1;
     }
@@ -859,7 +863,8 @@ int RunRender(int argc, char** argv) {
     C_VIEW_SETTINGS viewSettings;
     viewSettings.width = kScreenWidth;
     viewSettings.height = kScreenHeight;
-    const std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::move(device), viewSettings);
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = context.CreateView(std::move(device), viewSettings);
     if (!view) {
         return ToolFail("render: the OpenGL device cannot be initialised");
     }
@@ -868,7 +873,7 @@ int RunRender(int argc, char** argv) {
 
     std::vector<uint8_t> rgba;
     {
-        const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("render", dir, view.get(), "");
+        const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("render", dir, context, "");
         if (!level) {
             return 1;
         }

@@ -16,6 +16,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "engine/render/gl/gl_device.h"
@@ -34,15 +35,13 @@ namespace {
 
 constexpr const char* kModelWhat = "a model the engine reads";
 
-// Textures load only on a device: the recording one stands in, so a texture file that can be
-// read and decoded shows its resolved path.
-std::unique_ptr<C_VIEW> TextureView() {
-    std::unique_ptr<C_VIEW> view =
-        C_VIEW::Create(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
-    if (view) {
+// Textures load only on a device: the recording one stands in as CONTEXT's view, so a texture
+// file that can be read and decoded shows its resolved path.
+void MakeTextureView(C_RENDER_CONTEXT& context) {
+    if (C_VIEW* view =
+            context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{})) {
         view->SetReady(true);
     }
-    return view;
 }
 
 void WriteMesh(C_JSON_WRITER& json, const C_MESH& mesh) {
@@ -160,8 +159,9 @@ int RunModel(int argc, char** argv) {
     if (file == nullptr) {
         return ToolUsage("model", "expects one file");
     }
-    const std::unique_ptr<C_VIEW> view = TextureView();
-    const std::unique_ptr<C_GRO3D> root(LoadModel(file, true, animation));
+    C_RENDER_CONTEXT context;
+    MakeTextureView(context);
+    const std::unique_ptr<C_GRO3D> root(LoadModel(context, file, true, animation));
     if (!root) {
         return ToolFailReading(file, kModelWhat);
     }
@@ -194,11 +194,13 @@ int RunSample(int argc, char** argv) {
     if (count != 4 || !ParseNumber(args[3], &time) || time < 0.0 || time > 4.0e9) {
         return ToolUsage("sample", "expects MODEL ANIMFILE NODE TIME_MS");
     }
-    const std::unique_ptr<C_GRO3D> model(LoadModel(args[0], true, false));
+    // No view: the model is read without its textures.
+    C_RENDER_CONTEXT context;
+    const std::unique_ptr<C_GRO3D> model(LoadModel(context, args[0], true, false));
     if (!model) {
         return ToolFailReading(args[0], kModelWhat);
     }
-    C_GRO3D* animTree = LoadModel(args[1], false, true);
+    C_GRO3D* animTree = LoadModel(context, args[1], false, true);
     if (animTree == nullptr) {
         return ToolFailReading(args[1], "an animation file the engine reads");
     }
@@ -244,7 +246,9 @@ int RunMorph(int argc, char** argv) {
     if (file == nullptr) {
         return ToolUsage("morph", "expects one file");
     }
-    std::unique_ptr<C_MORPH> morph = ReadMorphFile(file);
+    // No view: the targets are read without their textures.
+    C_RENDER_CONTEXT context;
+    std::unique_ptr<C_MORPH> morph = ReadMorphFile(context, file);
     if (!morph) {
         return ToolFailReading(file, "a morph file the engine reads");
     }
@@ -308,9 +312,9 @@ int RunMorph(int argc, char** argv) {
 }
 
 // Plays ANIMATION_FILE on MODEL for TIME_MS; the animation stays attached until released.
-TM_REF<C_ANIMATION> PlayOn(C_GRO3D* model, const std::string& animationFile, double timeMs,
-                           std::string* error) {
-    C_GRO3D* tree = LoadModel(animationFile.c_str(), false, true);
+TM_REF<C_ANIMATION> PlayOn(C_RENDER_CONTEXT& context, C_GRO3D* model,
+                           const std::string& animationFile, double timeMs, std::string* error) {
+    C_GRO3D* tree = LoadModel(context, animationFile.c_str(), false, true);
     if (tree == nullptr) {
         *error = animationFile + ": cannot be read";
         return {};
@@ -350,7 +354,8 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
     C_VIEW_SETTINGS viewSettings;
     viewSettings.width = request.width;
     viewSettings.height = request.height;
-    std::unique_ptr<C_VIEW> view = C_VIEW::Create(std::move(device), viewSettings);
+    C_RENDER_CONTEXT context;
+    C_VIEW* view = context.CreateView(std::move(device), viewSettings);
     if (!view) {
         *error = "the OpenGL device cannot be initialised";
         return false;
@@ -360,21 +365,21 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
 
     bool ok = false;
     {
-        std::unique_ptr<C_GRO3D> model(LoadModel(request.model.c_str(), true, false));
+        std::unique_ptr<C_GRO3D> model(LoadModel(context, request.model.c_str(), true, false));
         if (!model) {
             *error = request.model + ": cannot be read";
             return false;
         }
         TM_REF<C_ANIMATION> animation;
         if (!request.animation.empty()) {
-            animation = PlayOn(model.get(), request.animation, request.timeMs, error);
+            animation = PlayOn(context, model.get(), request.animation, request.timeMs, error);
             if (!animation) {
                 return false;
             }
         }
         std::unique_ptr<C_MORPH> morph;
         if (!request.morph.empty()) {
-            morph = ReadMorphFile(request.morph.c_str());
+            morph = ReadMorphFile(context, request.morph.c_str());
             C_MESH* mesh = FirstMesh(model.get());
             if (!morph || mesh == nullptr) {
                 *error = request.morph + ": cannot be read";
@@ -398,7 +403,7 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
         camera.SetPerspective(
             0.7853982f, static_cast<float>(request.width) / static_cast<float>(request.height),
             0.05f * r, 10.0f * r);
-        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New());
+        TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(context));
         C_DEVICE_LIGHT data = light->Data();
         data.type = d3d::LIGHT_DIRECTIONAL;
         data.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
