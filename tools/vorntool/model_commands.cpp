@@ -3,6 +3,7 @@
 // picture of a model drawn headless.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,22 +11,23 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
+#include "engine/animation/morph.h"
+#include "engine/formats/model_loader.h"
+#include "engine/formats/morph_file.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/formats/model_loader.h"
-#include "engine/animation/morph.h"
-#include "engine/formats/morph_file.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 #ifdef VORN_TOOL_GL
 #include "engine/render/gl/gl_device.h"
 #include "platform/window.h"
 #endif
-#include "engine/scene/camera.h"
-#include "engine/render/light.h"
 #include "engine/pictures/png_writer.h"
+#include "engine/render/light.h"
+#include "engine/scene/camera.h"
+#include "io/warnings.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -163,7 +165,16 @@ int RunModel(int argc, char** argv) {
         return ToolUsage("model", "expects one file");
     }
     const std::unique_ptr<C_VIEW> view = TextureView();
-    const std::unique_ptr<C_GRO3D> root(LoadModel(file, true, animation));
+    // What the reader skipped goes to stderr, one line each; stdout keeps the JSON alone.
+    C_WARNING_LIST warnings;
+    std::unique_ptr<C_GRO3D> root;
+    {
+        const C_WARNING_SCOPE scope(&warnings);
+        root.reset(LoadModel(file, true, animation));
+    }
+    for (const C_WARNING& warning : warnings.Warnings()) {
+        std::fprintf(stderr, "%s\n", warning.Text().c_str());
+    }
     if (!root) {
         return ToolFailReading(file, kModelWhat);
     }
