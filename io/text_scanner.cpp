@@ -381,3 +381,21 @@ uint32_t C_TEXT_SCANNER::CountLines() {
     m_cursor = m_start;
     return count;
 }
+
+uint32_t C_TEXT_SCANNER::LineAt(uint32_t position) const {
+    const char* const stop = m_start + (position < m_length ? position : m_length);
+    uint32_t line = 1;
+    for (const char* p = m_start; p < stop; ++p) {
+        line += *p == m_lineEndFirst ? 1 : 0;
+    }
+    return line;
+}
+
+bool C_TEXT_SCANNER::OnlySeparatorsFrom(uint32_t position) const {
+    for (const char* p = m_start + (position < m_length ? position : m_length); p < m_end; ++p) {
+        if (!m_isSeparator[static_cast<uint8_t>(*p)] && *p != '\r' && *p != '\n') {
+            return false;
+        }
+    }
+    return true;
+}

@@ -62,6 +62,17 @@ public:
     // cursor at the start.
     uint32_t CountLines();
 
+    // The line (counted from 1) that holds the byte at POSITION (a position past the end counts
+    // as the end): the line ends before it, plus one. It counts from the start on every call, so
+    // it is for reports (a warning's line), not for reading.
+    uint32_t LineAt(uint32_t position) const;
+    // The line of the cursor.
+    uint32_t Line() const { return LineAt(Position()); }
+    // Whether the text from POSITION on holds only separators and line-end characters: after a
+    // ReadWord from POSITION failed, true says the text ended and false that the word was too
+    // long for its buffer.
+    bool OnlySeparatorsFrom(uint32_t position) const;
+
     const char* Start() const { return m_start; }
     const char* End() const { return m_end; }
     uint32_t Length() const { return m_length; }

@@ -7,6 +7,7 @@
 #include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::optional<C_VECTOR3> HitBelow(C_GRO3D* node, const C_VECTOR3& origin) {
 bool C_LEVEL_GROUNDS::LoadGrounds(const char* name, C_GRO3D* sceneMesh) {
     bool found = false;
     if (!ParseWholeFile(name, [&](const char* data, uint32_t size) {
-            found = LoadGroundsFromMemory(data, size, sceneMesh);
+            found = LoadGroundsFromMemory(data, size, sceneMesh, name);
         })) {
         // No file still gives the level its (empty) ground node.
         return LoadGroundsFromMemory(nullptr, 0, sceneMesh);
@@ -37,7 +38,8 @@ bool C_LEVEL_GROUNDS::LoadGrounds(const char* name, C_GRO3D* sceneMesh) {
     return found;
 }
 
-bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size, C_GRO3D* sceneMesh) {
+bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size, C_GRO3D* sceneMesh,
+                                            std::string_view fileName) {
     if (sceneMesh == nullptr) {
         return false;
     }
@@ -46,7 +48,7 @@ bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size, C_G
         C_TEXT_SCANNER scanner(data, size);
         scanner.SetSeparators(" ,\t\r\n");
         char word[kWordSize];
-        while (scanner.ReadWord(word, kWordSize)) {
+        while (ReadWordOrWarn(scanner, word, kWordSize, fileName)) {
             if (std::strcmp(word, "//") == 0) {
                 if (!scanner.NextLine()) {
                     break;
@@ -56,8 +58,12 @@ bool C_LEVEL_GROUNDS::LoadGroundsFromMemory(const char* data, uint32_t size, C_G
             C_NODE* part = sceneMesh->FindByName(word);
             // The scene mesh itself cannot move under its own ground node, and a part named
             // twice moves once.
-            if (part != nullptr && part != sceneMesh &&
-                std::find(parts.begin(), parts.end(), part) == parts.end()) {
+            if (part == nullptr) {
+                WarnInText(fileName, scanner, scanner.Position(), "no scene part %s", word);
+            } else if (part == sceneMesh) {
+                WarnInText(fileName, scanner, scanner.Position(),
+                           "%s is the scene mesh itself; not moved", word);
+            } else if (std::find(parts.begin(), parts.end(), part) == parts.end()) {
                 parts.push_back(part);
             }
         }

@@ -6,6 +6,7 @@
 // listed nodes belong to whoever made them.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class C_GRO3D;
@@ -18,10 +19,12 @@ public:
     // Reads the part names of the file NAME (a game path), makes a new ground node under
     // SCENE_MESH and moves the named parts under it, in file order, keeping where they stand.
     // The ground node is made whenever SCENE_MESH is given, even when the file is missing or
-    // names nothing that exists; true when at least one part was moved.
+    // names nothing that exists; true when at least one part was moved. A name that is no part
+    // is told on the warning channel.
     bool LoadGrounds(const char* name, C_GRO3D* sceneMesh);
-    // The same over a file's bytes in memory (not kept).
-    bool LoadGroundsFromMemory(const char* data, uint32_t size, C_GRO3D* sceneMesh);
+    // The same over a file's bytes in memory (not kept), read as the file FILE_NAME.
+    bool LoadGroundsFromMemory(const char* data, uint32_t size, C_GRO3D* sceneMesh,
+                               std::string_view fileName = {});
 
     // Makes NODE the ground node (the level does so with "gLevel.x" when "Grounds.vni" gave
     // none); not owned.

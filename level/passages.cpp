@@ -6,6 +6,7 @@
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "navigation/landmark_graph.h"
 #include "navigation/road_network.h"
 
@@ -22,26 +23,27 @@ bool Is(const char* word, const char* keyword) {
 
 bool C_PASSAGE_TABLE::LoadPassages(const char* name) {
     Clear();
-    return ParseWholeFile(name,
-                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
+    return ParseWholeFile(
+        name, [this, name](const char* data, uint32_t size) { LoadFromMemory(data, size, name); });
 }
 
-void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size) {
+void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size, std::string_view fileName) {
     Clear();
     C_TEXT_SCANNER scanner(data, size);
     scanner.SetSeparators(" ,\t\r\n=");
     char keyword[kWordSize];
     char value[kWordSize];
     // A word too long for its buffer ends the file, keeping what was read before it.
-    while (scanner.ReadWord(keyword, kWordSize)) {
+    while (ReadWordOrWarn(scanner, keyword, kWordSize, fileName)) {
         const bool known = Is(keyword, "NAME") || Is(keyword, "LANDMARK1") ||
                            Is(keyword, "LANDMARK2") || Is(keyword, "BEGINNING") ||
                            Is(keyword, "ORIENTED") || Is(keyword, "USE1TO2") ||
                            Is(keyword, "USE2TO1") || Is(keyword, "SIMPLEGO");
         if (!known) {
+            WarnInText(fileName, scanner, scanner.Position(), "unknown word %s skipped", keyword);
             continue;
         }
-        if (!scanner.ReadWord(value, kWordSize)) {
+        if (!ReadWordOrWarn(scanner, value, kWordSize, fileName, keyword)) {
             return;
         }
         if (Is(keyword, "NAME")) {
@@ -49,7 +51,10 @@ void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size) {
             continue;
         }
         if (m_passages.empty()) {
-            continue;  // nothing to apply it to before the first NAME
+            // Nothing to apply it to before the first NAME.
+            WarnInText(fileName, scanner, scanner.Position(), "%s before the first NAME ignored",
+                       keyword);
+            continue;
         }
         C_PASSAGE& passage = m_passages.back();
         if (Is(keyword, "LANDMARK1")) {

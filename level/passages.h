@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class C_LANDMARK;
@@ -31,8 +32,9 @@ public:
     // Replaces the table with the passages of the file NAME (a game path). False only when the
     // file cannot be opened; the table is then empty.
     bool LoadPassages(const char* name);
-    // The same over a file's bytes in memory (not kept).
-    void LoadFromMemory(const char* data, uint32_t size);
+    // The same over a file's bytes in memory (not kept), read as the file FILE_NAME. Words it
+    // skips are told on the warning channel.
+    void LoadFromMemory(const char* data, uint32_t size, std::string_view fileName = {});
 
     // Finds the graph nodes of every passage whose two landmarks the roads name, and remembers
     // GRAPH for SetPassageOpen.

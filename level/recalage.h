@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 class C_NODE;
 class C_ROAD_NETWORK;
@@ -14,8 +15,9 @@ using F_RESOURCE_LOOKUP = std::function<C_NODE*(const char* name)>;
 
 // Moves the landmarks of ROADS that the file NAME (a game path) pairs with a resource that
 // LOOKUP finds onto the translation of that resource's local matrix. False only when the file
-// cannot be opened.
+// cannot be opened. A landmark or resource name that resolves to nothing is told on the warning
+// channel.
 bool LoadRecalage(const char* name, C_ROAD_NETWORK& roads, const F_RESOURCE_LOOKUP& lookup);
-// The same over a file's bytes in memory (not kept).
+// The same over a file's bytes in memory (not kept), read as the file FILE_NAME.
 void LoadRecalageFromMemory(const char* data, uint32_t size, C_ROAD_NETWORK& roads,
-                            const F_RESOURCE_LOOKUP& lookup);
+                            const F_RESOURCE_LOOKUP& lookup, std::string_view fileName = {});

@@ -13,6 +13,7 @@
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 #include "level/click_target.h"
 #include "level/recalage.h"
 #include "platform/ascii.h"
@@ -51,14 +52,16 @@ bool IsSoundSeparator(char c) {
 }  // namespace
 
 std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
-                                         std::string_view soundFolder) {
+                                         std::string_view soundFolder, std::string_view fileName) {
     std::vector<C_LEVEL_SOUND> sounds;
     if (text == nullptr) {
         return sounds;
     }
     const std::string_view all(text, size);
     size_t start = 0;
+    uint32_t lineNumber = 0;
     while (start < all.size()) {
+        ++lineNumber;
         size_t end = all.find('\n', start);
         if (end == std::string_view::npos) {
             end = all.size();
@@ -81,9 +84,14 @@ std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
                 words[count++] = line.substr(first, std::min(i - first, kMaxSoundWord));
             }
         }
-        if (count == 3 && platform::AsciiEqualNoCase(words[0], "ARFROMFILE")) {
-            sounds.push_back(
-                {std::string(soundFolder) + std::string(words[1]), std::string(words[2])});
+        // Lines of other commands are no entries; an entry without its two words is told.
+        if (count != 0 && platform::AsciiEqualNoCase(words[0], "ARFROMFILE")) {
+            if (count == 3) {
+                sounds.push_back(
+                    {std::string(soundFolder) + std::string(words[1]), std::string(words[2])});
+            } else {
+                WarnAtLine(fileName, lineNumber, "ARFROMFILE without a file and a name: skipped");
+            }
         }
     }
     return sounds;
@@ -184,8 +192,9 @@ bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const
     m_sceneMesh = mesh;
 
     if (const std::unique_ptr<C_MEMORY_BLOCK> text = ReadCompressed(cameraFile)) {
-        std::unique_ptr<C_CAMERA> camera = C_ASE_CAMERA_READER().LoadFromMemory(
-            reinterpret_cast<const char*>(text->Data()), text->Size());
+        std::unique_ptr<C_CAMERA> camera =
+            C_ASE_CAMERA_READER(CompressedName(cameraFile))
+                .LoadFromMemory(reinterpret_cast<const char*>(text->Data()), text->Size());
         if (camera) {
             m_camera = camera.get();
             m_sceneMesh->AddOwnedResource(camera.release());
@@ -195,7 +204,8 @@ bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const
 
     m_lights.Clear();
     if (const std::unique_ptr<C_MEMORY_BLOCK> text = ReadCompressed(lightsFile)) {
-        m_lights.LoadFromMemory(reinterpret_cast<const char*>(text->Data()), text->Size());
+        m_lights.LoadFromMemory(reinterpret_cast<const char*>(text->Data()), text->Size(),
+                                CompressedName(lightsFile));
         m_lights.ShineOn(m_sceneGame.get());
     }
     Step("Lights.vz");
@@ -240,10 +250,11 @@ bool C_VORN_LEVEL::LoadZones(const char* file) {
 
 void C_VORN_LEVEL::ReadSounds() {
     m_sounds.clear();
-    const std::unique_ptr<C_MEMORY_BLOCK> text = LoadWholeFile((m_folder + "Sounds.arL").c_str());
+    const std::string name = m_folder + "Sounds.arL";
+    const std::unique_ptr<C_MEMORY_BLOCK> text = LoadWholeFile(name.c_str());
     if (text) {
         m_sounds = ReadSoundList(reinterpret_cast<const char*>(text->Data()), text->Size(),
-                                 m_folder + "Sounds\\");
+                                 m_folder + "Sounds\\", name);
     }
 }
 

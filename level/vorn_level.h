@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/math/math.h"
 #include "engine/formats/resource_script.h"
+#include "engine/math/math.h"
 #include "level/click_map.h"
 #include "level/grounds.h"
 #include "level/passages.h"
@@ -39,9 +39,11 @@ struct C_LEVEL_SOUND {
 
 // Reads the entries of a sound-list text ("ARFROMFILE file name" lines, "//" comments) of
 // SIZE bytes, prefixing each file with SOUND_FOLDER. Lines past 1023 characters and words past
-// 255 are cut there.
+// 255 are cut there. Lines of other commands are skipped; an ARFROMFILE line without its file
+// and name is skipped and told on the warning channel under FILE_NAME.
 std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
-                                         std::string_view soundFolder);
+                                         std::string_view soundFolder,
+                                         std::string_view fileName = {});
 
 class C_VORN_LEVEL {
 public:

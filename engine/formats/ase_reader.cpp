@@ -1,7 +1,9 @@
 #include "engine/formats/ase_reader.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
+#include <string>
 
 #include "engine/render/light.h"
 #include "engine/scene/camera.h"
@@ -9,17 +11,42 @@
 #include "engine/scene/node.h"
 #include "io/text_scanner.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 
 namespace {
 
 // The tokens of an ASE text: runs of characters between spaces, tabs and line ends, or quoted
 // texts (names may hold spaces and braces). The reading ends for good at the end of the text
-// and at a token of 256 characters or more, which no sound export holds.
+// and at a token of 256 characters or more, which no sound export holds. Warnings name the
+// file the text was read from and the line of the current token.
 class C_ASE_TOKENS {
 public:
-    C_ASE_TOKENS(const char* text, uint32_t length) : m_scanner(text, length) {
+    C_ASE_TOKENS(const char* text, uint32_t length, std::string_view fileName)
+        : m_scanner(text, length), m_fileName(fileName) {
         m_scanner.SetSeparators(" \t\r\n");
     }
+
+    [[gnu::format(printf, 2, 3)]] void Warn(const char* format, ...) const {
+        if (!WarningsWanted()) {
+            return;
+        }
+        va_list arguments;
+        va_start(arguments, format);
+        WarnInTextV(m_fileName, m_scanner, m_scanner.Position(), format, arguments);
+        va_end(arguments);
+    }
+    // A block of KEYWORD that did not reach its closing brace: why the reading ended in it.
+    void WarnUnclosed(const char* keyword) const {
+        if (m_tooLong) {
+            Warn("%s: a token of 256 characters or more ends the reading", keyword);
+        } else if (m_openQuote) {
+            Warn("%s: a quoted text that is never closed ends the reading", keyword);
+        } else if (m_ended) {
+            Warn("the file ends inside %s", keyword);
+        }
+    }
+    // The current token, for warnings.
+    const char* Token() const { return m_token; }
 
     // Steps to the next token; false once the reading has ended.
     bool Next() {
@@ -36,6 +63,8 @@ public:
                                    : m_scanner.ReadWord(m_token, sizeof m_token);
         if (!read) {
             m_ended = true;
+            m_openQuote = m_quoted && m_scanner.AtEnd();
+            m_tooLong = !m_openQuote;
         }
         return read;
     }
@@ -92,8 +121,9 @@ public:
         return false;
     }
 
-    // The next token as a finite number. A token that is none is held and false returned.
-    bool ReadNumber(float* value) {
+    // The next token as a finite number for KEYWORD. A token that is none is held, told, and
+    // false returned.
+    bool ReadNumber(float* value, const char* keyword) {
         if (!Next()) {
             return false;
         }
@@ -105,14 +135,16 @@ public:
                 return true;
             }
         }
+        Warn("%s: '%s' is no number; the value is dropped", keyword, m_token);
         Hold();
         return false;
     }
-    // Three numbers a, b, c in file order; false, with none of them kept, when one is missing.
-    bool ReadTriple(float (&abc)[3]) {
+    // Three numbers a, b, c in file order for KEYWORD; false, with none of them kept, when one
+    // is missing.
+    bool ReadTriple(float (&abc)[3], const char* keyword) {
         float read[3];
         for (float& number : read) {
-            if (!ReadNumber(&number)) {
+            if (!ReadNumber(&number, keyword)) {
                 return false;
             }
         }
@@ -124,10 +156,13 @@ public:
 
 private:
     C_TEXT_SCANNER m_scanner;
+    std::string_view m_fileName;
     char m_token[256] = {};
     bool m_quoted = false;
     bool m_held = false;
     bool m_ended = false;
+    bool m_tooLong = false;
+    bool m_openQuote = false;
 };
 
 // The engine point of the ASE point (a, b, c): z up becomes y up.
@@ -150,14 +185,24 @@ const char* TextOf(const C_MEMORY_BLOCK& block) {
 // The reading of one camera text. Block handlers return false when the reading ends.
 class C_ASE_CAMERA_READER::C_STATE {
 public:
-    C_STATE(const char* text, uint32_t length) : m_tokens(text, length) {}
+    C_STATE(const char* text, uint32_t length, std::string_view fileName)
+        : m_tokens(text, length, fileName), m_fileName(fileName) {}
 
     std::unique_ptr<C_CAMERA> Read(E_ASE_CAMERA_KIND* kind) {
+        bool object = false;
         while (m_tokens.Next()) {
             if (m_tokens.Is("*CAMERAOBJECT")) {
-                ReadCameraObject();
+                object = true;
+                if (!ReadCameraObject()) {
+                    m_tokens.WarnUnclosed("*CAMERAOBJECT");
+                }
                 break;
             }
+        }
+        if (!object) {
+            WarnAtLine(m_fileName, 0, "no *CAMERAOBJECT: the file gives no camera");
+        } else if (!m_camera && !m_badType) {
+            WarnAtLine(m_fileName, 0, "a *CAMERAOBJECT without *CAMERA_TYPE gives no camera");
         }
         *kind = m_camera ? m_kind : E_ASE_CAMERA_KIND::kNone;
         if (m_camera) {
@@ -180,6 +225,9 @@ private:
                 } else if (m_tokens.Is("Free")) {
                     StartCamera(E_ASE_CAMERA_KIND::kFree);
                 } else {
+                    m_tokens.Warn("*CAMERA_TYPE: unknown type '%s' ends the reading",
+                                  m_tokens.Token());
+                    m_badType = true;
                     return false;
                 }
             } else if (m_tokens.Is("*NODE_TM")) {
@@ -208,7 +256,7 @@ private:
             }
             const bool position = m_tokens.Is("*TM_POS");
             float abc[3];
-            if (m_tokens.ReadTriple(abc)) {
+            if (m_tokens.ReadTriple(abc, position ? "*TM_POS" : "*TM_ROW")) {
                 if (m_kind == E_ASE_CAMERA_KIND::kTarget && position) {
                     OnTargetPosition(EnginePoint(abc));
                 } else if (m_kind == E_ASE_CAMERA_KIND::kFree) {
@@ -223,12 +271,12 @@ private:
     bool ReadSettings() {
         return m_tokens.ReadBlock([this] {
             if (m_tokens.Is("*CAMERA_NEAR")) {
-                m_tokens.ReadNumber(&m_near);
+                m_tokens.ReadNumber(&m_near, "*CAMERA_NEAR");
             } else if (m_tokens.Is("*CAMERA_FAR")) {
-                m_tokens.ReadNumber(&m_far);
+                m_tokens.ReadNumber(&m_far, "*CAMERA_FAR");
             } else if (m_tokens.Is("*CAMERA_FOV")) {
                 float horizontal = 0.0f;
-                if (m_tokens.ReadNumber(&horizontal)) {
+                if (m_tokens.ReadNumber(&horizontal, "*CAMERA_FOV")) {
                     m_fovY = VerticalFov(horizontal);
                 }
             }
@@ -275,6 +323,8 @@ private:
     }
 
     C_ASE_TOKENS m_tokens;
+    std::string_view m_fileName;
+    bool m_badType = false;
     std::unique_ptr<C_CAMERA> m_camera;
     E_ASE_CAMERA_KIND m_kind = E_ASE_CAMERA_KIND::kNone;
     C_VECTOR3 m_position;
@@ -291,13 +341,17 @@ std::unique_ptr<C_CAMERA> C_ASE_CAMERA_READER::LoadFromMemory(const char* text, 
     if (!text) {
         return nullptr;
     }
-    return C_STATE(text, length).Read(&m_kind);
+    return C_STATE(text, length, m_fileName).Read(&m_kind);
 }
 
 std::unique_ptr<C_CAMERA> C_ASE_CAMERA_READER::LoadFromFile(const char* name) {
     m_kind = E_ASE_CAMERA_KIND::kNone;
     const std::unique_ptr<C_MEMORY_BLOCK> block = OpenText(name);
-    return block ? LoadFromMemory(TextOf(*block), block->Size()) : nullptr;
+    if (!block) {
+        return nullptr;
+    }
+    m_fileName = name;
+    return LoadFromMemory(TextOf(*block), block->Size());
 }
 
 float C_ASE_CAMERA_READER::VerticalFov(float horizontalFov) {
@@ -309,12 +363,14 @@ float C_ASE_CAMERA_READER::VerticalFov(float horizontalFov) {
 // The reading of one lights text. Block handlers return false when the reading ends.
 class C_ASE_LIGHTS_READER::C_STATE {
 public:
-    C_STATE(const char* text, uint32_t length, std::vector<C_ASE_LIGHT>* lights)
-        : m_tokens(text, length), m_lights(lights) {}
+    C_STATE(const char* text, uint32_t length, std::string_view fileName,
+            std::vector<C_ASE_LIGHT>* lights)
+        : m_tokens(text, length, fileName), m_lights(lights) {}
 
     void Read() {
         while (m_tokens.Next()) {
             if (m_tokens.Is("*LIGHTOBJECT") && !ReadLightObject()) {
+                m_tokens.WarnUnclosed("*LIGHTOBJECT");
                 return;
             }
         }
@@ -341,6 +397,8 @@ private:
                 } else if (m_tokens.Is("Directional")) {
                     light.data.type = d3d::LIGHT_DIRECTIONAL;
                 } else {
+                    m_tokens.Warn("*LIGHT_TYPE: type '%s' ends the reading; the light is dropped",
+                                  m_tokens.Token());
                     dropped = true;  // the light being read is not complete
                     return false;
                 }
@@ -356,6 +414,8 @@ private:
         });
         if (typed && !dropped) {
             m_lights->push_back(light);
+        } else if (!typed && closed) {
+            m_tokens.Warn("a *LIGHTOBJECT without *LIGHT_TYPE is dropped");
         }
         return closed;
     }
@@ -379,11 +439,11 @@ private:
         return m_tokens.ReadBlock([this, light] {
             float abc[3];
             if (m_tokens.Is("*TM_POS")) {
-                if (m_tokens.ReadTriple(abc)) {
+                if (m_tokens.ReadTriple(abc, "*TM_POS")) {
                     light->data.position = EnginePoint(abc);
                 }
             } else if (m_tokens.Is("*TM_ROW2")) {
-                if (m_tokens.ReadTriple(abc)) {
+                if (m_tokens.ReadTriple(abc, "*TM_ROW2")) {
                     light->data.direction =
                         C_VECTOR3{} - EnginePoint(abc);  // no -0 for a zero component
                 }
@@ -397,12 +457,12 @@ private:
         return m_tokens.ReadBlock([this, light] {
             if (m_tokens.Is("*LIGHT_COLOR")) {
                 float rgb[3];
-                if (m_tokens.ReadTriple(rgb)) {
+                if (m_tokens.ReadTriple(rgb, "*LIGHT_COLOR")) {
                     light->data.diffuse = {rgb[0], rgb[1], rgb[2], 0.0f};
                 }
             } else if (m_tokens.Is("*LIGHT_INTENS")) {
                 float intensity = 0.0f;
-                if (m_tokens.ReadNumber(&intensity)) {
+                if (m_tokens.ReadNumber(&intensity, "*LIGHT_INTENS")) {
                     light->data.diffuse.r *= intensity;
                     light->data.diffuse.g *= intensity;
                     light->data.diffuse.b *= intensity;
@@ -420,7 +480,7 @@ private:
 void C_ASE_LIGHTS_READER::LoadFromMemory(const char* text, uint32_t length) {
     m_lights.clear();
     if (text) {
-        C_STATE(text, length, &m_lights).Read();
+        C_STATE(text, length, m_fileName, &m_lights).Read();
     }
 }
 
@@ -443,8 +503,9 @@ void C_LIGHT_GROUP::AddLights(const std::vector<C_ASE_LIGHT>& records) {
     }
 }
 
-int32_t C_LIGHT_GROUP::LoadFromMemory(const char* text, uint32_t length) {
-    C_ASE_LIGHTS_READER reader;
+int32_t C_LIGHT_GROUP::LoadFromMemory(const char* text, uint32_t length,
+                                      std::string_view fileName) {
+    C_ASE_LIGHTS_READER reader(fileName);
     reader.LoadFromMemory(text, length);
     const int32_t before = Count();
     AddLights(reader.Lights());
@@ -453,7 +514,7 @@ int32_t C_LIGHT_GROUP::LoadFromMemory(const char* text, uint32_t length) {
 
 int32_t C_LIGHT_GROUP::LoadFromFile(const char* name) {
     const std::unique_ptr<C_MEMORY_BLOCK> block = OpenText(name);
-    return block ? LoadFromMemory(TextOf(*block), block->Size()) : 0;
+    return block ? LoadFromMemory(TextOf(*block), block->Size(), name) : 0;
 }
 
 void C_LIGHT_GROUP::Clear() {

@@ -4,10 +4,13 @@
 // or in its .vz form first) and read as far as the text is sound: a value cut off by the end or
 // by another keyword drops that value and reading goes on from the keyword. Each object block is
 // read on its own, so the transforms of other objects never leak into a camera or a light.
-// ASE coordinates have z up: a point (x, y, z) of the file becomes (x, z, y).
+// ASE coordinates have z up: a point (x, y, z) of the file becomes (x, z, y). What they drop or
+// stop at is told on the warning channel (io/warnings.h) under the file name they were given.
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ref_counted.h"
@@ -32,10 +35,14 @@ public:
     // The ASE aspect the horizontal field of view of a file is converted with.
     static constexpr float kAspect = 1.3333334f;
 
+    // FILE_NAME names the texts read from memory in warnings.
+    explicit C_ASE_CAMERA_READER(std::string_view fileName = {}) : m_fileName(fileName) {}
+
     // A new camera owned by the caller, or null when the text has no camera object or no
     // camera type. The projection is set from the file's field of view, near and far.
     std::unique_ptr<C_CAMERA> LoadFromMemory(const char* text, uint32_t length);
-    // The same for the file NAME (a game path) or, when it is missing, its .vz form.
+    // The same for the file NAME (a game path) or, when it is missing, its .vz form; NAME then
+    // names the texts in warnings.
     std::unique_ptr<C_CAMERA> LoadFromFile(const char* name);
     // The kind of the camera last read (kNone after a text without one).
     E_ASE_CAMERA_KIND Kind() const { return m_kind; }
@@ -45,6 +52,7 @@ public:
 
 private:
     class C_STATE;
+    std::string m_fileName;
     E_ASE_CAMERA_KIND m_kind = E_ASE_CAMERA_KIND::kNone;
 };
 
@@ -60,6 +68,9 @@ struct C_ASE_LIGHT {
 // light slots (what the group below turns into lights).
 class C_ASE_LIGHTS_READER {
 public:
+    // FILE_NAME names the texts read in warnings.
+    explicit C_ASE_LIGHTS_READER(std::string_view fileName = {}) : m_fileName(fileName) {}
+
     // Replaces Lights() by the point and directional lights of TEXT, in file order. A light
     // type other than those ends the reading; the lights before it stay.
     void LoadFromMemory(const char* text, uint32_t length);
@@ -67,6 +78,7 @@ public:
 
 private:
     class C_STATE;
+    std::string m_fileName;
     std::vector<C_ASE_LIGHT> m_lights;
 };
 
@@ -86,7 +98,8 @@ public:
     // made when every slot is taken stay without a slot (device index -1).
     void AddLights(const std::vector<C_ASE_LIGHT>& records);
     // Reads TEXT (C_ASE_LIGHTS_READER) and adds its lights; the number of lights added.
-    int32_t LoadFromMemory(const char* text, uint32_t length);
+    // FILE_NAME names the text in warnings.
+    int32_t LoadFromMemory(const char* text, uint32_t length, std::string_view fileName = {});
     // The same for the file NAME (a game path) or, when it is missing, its .vz form; 0 when
     // neither can be read.
     int32_t LoadFromFile(const char* name);

@@ -11,6 +11,7 @@
 #include "io/file_stream.h"
 #include "io/stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -85,18 +86,31 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
     std::vector<C_GRO3D*> models;
     int32_t vertexCount = -1;
     char word[kMaxToken];
-    while (scanner.ReadWord(word, sizeof word)) {
+    // What ended the reading early, told at the line where it did.
+    const auto stop = [&](const char* what) {
+        WarnInText(path, scanner, scanner.Position(), "%s; the reading stops", what);
+    };
+    while (ReadWordOrWarn(scanner, word, sizeof word, path)) {
         if (platform::AsciiEqualNoCase(word, "MorphO3DNumber")) {
             float n = 0.0f;
             if (!ReadNumber(scanner, &n)) {
+                stop("MorphO3DNumber without its number");
                 break;
             }
         } else if (platform::AsciiEqualNoCase(word, "MorphO3D")) {
             int64_t index = 0;
-            if (!ReadIndex(scanner, &index) || index != static_cast<int64_t>(targets.size())) {
+            if (!ReadIndex(scanner, &index)) {
+                stop("MorphO3D without its number");
+                break;
+            }
+            if (index != static_cast<int64_t>(targets.size())) {
+                WarnInText(path, scanner, scanner.Position(),
+                           "MorphO3D %lld out of order (%zu expected); the reading stops",
+                           static_cast<long long>(index), targets.size());
                 break;
             }
             if (!scanner.SkipSeparatorsToQuote() || !scanner.ReadQuoted(word, sizeof word)) {
+                stop("MorphO3D without its quoted file name");
                 break;
             }
             if (index == 0) {
@@ -107,6 +121,8 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
             C_GRO3D* model = LoadModel(context, target.c_str(), true, false);
             C_MESH* mesh = model != nullptr ? FirstMesh(model) : nullptr;
             if (mesh == nullptr) {
+                WarnInText(path, scanner, scanner.Position(), "MorphO3D: %s %s; the reading stops",
+                           word, model == nullptr ? "cannot be loaded" : "holds no mesh");
                 delete model;
                 break;
             }
@@ -119,6 +135,7 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
         } else if (platform::AsciiEqualNoCase(word, "MorphKeyNumber")) {
             int64_t n = 0;
             if (!ReadIndex(scanner, &n)) {
+                stop("MorphKeyNumber without its number");
                 break;
             }
             started = true;
@@ -129,17 +146,34 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
         } else if (platform::AsciiEqualNoCase(word, "MorphKey")) {
             float time = 0.0f;
             int64_t index = 0;
-            if (!started || !ReadNumber(scanner, &time) || !ReadIndex(scanner, &index) ||
-                index < 0 || index >= static_cast<int64_t>(targets.size())) {
+            if (!started) {
+                stop("MorphKey before MorphKeyNumber");
+                break;
+            }
+            if (!ReadNumber(scanner, &time) || !ReadIndex(scanner, &index)) {
+                stop("MorphKey without its time and target");
+                break;
+            }
+            if (index < 0 || index >= static_cast<int64_t>(targets.size())) {
+                WarnInText(path, scanner, scanner.Position(),
+                           "MorphKey: target %lld is not among the %zu read; the reading stops",
+                           static_cast<long long>(index), targets.size());
                 break;
             }
             keys.push_back({time, targets[index]});
         } else if (platform::AsciiEqualNoCase(word, "MorphEnd")) {
             float end = 0.0f;
-            if (!started || !ReadNumber(scanner, &end)) {
+            if (!started) {
+                stop("MorphEnd before MorphKeyNumber");
+                break;
+            }
+            if (!ReadNumber(scanner, &end)) {
+                stop("MorphEnd without its time");
                 break;
             }
             endTime = end;
+        } else {
+            WarnInText(path, scanner, scanner.Position(), "unknown word %s skipped", word);
         }
     }
     if (!started) {

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "io/stream.h"
 #include "io/text_scanner.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 #include "platform/message_pump.h"
 
 namespace {
@@ -113,16 +115,21 @@ void Register(std::map<std::string, T*, std::less<>>* map, std::string_view name
 }  // namespace
 
 // One run of a script: the scanner and the command handlers. A handler returns false when the
-// script ends (its arguments ran out, or a token was too long).
+// script ends (its arguments ran out, or a token was too long). What a command could not do
+// (a file that does not load, a name that resolves to nothing) is told on the warning channel
+// at the command's line.
 class C_RESOURCE_REGISTRY::C_RUN {
 public:
     C_RUN(C_RESOURCE_REGISTRY* registry, const char* text, uint32_t length)
-        : m_registry(*registry), m_scanner(text, length) {
+        : m_registry(*registry),
+          m_fileName(registry->m_levelFolder + kScriptName),
+          m_scanner(text, length) {
         m_scanner.SetSeparators(kSeparators);
     }
 
     void Run() {
         while (Next(m_command)) {
+            m_commandPosition = m_scanner.Position();
             if (std::strcmp(m_command, "REM") == 0) {
                 m_scanner.NextLine();
                 platform::PumpMessages();
@@ -130,16 +137,52 @@ public:
             }
             const F_HANDLER handler = Find(m_command);
             if (handler == nullptr) {
-                continue;  // not a command: skipped
+                // Not a command: skipped. Words after a command that stopped early are read as
+                // commands too; only a word that starts its line is told.
+                if (StartsLine()) {
+                    Warn("unknown command %s skipped", m_command);
+                }
+                continue;
             }
             if (!(this->*handler)()) {
+                if (m_stop == E_STOP::kEnd) {
+                    Warn("%s: the file ends before its arguments", m_command);
+                } else if (m_stop == E_STOP::kTooLong) {
+                    Warn("%s: a word of %u characters or more ends the script", m_command,
+                         kTokenSize);
+                }
                 return;
             }
             platform::PumpMessages();
         }
+        if (m_stop == E_STOP::kTooLong) {
+            Warn("a word of %u characters or more ends the script", kTokenSize);
+        }
     }
 
 private:
+    // Why the script ended: its end, a word too long, or what a handler told.
+    enum class E_STOP : uint8_t { kNone, kEnd, kTooLong };
+
+    // A warning at the line of the command being run.
+    [[gnu::format(printf, 2, 3)]] void Warn(const char* format, ...) const {
+        if (!WarningsWanted()) {
+            return;
+        }
+        va_list arguments;
+        va_start(arguments, format);
+        WarnInTextV(m_fileName, m_scanner, m_commandPosition, format, arguments);
+        va_end(arguments);
+    }
+    // Whether the command word just read is the first word of its line.
+    bool StartsLine() const {
+        const char* p = m_scanner.Start() + m_commandPosition - std::strlen(m_command);
+        while (p > m_scanner.Start() && (p[-1] == ' ' || p[-1] == '\t')) {
+            --p;
+        }
+        return p == m_scanner.Start() || p[-1] == '\r' || p[-1] == '\n';
+    }
+
     using F_HANDLER = bool (C_RUN::*)();
     struct C_COMMAND {
         const char* word;
@@ -157,13 +200,37 @@ private:
     }
 
     // The next token into BUFFER (kTokenSize bytes); false at the end or for a token too long.
-    bool Next(char* buffer) { return m_scanner.ReadWord(buffer, kTokenSize); }
+    bool Next(char* buffer) {
+        const uint32_t from = m_scanner.Position();
+        if (m_scanner.ReadWord(buffer, kTokenSize)) {
+            return true;
+        }
+        m_stop = m_scanner.OnlySeparatorsFrom(from) ? E_STOP::kEnd : E_STOP::kTooLong;
+        return false;
+    }
+    // A name of a command that does not resolve to a resource.
+    void WarnNoResource(const char* name) const { Warn("%s: no resource %s", m_command, name); }
 
     std::string Path(const char* file) const { return m_registry.m_resourceFolder + file; }
     C_NODE* Gr(const char* name) const { return m_registry.FindGR(name); }
     C_GRO3D* Gro3d(const char* name) const {
         C_NODE* node = Gr(name);
         return node ? node->AsGRO3D() : nullptr;
+    }
+    // Gr and Gro3d telling when NAME resolves to nothing.
+    C_NODE* GrOrWarn(const char* name) const {
+        C_NODE* node = Gr(name);
+        if (node == nullptr) {
+            WarnNoResource(name);
+        }
+        return node;
+    }
+    C_GRO3D* Gro3dOrWarn(const char* name) const {
+        C_GRO3D* node = Gro3d(name);
+        if (node == nullptr) {
+            WarnNoResource(name);
+        }
+        return node;
     }
 
     bool GrFromFile() {
@@ -176,6 +243,7 @@ private:
         }
         m_registry.RegisterGR(m_b, node.get());
         if (node == nullptr) {
+            Warn("resource %s resolves to nothing: GRFROMFILE %s cannot be loaded", m_b, m_a);
             return true;
         }
         if (C_GRO3D* root = m_registry.m_resourceRoot) {
@@ -193,6 +261,7 @@ private:
             return false;
         }
         std::unique_ptr<C_GRO3D> tree = m_registry.LoadResourceFile(Path(m_a), false, true);
+        const bool loaded = tree != nullptr;
         TM_REF<C_ANIMATION> animation =
             TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(tree.release()) : nullptr);
         if (!Next(m_b)) {
@@ -202,6 +271,9 @@ private:
             animation->SetRepeat(false);
             Register(&m_registry.m_animations, m_b, animation.Get());
             m_registry.AddToObjectList(std::move(animation));
+        } else {
+            Warn("animation %s resolves to nothing: ANIMATIONFROMFILE %s %s", m_b, m_a,
+                 loaded ? "holds no animation" : "cannot be loaded");
         }
         return true;
     }
@@ -210,7 +282,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        C_NODE* node = Gr(m_a);
+        C_NODE* node = GrOrWarn(m_a);
         if (node == nullptr) {
             return true;
         }
@@ -219,6 +291,7 @@ private:
         }
         C_ANIMATION* source = m_registry.FindAnimation(m_b);
         if (source == nullptr) {
+            Warn("GRANIMABLEWITH: no animation %s", m_b);
             return true;
         }
         if (!Next(m_c)) {
@@ -229,6 +302,8 @@ private:
         TM_REF<C_ANIMATION> bound =
             TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(node, source, replacements));
         if (!bound) {
+            Warn("animation %s resolves to nothing: GRANIMABLEWITH %s drives nothing of %s", m_c,
+                 m_b, m_a);
             return true;
         }
         bound->SetRepeat(false);
@@ -244,20 +319,34 @@ private:
             return false;
         }
         if (!m_scanner.SkipSeparatorsToQuote()) {
+            m_stop = E_STOP::kEnd;
             return false;
         }
         if (*m_scanner.Cursor() == '"') {
             if (!m_scanner.ReadQuoted(m_b, kShortNameLimit)) {
+                Warn("GRCHILDNAMEDFROMGR: %s ends the script",
+                     m_scanner.AtEnd() ? "a quote that is never closed" : "a child name too long");
                 return false;
             }
-        } else if (!Next(m_b) || std::strlen(m_b) >= kShortNameLimit) {
+        } else if (!Next(m_b)) {
+            return false;
+        } else if (std::strlen(m_b) >= kShortNameLimit) {
+            Warn("GRCHILDNAMEDFROMGR: a child name too long ends the script");
             return false;
         }
         if (!Next(m_c)) {
             return false;
         }
         C_NODE* node = Gr(m_a);
-        m_registry.RegisterGR(m_c, node ? node->FindByName(m_b) : nullptr);
+        C_NODE* child = node ? node->FindByName(m_b) : nullptr;
+        m_registry.RegisterGR(m_c, child);
+        if (node == nullptr) {
+            Warn("resource %s resolves to nothing: GRCHILDNAMEDFROMGR finds no resource %s", m_c,
+                 m_a);
+        } else if (child == nullptr) {
+            Warn("resource %s resolves to nothing: GRCHILDNAMEDFROMGR finds no child %s in %s", m_c,
+                 m_b, m_a);
+        }
         return true;
     }
 
@@ -265,16 +354,17 @@ private:
         if (!Next(m_a) || !Next(m_b)) {
             return false;
         }
-        C_NODE* node = Gr(m_a);
+        C_NODE* node = GrOrWarn(m_a);
         if (node == nullptr) {
             return true;
         }
         for (const C_ROTATION& r : kRotations) {
             if (strcasecmp(r.word, m_b) == 0) {
                 r.rotate(&node->LocalMatrix(), r.angle);
-                break;
+                return true;
             }
         }
+        Warn("GRROTATE: unknown angle %s", m_b);
         return true;
     }
 
@@ -282,7 +372,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        if (C_NODE* node = Gr(m_a)) {
+        if (C_NODE* node = GrOrWarn(m_a)) {
             node->SetHidden(true);
         }
         return true;
@@ -292,7 +382,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        if (C_NODE* node = Gr(m_a)) {
+        if (C_NODE* node = GrOrWarn(m_a)) {
             node->SetHidden(false);
             if (C_NODE* parent = node->Parent()) {
                 parent->SetHidden(false);
@@ -305,7 +395,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        if (C_GRO3D* node = Gro3d(m_a)) {
+        if (C_GRO3D* node = Gro3dOrWarn(m_a)) {
             node->SetHideMeshes(true);
         }
         return true;
@@ -316,12 +406,18 @@ private:
             return false;
         }
         if (std::strlen(m_b) >= kShortNameLimit) {
+            Warn("ANIMATIONADDTOLERANCEBYREPLACE: a name too long ends the script");
             return false;
         }
         C_NAME_REPLACEMENTS& table = m_registry.m_replacements;
         if (table.size() < kMaxReplacements && std::strlen(m_a) <= kMaxReplacementName &&
             std::strlen(m_b) <= kMaxReplacementName) {
             table.emplace_back(m_a, m_b);
+        } else {
+            Warn(
+                "ANIMATIONADDTOLERANCEBYREPLACE: %s %s dropped (at most %zu pairs of names of "
+                "at most %zu characters)",
+                m_a, m_b, kMaxReplacements, kMaxReplacementName);
         }
         return true;
     }
@@ -344,6 +440,8 @@ private:
         }
         C_NODE* node = Gr(m_a);
         if (node == nullptr) {
+            Warn("animation %s resolves to nothing: ANIMATIONFROMGR finds no resource %s", m_b,
+                 m_a);
             return true;
         }
         // The tracks stay with the resource's nodes, which the level keeps owning; the
@@ -358,8 +456,8 @@ private:
         if (!Next(m_a) || !Next(m_b)) {
             return false;
         }
-        C_NODE* destination = Gr(m_a);
-        C_NODE* source = Gr(m_b);
+        C_NODE* destination = GrOrWarn(m_a);
+        C_NODE* source = GrOrWarn(m_b);
         if (destination != nullptr && source != nullptr) {
             destination->SetLocalMatrix(source->LocalMatrix());
         }
@@ -384,6 +482,8 @@ private:
         Register(&m_registry.m_morphs, m_b, morph.get());
         if (morph != nullptr) {
             m_registry.m_morphList.push_back(std::move(morph));
+        } else {
+            Warn("morph %s resolves to nothing: MORPHFROMFILE %s cannot be loaded", m_b, m_a);
         }
         return true;
     }
@@ -392,14 +492,18 @@ private:
         if (!Next(m_a) || !Next(m_b)) {
             return false;
         }
-        C_NODE* parent = Gr(m_a);
-        C_NODE* child = Gr(m_b);
+        C_NODE* parent = GrOrWarn(m_a);
+        C_NODE* child = GrOrWarn(m_b);
         // A move that would put a node under itself is refused by Attach (the tree would
         // become a cycle that drawing and searching never leave), and one that would make the
         // tree too deep here.
-        if (parent != nullptr && child != nullptr &&
-            DepthOf(parent) + 1 + HeightOf(child) <= kMaxTreeDepth) {
-            child->Attach(parent);
+        if (parent != nullptr && child != nullptr) {
+            if (DepthOf(parent) + 1 + HeightOf(child) <= kMaxTreeDepth) {
+                child->Attach(parent);
+            } else {
+                Warn("GRADDCHILD: %s under %s would be deeper than %u levels; refused", m_b, m_a,
+                     kMaxTreeDepth);
+            }
         }
         return true;
     }
@@ -408,7 +512,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        if (C_GRO3D* node = Gro3d(m_a)) {
+        if (C_GRO3D* node = Gro3dOrWarn(m_a)) {
             RemoveNormals(node);
             ComputeNormalsByFaces(node);
         }
@@ -417,13 +521,27 @@ private:
 
     bool AnimationExpand() {
         int32_t n = 0;
-        if (!Next(m_a) || !m_scanner.ReadInt(&n)) {
+        if (!Next(m_a)) {
+            return false;
+        }
+        const uint32_t from = m_scanner.Position();
+        if (!m_scanner.ReadInt(&n)) {
+            if (m_scanner.OnlySeparatorsFrom(from)) {
+                m_stop = E_STOP::kEnd;
+            } else {
+                Warn("ANIMATIONEXPAND: a count of 256 characters or more ends the script");
+            }
             return false;
         }
         C_ANIMATION* animation = m_registry.FindAnimation(m_a);
-        if (animation != nullptr && n > 0 &&
-            KeyCount(*animation) * (static_cast<uint64_t>(n) + 1) <= kMaxExpandedKeys) {
+        if (animation == nullptr) {
+            Warn("ANIMATIONEXPAND: no animation %s", m_a);
+        } else if (n > 0 &&
+                   KeyCount(*animation) * (static_cast<uint64_t>(n) + 1) <= kMaxExpandedKeys) {
             animation->Expand(n);
+        } else if (n > 0) {
+            Warn("ANIMATIONEXPAND: %s expanded %d times would hold more than %llu keys; refused",
+                 m_a, n, static_cast<unsigned long long>(kMaxExpandedKeys));
         }
         return true;
     }
@@ -432,7 +550,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        RemoveNormals(Gro3d(m_a));
+        RemoveNormals(Gro3dOrWarn(m_a));
         return true;
     }
 
@@ -440,12 +558,15 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        SwitchLightingOff(Gro3d(m_a));
+        SwitchLightingOff(Gro3dOrWarn(m_a));
         return true;
     }
 
     C_RESOURCE_REGISTRY& m_registry;
+    const std::string m_fileName;
     C_TEXT_SCANNER m_scanner;
+    uint32_t m_commandPosition = 0;
+    E_STOP m_stop = E_STOP::kNone;
     char m_command[kTokenSize] = {};
     char m_a[kTokenSize] = {};
     char m_b[kTokenSize] = {};

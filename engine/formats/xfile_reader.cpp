@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cstdarg>
 #include <cstring>
 #include <unordered_set>
 
@@ -16,6 +17,7 @@
 #include "io/file_stream.h"
 #include "io/stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -30,6 +32,60 @@ bool Is(const char* token, const char* keyword) {
 
 bool IsNoCase(const char* token, const char* keyword) {
     return platform::AsciiEqualNoCase(token, keyword);
+}
+
+// Whether a token may be a number as atof reads one: a digit, sign or point first.
+bool LooksNumeric(char first) {
+    return (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+}
+
+// Blocks of the format the reader passes over on purpose (or reads only with geometry or
+// animation on): they are no unknown blocks.
+bool IsKnownBlock(const char* word) {
+    static constexpr const char* kKnown[] = {
+        "Header",
+        "Frame",
+        "FrameTransformMatrix",
+        "Mesh",
+        "MeshMaterialList",
+        "Material",
+        "TextureFilename",
+        "MeshNormals",
+        "MeshTextureCoords",
+        "SkinWeights",
+        "XSkinMeshHeader",
+        "VertexDuplicationIndices",
+        "MeshVertexColors",
+        "MeshFaceWraps",
+        "FVFData",
+        "DeclData",
+        "Animation",
+        "AnimationSet",
+        "AnimationKey",
+        "AnimationOptions",
+        "AnimTicksPerSecond",
+        "EffectInstance",
+        "EffectParamDWord",
+        "EffectParamFloats",
+        "EffectParamString",
+        "Boolean",
+        "Boolean2d",
+        "Coords2d",
+        "ColorRGB",
+        "ColorRGBA",
+        "Vector",
+        "Matrix4x4",
+        "IndexedColor",
+        "MeshFace",
+        "FloatKeys",
+        "TimedFloatKeys",
+    };
+    for (const char* known : kKnown) {
+        if (Is(word, known)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A plain decimal ([sign] digits [. digits], at most 15 digits) at *Q, converted as atof
@@ -149,9 +205,13 @@ struct C_XFILE_READER::C_MESH_DATA {
 };
 
 // The token stream: the shared scanner with the format's separators, one token of look-ahead,
-// and a stop flag set by the end of the text or a token that is too long.
+// and a stop flag set by the end of the text or a token that is too long. For warnings it keeps
+// why it stopped and the first token since TakeStray that was read as a number but is none (a
+// count larger than the values that follow reads on into what comes after them).
 class C_XFILE_READER::C_TOKENS {
 public:
+    enum class E_STOP : uint8_t { kNone, kEnd, kTooLong, kOpenQuote, kByReader };
+
     C_TOKENS(const char* text, uint32_t length) : m_scanner(text, length) {
         m_scanner.SetSeparators(kSeparators);
     }
@@ -162,8 +222,13 @@ public:
             m_pushed = false;
             return m_token;
         }
-        if (m_stopped || !m_scanner.ReadWord(m_token, kMaxToken)) {
-            m_stopped = true;
+        if (m_stopped) {
+            m_token[0] = '\0';
+            return nullptr;
+        }
+        const uint32_t from = m_scanner.Position();
+        if (!m_scanner.ReadWord(m_token, kMaxToken)) {
+            StopFor(m_scanner.OnlySeparatorsFrom(from) ? E_STOP::kEnd : E_STOP::kTooLong);
             m_token[0] = '\0';
             return nullptr;
         }
@@ -198,7 +263,7 @@ public:
         }
         if (m_scanner.SkipSeparatorsToQuote() && *m_scanner.Cursor() == '"') {
             if (!m_scanner.ReadQuoted(m_token, kMaxToken)) {
-                m_stopped = true;
+                StopFor(m_scanner.AtEnd() ? E_STOP::kOpenQuote : E_STOP::kTooLong);
                 return false;
             }
             out->assign(m_token);
@@ -278,8 +343,33 @@ public:
         return remaining / (2 * tokensEach) + 1;
     }
     void SkipLine() { m_scanner.NextLine(); }
-    void Stop() { m_stopped = true; }
+    void Stop() { StopFor(E_STOP::kByReader); }
     bool Stopped() const { return m_stopped; }
+    E_STOP StopReason() const { return m_stopReason; }
+
+    const C_TEXT_SCANNER& Scanner() const { return m_scanner; }
+    uint32_t Position() const { return m_scanner.Position(); }
+    // The position just after the last token of the text (where "the file ends" is told).
+    uint32_t LastTokenEnd() const {
+        uint32_t end = m_scanner.Length();
+        while (end > 0 &&
+               (m_scanner.IsSeparator(m_scanner.Start()[end - 1]) ||
+                m_scanner.Start()[end - 1] == '\r' || m_scanner.Start()[end - 1] == '\n')) {
+            --end;
+        }
+        return end;
+    }
+    // The first token read as a number since the last call that is none (true), with the
+    // position after it; forgets it.
+    bool TakeStray(uint32_t* position, std::string* token) {
+        if (!m_hasStray) {
+            return false;
+        }
+        m_hasStray = false;
+        *position = m_strayPosition;
+        token->assign(m_stray);
+        return true;
+    }
 
 private:
     // The next token where it lies in the text, without copying it: numbers are most of a
@@ -289,6 +379,9 @@ private:
             m_pushed = false;
             *begin = m_token;
             *end = m_token + std::strlen(m_token);
+            if (!LooksNumeric(m_token[0])) {
+                NoteStray(*begin, *end);
+            }
             return true;
         }
         if (m_stopped) {
@@ -305,18 +398,38 @@ private:
         }
         m_scanner.SetPosition(static_cast<uint32_t>(q - m_scanner.Start()));
         if (p == last || q - p >= static_cast<ptrdiff_t>(kMaxToken)) {
-            m_stopped = true;
+            StopFor(p == last ? E_STOP::kEnd : E_STOP::kTooLong);
             return false;
+        }
+        if (!LooksNumeric(*p)) {
+            NoteStray(p, q);
         }
         *begin = p;
         *end = q;
         return true;
+    }
+    void StopFor(E_STOP reason) {
+        if (!m_stopped) {
+            m_stopped = true;
+            m_stopReason = reason;
+        }
+    }
+    void NoteStray(const char* begin, const char* end) {
+        if (!m_hasStray) {
+            m_hasStray = true;
+            m_strayPosition = m_scanner.Position();
+            m_stray.assign(begin, std::min<size_t>(end - begin, 40));
+        }
     }
 
     C_TEXT_SCANNER m_scanner;
     char m_token[kMaxToken] = {};
     bool m_pushed = false;
     bool m_stopped = false;
+    E_STOP m_stopReason = E_STOP::kNone;
+    bool m_hasStray = false;
+    uint32_t m_strayPosition = 0;
+    std::string m_stray;
 };
 
 // ---- reader -----------------------------------------------------------------------------------
@@ -385,37 +498,68 @@ void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, boo
     m_animation = animation;
     C_TOKENS tokens(text, text == nullptr ? 0 : length);
     m_tokens = &tokens;
+    // The word that may name the next block: an unknown one is told when its brace opens.
+    std::string blockWord;
+    bool blockKnown = false;
     while (const char* t = tokens.Next()) {
         const bool geo = m_geometry && m_geometrySwitch;
+        // The block a handler read, for what it skipped.
+        const char* block = nullptr;
         if (IsNoCase(t, "xof")) {
             tokens.SkipLine();
         } else if (IsNoCase(t, "template")) {
             while ((t = tokens.Next()) != nullptr && !Is(t, "}")) {
             }
         } else if (Is(t, "{")) {
+            if (!blockWord.empty() && !blockKnown) {
+                Warn("unknown block '%s' ignored", blockWord.c_str());
+            }
             ++m_depth;
         } else if (Is(t, "}")) {
+            if (m_depth == 0) {
+                Warn("a '}' that closes no block");
+            }
             --m_depth;
         } else if (Is(t, "Frame")) {
+            block = "Frame";
             ReadFrame();
         } else if (Is(t, "FrameTransformMatrix")) {
+            block = "FrameTransformMatrix";
             ReadFrameTransform();
         } else if (geo && Is(t, "Material")) {
+            block = "Material";
             ReadMaterial();
         } else if (geo && Is(t, "Mesh")) {
+            block = "Mesh";
             ReadMesh();
         } else if (geo && Is(t, "MeshMaterialList") && CurrentMesh() != nullptr) {
+            block = "MeshMaterialList";
             ReadMaterialList();
         } else if (geo && Is(t, "MeshNormals") && CurrentMesh() != nullptr) {
+            block = "MeshNormals";
             ReadNormals();
         } else if (geo && Is(t, "MeshTextureCoords") && CurrentMesh() != nullptr) {
+            block = "MeshTextureCoords";
             ReadTexCoords();
         } else if (geo && Is(t, "SkinWeights") && CurrentMesh() != nullptr) {
+            block = "SkinWeights";
             ReadSkinWeights();
         } else if (m_animation && Is(t, "Animation")) {
+            block = "Animation";
             ReadAnimation();
+        } else if (blockWord.empty() && ((*t >= 'A' && *t <= 'Z') || (*t >= 'a' && *t <= 'z'))) {
+            blockWord = t;
+            blockKnown = IsKnownBlock(t);
+            continue;
+        } else if (!blockWord.empty()) {
+            continue;  // the block's name
+        }
+        blockWord.clear();
+        if (block != nullptr) {
+            ReportSkipped(block);
         }
     }
+    ReportEnd();
     m_tokens = nullptr;
 
     FillSkins();
@@ -425,6 +569,51 @@ void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, boo
     HandOverMeshesAndTracks();
     LoadTextures(m_root);
     KeepUsedMaterials();
+}
+
+void C_XFILE_READER::Warn(const char* format, ...) {
+    if (!WarningsWanted()) {
+        return;
+    }
+    va_list arguments;
+    va_start(arguments, format);
+    WarnInTextV(m_fileName, m_tokens->Scanner(), m_tokens->Position(), format, arguments);
+    va_end(arguments);
+}
+
+void C_XFILE_READER::ReportSkipped(const char* block) {
+    C_TOKENS& tokens = *m_tokens;
+    uint32_t position = 0;
+    std::string stray;
+    if (tokens.TakeStray(&position, &stray) && WarningsWanted()) {
+        WarnInText(m_fileName, tokens.Scanner(), position,
+                   "%s: '%s' read as a number: a count is larger than what follows", block,
+                   stray.c_str());
+    }
+    if (tokens.Stopped() && !m_endReported) {
+        m_endReported = true;
+        if (tokens.StopReason() == C_TOKENS::E_STOP::kTooLong) {
+            Warn("%s: a token of %u characters or more ends the reading", block, kMaxToken);
+        } else if (tokens.StopReason() != C_TOKENS::E_STOP::kByReader) {
+            WarnInText(m_fileName, tokens.Scanner(), tokens.LastTokenEnd(),
+                       "the file ends inside a %s block", block);
+        }
+    }
+}
+
+void C_XFILE_READER::ReportEnd() {
+    C_TOKENS& tokens = *m_tokens;
+    if (m_endReported) {
+        return;
+    }
+    if (tokens.StopReason() == C_TOKENS::E_STOP::kTooLong) {
+        Warn("a token of %u characters or more ends the reading", kMaxToken);
+    } else if (tokens.StopReason() == C_TOKENS::E_STOP::kOpenQuote) {
+        Warn("a quoted text that is never closed ends the reading");
+    } else if (m_depth > 0) {
+        WarnInText(m_fileName, tokens.Scanner(), tokens.LastTokenEnd(),
+                   "the file ends inside a block (%d left open)", m_depth);
+    }
 }
 
 void C_XFILE_READER::ReadFrame() {
@@ -440,6 +629,8 @@ void C_XFILE_READER::ReadFrame() {
     // nested deeper than any skeleton ends the parse rather than the stack.
     const uint32_t level = m_frames[parent].level + 1;
     if (level > kMaxFrameLevels) {
+        Warn("frames nested deeper than %u levels end the reading", kMaxFrameLevels);
+        m_endReported = true;
         tokens.Stop();
         return;
     }
@@ -599,6 +790,7 @@ void C_XFILE_READER::ReadMesh() {
     }
     std::vector<C_FACE> faces;
     faces.reserve(std::min<size_t>(count, tokens.MaxRecords(4)));
+    uint32_t emptied = 0;
     for (uint32_t i = 0; i < count; ++i) {
         int32_t index[3];
         if (!ReadFaceRecord(index)) {
@@ -615,10 +807,16 @@ void C_XFILE_READER::ReadMesh() {
             for (int k = 0; k < 3; ++k) {
                 face.v[k] = static_cast<uint16_t>(index[k]);
             }
+        } else {
+            ++emptied;
         }
         faces.push_back(face);
     }
     mesh->SetFaces(std::move(faces));
+    if (emptied != 0) {
+        Warn("Mesh: %u face%s with a vertex index outside its %zu vertices left empty", emptied,
+             emptied == 1 ? "" : "s", vertexCount);
+    }
 }
 
 void C_XFILE_READER::ReadMaterialList() {
@@ -632,6 +830,9 @@ void C_XFILE_READER::ReadMaterialList() {
     // Every material reference takes at least three tokens: more than the text can hold is
     // a corrupt count, which ends the parse rather than an allocation.
     if (materialCount > tokens.MaxRecords(3)) {
+        Warn("MeshMaterialList: %u materials are more than the file can hold; the reading ends",
+             materialCount);
+        m_endReported = true;
         while (tokens.Next() != nullptr) {
         }
         return;
@@ -791,6 +992,9 @@ void C_XFILE_READER::ReadSkinWeights() {
     const bool storable = bone <= UINT8_MAX;
     if (storable) {
         m_boneIndices[name] = bone;
+    } else {
+        Warn("SkinWeights: bone %s is past the mesh's 256th; its weights are dropped",
+             name.c_str());
     }
     uint32_t k = 0;
     if (!tokens.Count(&k)) {
@@ -874,6 +1078,7 @@ void C_XFILE_READER::ReadAnimation() {
         }
     }
     if (!found) {
+        Warn("Animation: it names no frame of the file; dropped");
         return;
     }
     track->FinishKeys(C_ANIM_TRACK::kFileKeyDuration);
@@ -905,6 +1110,7 @@ bool C_XFILE_READER::ReadAnimationKey(C_ANIM_TRACK* track) {
             break;
         default:
             // Not read: skipped to the key block's end so the braces stay balanced.
+            Warn("AnimationKey: key type %d skipped", type);
             for (int32_t open = 1; open > 0;) {
                 const char* t = tokens.Next();
                 if (t == nullptr) {

@@ -2,6 +2,8 @@
 // C_XFILE_READER: reads a DirectX text file (.x) into a tree of C_GRO3D nodes with meshes,
 // materials, textures, skins, bones and animation tracks. One reader per load: Parse once,
 // then take the root. Bad or cut data ends the parse; what was read before stays in the tree.
+// What the reader skips or stops at is told on the warning channel (io/warnings.h) with the
+// file name and line.
 //
 // Ownership: the reader owns the root until TakeRoot. In the tree every frame is owned by the
 // node above it (bones by the nearest drawable node above them), meshes by their frame
@@ -61,6 +63,14 @@ private:
     struct C_MESH_DATA;
     class C_TOKENS;
 
+    // A warning at the line of the reading position.
+    [[gnu::format(printf, 2, 3)]] void Warn(const char* format, ...);
+    // After the handler of BLOCK: a token it read as a number that is none, and where the
+    // reading stopped inside it.
+    void ReportSkipped(const char* block);
+    // After the last token: a reading that stopped or a block left open.
+    void ReportEnd();
+
     // Block handlers; each reads its block as far as it is sound.
     void ReadFrame();
     void ReadFrameTransform();
@@ -98,6 +108,7 @@ private:
     C_GRO3D* m_root = nullptr;
     C_TOKENS* m_tokens = nullptr;  // during Parse only
     bool m_parsed = false;
+    bool m_endReported = false;
     bool m_geometry = false;
     bool m_animation = false;
     bool m_geometrySwitch = true;

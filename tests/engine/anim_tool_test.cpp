@@ -42,6 +42,19 @@ TEST(AnimTool, ModelPrintsTheTreeWithBonesMeshesAndTracks) {
     EXPECT_NE(plain.out.find("x/tex\\\\blue.png\""), std::string::npos) << plain.out;
 }
 
+TEST(AnimTool, ModelPrintsWhatTheReaderSkippedOnStderr) {
+    const std::string file = kDir + "malformed.x";
+    const C_RUN r = RunTool(kModelCommand, {file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, file + ":3: unknown block 'Gizmo' ignored\n" + file +
+                         ":15: Mesh: '}' read as a number: a count is larger than what follows\n" +
+                         file + ":20: the file ends inside a Mesh block\n");
+    // The JSON alone on stdout, one line.
+    EXPECT_EQ(r.out.rfind("{\"name\":", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+    EXPECT_EQ(RunTool(kModelCommand, {kDir + "hierarchy.x"}).err, "");
+}
+
 // Entry I of the printed "matrix" array.
 double MatrixEntry(const std::string& json, int i) {
     size_t at = json.find("\"matrix\":[");

@@ -124,14 +124,17 @@ TEST_F(SpoiltRoom, ReportsEveryBrokenName) {
         << "\nLANDMARK\nPOSITION 5 0 5\nUNIQUEID 9\nPROPERTIES \"ISLAND\"\n";
     const C_RUN run = RunTool(kCheckCommand, {m_folder.string()});
     EXPECT_EQ(run.status, 1);
+    // What the loader tells comes with the line it read it from.
     for (const char* line : {
-             "recalage.vni: no landmark NOWHERE\n",
-             "recalage.vni: no resource NOTHING\n",
+             "recalage.vni:3: no landmark NOWHERE\n",
+             "recalage.vni:4: no resource NOTHING\n",
              "passages.vni: Gap: no landmark ATTIC\n",
-             "Grounds.vni: no scene part CEILING\n",
-             "AAE.grL: resource GONE resolves to nothing\n",
-             "AAE.grL: animation NOANIM resolves to nothing\n",
-             "AAE.grL: morph NOMORPH resolves to nothing\n",
+             "Grounds.vni:2: no scene part CEILING\n",
+             "AAE.grL:3: resource GONE resolves to nothing: GRFROMFILE gone.x cannot be loaded\n",
+             "AAE.grL:4: animation NOANIM resolves to nothing: ANIMATIONFROMFILE gone.x cannot be "
+             "loaded\n",
+             "AAE.grL:5: morph NOMORPH resolves to nothing: MORPHFROMFILE gone.vmh cannot be "
+             "loaded\n",
              "zones&p.gtm: zone 0 OFF lies outside the screen\n",
              "Roads.VRD: landmark 9 ISLAND cannot be reached from the first one\n",
          }) {
@@ -139,6 +142,23 @@ TEST_F(SpoiltRoom, ReportsEveryBrokenName) {
     }
     EXPECT_EQ(run.out.find("MARKER"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("FLOOR"), std::string::npos) << run.out;
+}
+
+TEST_F(SpoiltRoom, ReportsWhatTheReadersSkipped) {
+    // A resource model with an unknown block, a passage file with a stray word, a sound entry
+    // without its name: each reader tells it while the level loads.
+    Write("AAE/marker.x", "xof 0303txt 0032\nFrame Marker {\n Gizmo {\n 1;\n }\n}\n");
+    Write("passages.vni", "NAME Door LANDMARK1 DOOR LANDMARK2 TABLE\nBEGINNING blocked\nWIDE 3\n");
+    Write("Sounds.arL", "ARFROMFILE(\"door.wav\", DOOR_CREAK);\nARFROMFILE(\"steps.wav\");\n");
+    const C_RUN run = RunTool(kCheckCommand, {m_folder.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out,
+              "AAE\\marker.x:3: unknown block 'Gizmo' ignored\n"
+              "passages.vni:3: unknown word WIDE skipped\n"
+              "passages.vni:3: unknown word 3 skipped\n"
+              "Sounds.arL:2: ARFROMFILE without a file and a name: skipped\n");
+    // The intact room stays clean in the same run of the tool.
+    EXPECT_EQ(RunTool(kCheckCommand, {Level("room")}).out, "");
 }
 
 // The bytes of a 24-bit bitmap of WIDTH x HEIGHT white pixels.

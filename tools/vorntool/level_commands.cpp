@@ -23,9 +23,11 @@
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
-#include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
 #include "tools/vorntool/json_engine.h"
@@ -386,123 +388,20 @@ void CheckFileSet(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
     }
 }
 
-// The words of a level file, line by line: its first two words per line (empty lines and
-// "//" comment lines left out), read with SEPARATORS.
-std::vector<std::pair<std::string, std::string>> LinePairs(const std::string& file,
-                                                           const char* separators) {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    const std::unique_ptr<C_MEMORY_BLOCK> data = LoadWholeFile(file.c_str());
-    if (!data) {
-        return pairs;
-    }
-    C_TEXT_SCANNER scanner(reinterpret_cast<const char*>(data->Data()), data->Size());
-    scanner.SetSeparators(separators);
-    char first[256];
-    char second[256];
-    while (scanner.ReadWord(first, sizeof first)) {
-        if (first[0] == '[' && !scanner.ReadWord(first, sizeof first)) {
-            break;
+// What the readers told while the level loaded, one finding each, with the files named from
+// the level folder.
+void CheckWarnings(const C_VORN_LEVEL& level, const C_WARNING_LIST& warnings,
+                   C_FINDINGS& findings) {
+    const std::string& folder = level.Folder();
+    for (C_WARNING warning : warnings.Warnings()) {
+        if (!folder.empty() && warning.file.compare(0, folder.size(), folder) == 0) {
+            warning.file.erase(0, folder.size());
         }
-        if (std::strncmp(first, "//", 2) != 0 && scanner.ReadWord(second, sizeof second)) {
-            pairs.emplace_back(first, second);
-        }
-        if (!scanner.NextLine()) {
-            break;
-        }
-    }
-    return pairs;
-}
-
-// The names of a registry map that the script bound to nothing (a file that did not load, a
-// child that is not there), in name order.
-template <class MAP>
-void CheckRegistered(const MAP& names, const char* what, C_FINDINGS& findings) {
-    for (const auto& [name, object] : names) {
-        if (object == nullptr) {
-            findings.Add(std::string("AAE.grL: ") + what + " " + name + " resolves to nothing");
-        }
+        findings.Add(warning.Text());
     }
 }
 
-// The words of each line of a script, split at blanks and the punctuation of call forms.
-std::vector<std::vector<std::string>> ScriptLines(const std::string& file) {
-    std::vector<std::vector<std::string>> lines;
-    const std::unique_ptr<C_MEMORY_BLOCK> data = LoadWholeFile(file.c_str());
-    if (!data) {
-        return lines;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(data->Data()), data->Size());
-    constexpr const char* kSeparators = " \t\r(),;\"";
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        std::vector<std::string> words;
-        size_t i = 0;
-        while (i < line.size()) {
-            while (i < line.size() && std::strchr(kSeparators, line[i]) != nullptr) {
-                ++i;
-            }
-            const size_t first = i;
-            while (i < line.size() && std::strchr(kSeparators, line[i]) == nullptr) {
-                ++i;
-            }
-            if (i > first) {
-                words.emplace_back(line.substr(first, i - first));
-            }
-        }
-        if (!words.empty()) {
-            lines.push_back(std::move(words));
-        }
-    }
-    return lines;
-}
-
-void CheckResourceScript(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
-    const C_RESOURCE_REGISTRY& resources = level.Resources();
-    CheckRegistered(resources.GRs(), "resource", findings);
-    CheckRegistered(resources.Animations(), "animation", findings);
-    CheckRegistered(resources.Morphs(), "morph", findings);
-    // An animation that fails to load leaves no name behind: the script's own lines tell.
-    for (const std::vector<std::string>& words : ScriptLines(level.Folder() + "AAE.grL")) {
-        const std::string& keyword = words.front();
-        const bool makesAnimation = platform::AsciiEqualNoCase(keyword, "ANIMATIONFROMFILE") ||
-                                    platform::AsciiEqualNoCase(keyword, "ANIMATIONFROMGR") ||
-                                    platform::AsciiEqualNoCase(keyword, "GRANIMABLEWITH");
-        if (makesAnimation && words.size() >= 3 &&
-            resources.Animations().count(words.back()) == 0) {
-            findings.Add("AAE.grL: animation " + words.back() + " resolves to nothing");
-        }
-    }
-}
-
-// The part names of a grounds file, read as the ground reader reads them ("//" comments out
-// the rest of its line).
-std::vector<std::string> GroundParts(const std::string& file) {
-    std::vector<std::string> parts;
-    const std::unique_ptr<C_MEMORY_BLOCK> data = LoadWholeFile(file.c_str());
-    if (!data) {
-        return parts;
-    }
-    C_TEXT_SCANNER scanner(reinterpret_cast<const char*>(data->Data()), data->Size());
-    scanner.SetSeparators(" ,\t\r\n");
-    char word[256];
-    while (scanner.ReadWord(word, sizeof word)) {
-        if (std::strcmp(word, "//") == 0) {
-            if (!scanner.NextLine()) {
-                break;
-            }
-            continue;
-        }
-        parts.emplace_back(word);
-    }
-    return parts;
-}
-
+// Names the loader keeps without telling: the landmarks of the passages.
 void CheckNames(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
     for (int32_t i = 0; i < level.Passages().PassageCount(); ++i) {
         const C_PASSAGE& p = *level.Passages().PassageAt(i);
@@ -512,24 +411,6 @@ void CheckNames(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
             }
         }
     }
-    for (const auto& [landmark, resource] :
-         LinePairs(level.Folder() + "recalage.vni", " \t\r\n=")) {
-        if (level.Roads().FindLandmarkByName(landmark.c_str()) == nullptr) {
-            findings.Add("recalage.vni: no landmark " + landmark);
-        }
-        if (level.Resources().FindGR(resource) == nullptr) {
-            findings.Add("recalage.vni: no resource " + resource);
-        }
-    }
-    if (Exists(level, "Grounds.vni") && level.SceneMesh() != nullptr) {
-        C_GRO3D* ground = level.Grounds().Ground();
-        for (const std::string& part : GroundParts(level.Folder() + "Grounds.vni")) {
-            if (ground == nullptr || ground->FindByName(part) == nullptr) {
-                findings.Add("Grounds.vni: no scene part " + part);
-            }
-        }
-    }
-    CheckResourceScript(level, findings);
 }
 
 // The game's screen, whatever the size of the level's picture.
@@ -595,12 +476,19 @@ int RunCheck(int argc, char** argv) {
     }
     C_RENDER_CONTEXT context;
     MakeRecordingView(context);
-    const std::unique_ptr<C_VORN_LEVEL> level = LoadLevelFolder("check", argv[1], context, "");
+    // Every warning of the load is a finding.
+    C_WARNING_LIST warnings;
+    std::unique_ptr<C_VORN_LEVEL> level;
+    {
+        const C_WARNING_SCOPE scope(&warnings);
+        level = LoadLevelFolder("check", argv[1], context, "");
+    }
     if (!level) {
         return 1;
     }
     C_FINDINGS findings;
     CheckFileSet(*level, findings);
+    CheckWarnings(*level, warnings, findings);
     CheckNames(*level, findings);
     CheckSizes(*level, findings);
     CheckGraph(*level, findings);
@@ -975,9 +863,10 @@ const C_TOOL_COMMAND kCheckCommand = {
     "usage: vorntool check DIR\n"
     "\n"
     "Prints one line per problem of the level DIR: files of the set that are missing or\n"
-    "unreadable, names in the resource script, passages, recalage and grounds that resolve\n"
-    "to nothing, a click\n"
-    "map whose size is not the screen's, zones outside the screen, landmarks the graph\n"
-    "cannot reach. Exit status 1 when something was found, 0 on a clean level.\n",
+    "unreadable, every warning of the readers while the level loads (FILE:LINE: what was\n"
+    "skipped: names in the resource script, recalage and grounds that resolve to nothing,\n"
+    "malformed blocks of the models), passages that name no landmark, a click map whose\n"
+    "size is not the screen's, zones outside the screen, landmarks the graph cannot\n"
+    "reach. Exit status 1 when something was found, 0 on a clean level.\n",
     RunCheck,
 };

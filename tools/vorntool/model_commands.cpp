@@ -3,6 +3,7 @@
 // picture of a model drawn headless.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "engine/pictures/png_writer.h"
 #include "engine/render/light.h"
 #include "engine/scene/camera.h"
+#include "io/warnings.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -161,7 +163,16 @@ int RunModel(int argc, char** argv) {
     }
     C_RENDER_CONTEXT context;
     MakeTextureView(context);
-    const std::unique_ptr<C_GRO3D> root(LoadModel(context, file, true, animation));
+    // What the reader skipped goes to stderr, one line each; stdout keeps the JSON alone.
+    C_WARNING_LIST warnings;
+    std::unique_ptr<C_GRO3D> root;
+    {
+        const C_WARNING_SCOPE scope(&warnings);
+        root.reset(LoadModel(context, file, true, animation));
+    }
+    for (const C_WARNING& warning : warnings.Warnings()) {
+        std::fprintf(stderr, "%s\n", warning.Text().c_str());
+    }
     if (!root) {
         return ToolFailReading(file, kModelWhat);
     }
