@@ -1,13 +1,12 @@
 #include "level/passages.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
 #include "navigation/landmark_graph.h"
 #include "navigation/road_network.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ namespace {
 constexpr uint32_t kWordSize = 256;
 
 bool Is(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
+    return platform::AsciiEqualNoCase(word, keyword);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/scene/mesh_ops.h"
 #include "engine/formats/model_bytes.h"
 #include "engine/render/texture.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -69,16 +70,6 @@ constexpr float kSmoothingAngle = 0.9424778f;
 constexpr float kSamePosition = 0.001f;
 // Faces of nearby vertices looked at for one vertex's normal, at most (see C_POSITION_CELLS).
 constexpr uint32_t kMaxFaceVisits = 4096;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 // The engine order (x, z, y) of a keyframer vector.
 C_VECTOR3 Swizzle(float x, float y, float z) {
@@ -325,7 +316,7 @@ private:
             return;
         }
         C_GRO3D* node = NewNode(name, m_root.get());
-        m_objects[Lower(name)] = node;
+        m_objects[platform::AsciiLowered(name)] = node;
         C_GRO3D* const outer = m_object;
         m_object = node;
         ReadContainer(in, depth + 1);
@@ -386,7 +377,7 @@ private:
             return;
         }
         C_FACE_GROUP group;
-        const auto found = m_materials.find(Lower(name));
+        const auto found = m_materials.find(platform::AsciiLowered(name));
         group.material = found == m_materials.end() ? nullptr : found->second;
         group.faces.resize(std::min<size_t>(count, in.Remaining() / 2));
         for (uint16_t& f : group.faces) {
@@ -463,7 +454,7 @@ private:
     void ReadMaterialName(C_BYTE_CURSOR& in) {
         std::string name;
         if (m_material && in.String(&name, kMaxName)) {
-            m_materials[Lower(name)] = m_material;
+            m_materials[platform::AsciiLowered(name)] = m_material;
         }
     }
 
@@ -521,7 +512,7 @@ private:
             !in.U16(&parentIndex)) {
             return;
         }
-        const auto found = m_objects.find(Lower(name));
+        const auto found = m_objects.find(platform::AsciiLowered(name));
         C_GRO3D* node = found != m_objects.end() ? found->second : NewNode(name, m_root.get());
         const int32_t index = m_hasPendingHierarchy ? m_pendingHierarchy : m_keyframeNodes;
         m_hasPendingHierarchy = false;
@@ -922,7 +913,7 @@ private:
 
 bool EndsWithGif(std::string_view name) {
     const size_t dot = name.rfind('.');
-    return dot != std::string_view::npos && Lower(name.substr(dot + 1)) == "gif";
+    return dot != std::string_view::npos && platform::AsciiLowered(name.substr(dot + 1)) == "gif";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
+#include "tests/engine/device_test_support.h"
 
 namespace {
 
@@ -395,20 +396,12 @@ TEST(AseLightsTest, LightsCases) {
 // ---- light groups --------------------------------------------------------------------------
 
 // A main view on the recording device, so lights reach a device.
-class LightGroupTest : public ::testing::Test {
+class LightGroupTest : public RecordingViewTest {
 protected:
     void SetUp() override {
-        auto device = std::make_unique<C_RECORDING_DEVICE>();
-        m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
-        ASSERT_NE(m_view, nullptr);
-        ASSERT_EQ(C_VIEW::Main(), m_view.get());
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         ASSERT_EQ(C_LIGHT::SlotsInUse(), 0u);
     }
-    void TearDown() override { m_view.reset(); }
-
-    C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
 };
 
 TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {

@@ -1,5 +1,6 @@
 #pragma once
-// A view on the recording device, and small scene helpers, for the device tests.
+// The main view on a recording device for the engine tests, and small scene helpers for the
+// device tests.
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,9 @@ public:
     C_MATRIX ProjectionMatrix() const override { return projection; }
 };
 
-// The main view of the test on a recording device; it is gone after the test.
-class DeviceTest : public ::testing::Test {
+// The main view of the test on a new recording device; it is gone after the test. A fixture
+// that sets up more calls this SetUp first and stops when it failed.
+class RecordingViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
@@ -32,13 +34,25 @@ protected:
         m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
         ASSERT_EQ(C_VIEW::Main(), m_view.get());
+    }
+    void TearDown() override { m_view.reset(); }
+
+    C_RECORDING_DEVICE* m_device = nullptr;
+    std::unique_ptr<C_VIEW> m_view;
+};
+
+// The main view, ready to draw and never pausing, with an empty log, and the roots it draws.
+class DeviceTest : public RecordingViewTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         m_view->SetReady(true);
         m_view->SetPause([](uint32_t) {});
         m_device->ClearLog();
     }
     void TearDown() override {
         m_roots.clear();
-        m_view.reset();
+        RecordingViewTest::TearDown();
     }
 
     // A root node owned by the test.
@@ -99,8 +113,6 @@ protected:
         return log.size();
     }
 
-    C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
     std::vector<std::unique_ptr<C_GRO3D>> m_roots;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/render/texture.h"
 #include "platform/path_resolver.h"
 #include "tests/engine/device_test_support.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -119,13 +120,7 @@ TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
     EXPECT_EQ(Texel(*texture, 2, 1) & 0xFFFFFF, Gradient(2, 1) & 0xFFFFFF);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
 
-    std::string upper = path;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    EXPECT_EQ(C_TEXTURE::Get(upper), texture);
+    EXPECT_EQ(C_TEXTURE::Get(platform::AsciiUppered(path)), texture);
     EXPECT_EQ(texture->RefCount(), 2);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
     EXPECT_EQ(C_TEXTURE::ListedCount(), before + 1);

@@ -12,6 +12,7 @@
 #include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "tests/engine/device_test_support.h"
 
 namespace {
 
@@ -54,13 +55,10 @@ private:
 };
 
 // A view on the recording device with nodes and meshes that all go at the end of the test.
-class SceneGro3dTest : public ::testing::Test {
+class SceneGro3dTest : public RecordingViewTest {
 protected:
     void SetUp() override {
-        auto device = std::make_unique<C_RECORDING_DEVICE>();
-        m_device = device.get();
-        m_view = C_VIEW::Create(std::move(device), C_VIEW_SETTINGS{});
-        ASSERT_NE(m_view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         m_view->SetReady(true);
     }
     void TearDown() override {
@@ -71,7 +69,7 @@ protected:
         for (C_LIGHT* l : m_lights) {
             l->Release();
         }
-        m_view.reset();
+        RecordingViewTest::TearDown();
     }
 
     C_GRO3D* Node(const char* name, C_NODE* parent = nullptr) {
@@ -128,8 +126,6 @@ protected:
         m_view->DrawFrame();
     }
 
-    C_RECORDING_DEVICE* m_device = nullptr;
-    std::unique_ptr<C_VIEW> m_view;
     std::vector<C_DRAW> m_draws;
 
 private:
