@@ -1,8 +1,8 @@
 #pragma once
-// Little-endian bytes in memory, for every binary reader and writer of the game's files: reads
-// of fields at fixed offsets (the caller checks OFFSET + field size against the data first), a
-// cursor that checks what remains before every read and fails, unmoved, when the bytes run out,
-// and the writers' append of a 32-bit word.
+// Little-endian bytes in memory, for every binary reader and writer of the game's files: fields
+// read and written at fixed offsets (the caller checks OFFSET + field size against the data
+// first), words appended to a growing file, and a cursor that checks what remains before every
+// read and fails, unmoved, when the bytes run out.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,22 @@ inline uint16_t ReadLe16(const uint8_t* data, size_t offset) {
 inline uint32_t ReadLe32(const uint8_t* data, size_t offset) {
     return uint32_t{data[offset]} | (uint32_t{data[offset + 1]} << 8) |
            (uint32_t{data[offset + 2]} << 16) | (uint32_t{data[offset + 3]} << 24);
+}
+
+inline void WriteLe16(uint8_t* data, size_t offset, uint16_t value) {
+    data[offset] = static_cast<uint8_t>(value);
+    data[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void WriteLe32(uint8_t* data, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        data[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+inline void AppendLe16(std::vector<uint8_t>* out, uint16_t value) {
+    out->push_back(static_cast<uint8_t>(value));
+    out->push_back(static_cast<uint8_t>(value >> 8));
 }
 
 inline void AppendLe32(std::vector<uint8_t>* out, uint32_t value) {

@@ -9,11 +9,6 @@ namespace {
 constexpr uint8_t kEscape = 0xF0;
 constexpr size_t kLongestRun = 15;
 
-void WriteLe16(uint8_t* data, size_t offset, uint16_t value) {
-    data[offset] = static_cast<uint8_t>(value);
-    data[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 }  // namespace
 
 void PackZeroRuns(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
