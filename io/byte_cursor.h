@@ -82,22 +82,8 @@ public:
         m_position += 4;
         return true;
     }
-    bool I32(int32_t* value) {
-        uint32_t bits = 0;
-        if (!U32(&bits)) {
-            return false;
-        }
-        std::memcpy(value, &bits, sizeof bits);
-        return true;
-    }
-    bool F32(float* value) {
-        uint32_t bits = 0;
-        if (!U32(&bits)) {
-            return false;
-        }
-        std::memcpy(value, &bits, sizeof bits);
-        return true;
-    }
+    bool I32(int32_t* value) { return Bits32(value); }
+    bool F32(float* value) { return Bits32(value); }
     // A zero-terminated text of at most MAX_LENGTH characters; false (cursor unmoved) when no
     // terminator comes within the remaining bytes or the limit.
     bool String(std::string* out, size_t maxLength) {
@@ -120,6 +106,18 @@ public:
     }
 
 private:
+    // A 32-bit word taken as a value of the same size and bits.
+    template <class T>
+    bool Bits32(T* value) {
+        static_assert(sizeof(T) == sizeof(uint32_t));
+        uint32_t bits = 0;
+        if (!U32(&bits)) {
+            return false;
+        }
+        std::memcpy(value, &bits, sizeof bits);
+        return true;
+    }
+
     const uint8_t* m_data = nullptr;
     size_t m_size = 0;
     size_t m_position = 0;
