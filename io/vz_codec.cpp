@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "io/byte_cursor.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
 
@@ -13,10 +14,6 @@ constexpr uint32_t kHeaderSize = 8;
 // Expansions of up to kChunk bytes are copied as one fixed-size chunk, which may run past the
 // expansion into bytes that are written next anyway, or into this slack after the output.
 constexpr uint32_t kChunk = 16;
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
 
 // The most output a code stream of N bytes can give: it holds at most N codes, and the k-th
 // code (from 0) expands to at most k + 1 bytes, as each entry is one byte longer than an
@@ -117,7 +114,7 @@ std::unique_ptr<C_MEMORY_BLOCK> Decompress(const uint8_t* data, uint32_t length,
     if (!data || length < kHeaderSize) {
         return Fail(fault, E_VZ_FAULT::kShortHeader);
     }
-    const uint32_t size = ReadLe32(data + 4);
+    const uint32_t size = ReadLe32(data, 4);
     if (size > kVzMaxSize) {
         return Fail(fault, E_VZ_FAULT::kSizeTooLarge);
     }

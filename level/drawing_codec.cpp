@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/pictures/picture_bytes.h"
+#include "io/byte_cursor.h"
 
 namespace {
 
 constexpr uint8_t kEscape = 0xF0;
 constexpr size_t kLongestRun = 15;
-
-void AppendLe32(std::vector<uint8_t>* out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out->push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-void WriteLe16(uint8_t* data, size_t offset, uint16_t value) {
-    data[offset] = static_cast<uint8_t>(value);
-    data[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include "engine/pictures/picture_bytes.h"
+#include "io/byte_cursor.h"
 #include "io/text_scanner.h"
 #include "level/drawing_codec.h"
 #include "platform/ascii.h"
@@ -135,49 +135,26 @@ private:
 // The coded form's values over the unpacked records; every read checks what remains first.
 class C_CODED_SOURCE {
 public:
-    C_CODED_SOURCE(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    C_CODED_SOURCE(const uint8_t* data, size_t size) : m_bytes(data, size) {}
 
-    bool ReadCode(uint32_t* value) {
-        if (m_size - m_position < 4) {
-            return false;
-        }
-        *value = ReadLe32(m_data, m_position);
-        m_position += 4;
-        return true;
-    }
-    bool ReadInt(int32_t* value) {
-        uint32_t raw = 0;
-        if (!ReadCode(&raw)) {
-            return false;
-        }
-        *value = static_cast<int32_t>(raw);
-        return true;
-    }
-    bool ReadFloat(float* value) {
-        uint32_t raw = 0;
-        if (!ReadCode(&raw)) {
-            return false;
-        }
-        *value = std::bit_cast<float>(raw);
-        return true;
-    }
+    bool ReadCode(uint32_t* value) { return m_bytes.U32(value); }
+    bool ReadInt(int32_t* value) { return m_bytes.I32(value); }
+    bool ReadFloat(float* value) { return m_bytes.F32(value); }
     // A 32-bit length, then that many bytes; the text ends at a NUL among them.
     bool ReadCaption(std::string* text) {
         uint32_t length = 0;
-        if (!ReadCode(&length) || length > m_size - m_position) {
+        if (!m_bytes.U32(&length) || length > m_bytes.Remaining()) {
             return false;
         }
-        const char* begin = reinterpret_cast<const char*>(m_data + m_position);
+        const char* begin = reinterpret_cast<const char*>(m_bytes.Here());
         text->assign(begin, strnlen(begin, length));
-        m_position += length;
+        m_bytes.Skip(length);
         return true;
     }
-    size_t Position() const { return m_position; }
+    size_t Position() const { return m_bytes.Position(); }
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_position = 0;
+    C_BYTE_CURSOR m_bytes;
 };
 
 // Reads the values and trailing integers of a shape of TYPE and appends it; false (nothing
@@ -433,21 +410,15 @@ bool ReadCodedDrawing(const uint8_t* data, size_t size, C_DRAWING* drawing) {
 
 // ---- the writer --------------------------------------------------------------------------
 
-void PutLe32(std::vector<uint8_t>* out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out->push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
 void PutText(std::vector<uint8_t>* out, const std::string& text) {
-    PutLe32(out, static_cast<uint32_t>(text.size()));
+    AppendLe32(out, static_cast<uint32_t>(text.size()));
     out->insert(out->end(), text.begin(), text.end());
 }
 
 void PutSetting(std::vector<uint8_t>* out, E_RECORD record, const C_DRAWING_SETTING& setting) {
     if (setting.present) {
-        PutLe32(out, CodeOf(record));
-        PutLe32(out, static_cast<uint32_t>(setting.value));
+        AppendLe32(out, CodeOf(record));
+        AppendLe32(out, static_cast<uint32_t>(setting.value));
     }
 }
 
@@ -489,19 +460,19 @@ bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out) {
 void WriteCodedDrawing(const C_DRAWING& drawing, std::vector<uint8_t>* out) {
     std::vector<uint8_t> records;
     if (!drawing.background.empty()) {
-        PutLe32(&records, CodeOf(E_RECORD::Background));
+        AppendLe32(&records, CodeOf(E_RECORD::Background));
         PutText(&records, drawing.background);
     }
     for (const C_DRAWING_SCALE& scale : drawing.scales) {
-        PutLe32(&records, CodeOf(E_RECORD::Scale));
-        PutLe32(&records, CodeOf(E_RECORD::Ratio));
-        PutLe32(&records, std::bit_cast<uint32_t>(scale.ratio));
-        PutLe32(&records, CodeOf(E_RECORD::Caption));
+        AppendLe32(&records, CodeOf(E_RECORD::Scale));
+        AppendLe32(&records, CodeOf(E_RECORD::Ratio));
+        AppendLe32(&records, std::bit_cast<uint32_t>(scale.ratio));
+        AppendLe32(&records, CodeOf(E_RECORD::Caption));
         PutText(&records, scale.caption);
-        PutLe32(&records, kCodeEnd);
+        AppendLe32(&records, kCodeEnd);
     }
     for (const C_DRAWING_LAYER& layer : drawing.layers) {
-        PutLe32(&records, CodeOf(E_RECORD::Layer));
+        AppendLe32(&records, CodeOf(E_RECORD::Layer));
         const std::pair<E_RECORD, int32_t> values[] = {
             {E_RECORD::LayerId, layer.id},
             {E_RECORD::Visible, layer.visible},
@@ -509,12 +480,12 @@ void WriteCodedDrawing(const C_DRAWING& drawing, std::vector<uint8_t>* out) {
             {E_RECORD::ColorForced, layer.colorForced},
         };
         for (const auto& [record, value] : values) {
-            PutLe32(&records, CodeOf(record));
-            PutLe32(&records, static_cast<uint32_t>(value));
+            AppendLe32(&records, CodeOf(record));
+            AppendLe32(&records, static_cast<uint32_t>(value));
         }
-        PutLe32(&records, CodeOf(E_RECORD::Caption));
+        AppendLe32(&records, CodeOf(E_RECORD::Caption));
         PutText(&records, layer.caption);
-        PutLe32(&records, kCodeEnd);
+        AppendLe32(&records, kCodeEnd);
     }
     PutSetting(&records, E_RECORD::ActiveRatio, drawing.activeRatio);
     PutSetting(&records, E_RECORD::ActiveLayer, drawing.activeLayer);
@@ -524,25 +495,25 @@ void WriteCodedDrawing(const C_DRAWING& drawing, std::vector<uint8_t>* out) {
         if (count == 0) {
             continue;
         }
-        PutLe32(&records, CodeOf(E_RECORD::Shape, shape.type));
+        AppendLe32(&records, CodeOf(E_RECORD::Shape, shape.type));
         for (int32_t i = 0; i < count; ++i) {
-            PutLe32(&records, ShapeValueIsFloat(shape.type, i)
-                                  ? std::bit_cast<uint32_t>(shape.floats[i - 2])
-                                  : static_cast<uint32_t>(shape.ints[i]));
+            AppendLe32(&records, ShapeValueIsFloat(shape.type, i)
+                                     ? std::bit_cast<uint32_t>(shape.floats[i - 2])
+                                     : static_cast<uint32_t>(shape.ints[i]));
         }
         for (const int32_t value : {shape.extra[1], shape.extra[0], shape.extra[2]}) {
-            PutLe32(&records, static_cast<uint32_t>(value));
+            AppendLe32(&records, static_cast<uint32_t>(value));
         }
         if (!shape.caption.empty()) {
-            PutLe32(&records, CodeOf(E_RECORD::Caption));
+            AppendLe32(&records, CodeOf(E_RECORD::Caption));
             PutText(&records, shape.caption);
         }
     }
 
     out->clear();
-    PutLe32(out, kCodeGtm);
-    PutLe32(out, kCodeT);
-    PutLe32(out, 1);  // the version word, which readers ignore
+    AppendLe32(out, kCodeGtm);
+    AppendLe32(out, kCodeT);
+    AppendLe32(out, 1);  // the version word, which readers ignore
     PutText(out, std::string());
     std::vector<uint8_t> packed;
     PackZeroRuns(records.data(), records.size(), &packed);

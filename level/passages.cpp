@@ -1,7 +1,5 @@
 #include "level/passages.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "io/file_stream.h"
@@ -9,6 +7,7 @@
 #include "io/warnings.h"
 #include "navigation/landmark_graph.h"
 #include "navigation/road_network.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ namespace {
 constexpr uint32_t kWordSize = 256;
 
 bool Is(const char* word, const char* keyword) {
-    return strcasecmp(word, keyword) == 0;
+    return platform::AsciiEqualNoCase(word, keyword);
 }
 
 }  // namespace

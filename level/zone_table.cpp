@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/file_stream.h"
+#include "platform/ascii.h"
 
 std::string CleanZoneName(std::string_view caption) {
     std::string expanded;
@@ -36,7 +37,7 @@ std::string CleanZoneName(std::string_view caption) {
         if (static_cast<unsigned char>(c) < 32) {
             continue;
         }
-        name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        name.push_back(platform::AsciiUpper(c));
     }
     return name;
 }

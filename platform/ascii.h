@@ -12,6 +12,10 @@ constexpr char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+constexpr char AsciiUpper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 constexpr bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
@@ -42,6 +46,14 @@ inline std::string AsciiLowered(std::string_view text) {
         c = AsciiLower(c);
     }
     return lowered;
+}
+
+inline std::string AsciiUppered(std::string_view text) {
+    std::string uppered(text);
+    for (char& c : uppered) {
+        c = AsciiUpper(c);
+    }
+    return uppered;
 }
 
 }  // namespace platform

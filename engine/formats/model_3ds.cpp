@@ -20,6 +20,8 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
+#include "engine/render/texture.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -69,16 +71,6 @@ constexpr float kSmoothingAngle = 0.9424778f;
 constexpr float kSamePosition = 0.001f;
 // Faces of nearby vertices looked at for one vertex's normal, at most (see C_POSITION_CELLS).
 constexpr uint32_t kMaxFaceVisits = 4096;
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 // The engine order (x, z, y) of a keyframer vector.
 C_VECTOR3 Swizzle(float x, float y, float z) {
@@ -326,7 +318,7 @@ private:
             return;
         }
         C_GRO3D* node = NewNode(name, m_root.get());
-        m_objects[Lower(name)] = node;
+        m_objects[platform::AsciiLowered(name)] = node;
         C_GRO3D* const outer = m_object;
         m_object = node;
         ReadContainer(in, depth + 1);
@@ -387,7 +379,7 @@ private:
             return;
         }
         C_FACE_GROUP group;
-        const auto found = m_materials.find(Lower(name));
+        const auto found = m_materials.find(platform::AsciiLowered(name));
         group.material = found == m_materials.end() ? nullptr : found->second;
         group.faces.resize(std::min<size_t>(count, in.Remaining() / 2));
         for (uint16_t& f : group.faces) {
@@ -464,7 +456,7 @@ private:
     void ReadMaterialName(C_BYTE_CURSOR& in) {
         std::string name;
         if (m_material && in.String(&name, kMaxName)) {
-            m_materials[Lower(name)] = m_material;
+            m_materials[platform::AsciiLowered(name)] = m_material;
         }
     }
 
@@ -522,7 +514,7 @@ private:
             !in.U16(&parentIndex)) {
             return;
         }
-        const auto found = m_objects.find(Lower(name));
+        const auto found = m_objects.find(platform::AsciiLowered(name));
         C_GRO3D* node = found != m_objects.end() ? found->second : NewNode(name, m_root.get());
         const int32_t index = m_hasPendingHierarchy ? m_pendingHierarchy : m_keyframeNodes;
         m_hasPendingHierarchy = false;
@@ -924,7 +916,7 @@ private:
 
 bool EndsWithGif(std::string_view name) {
     const size_t dot = name.rfind('.');
-    return dot != std::string_view::npos && Lower(name.substr(dot + 1)) == "gif";
+    return dot != std::string_view::npos && platform::AsciiLowered(name.substr(dot + 1)) == "gif";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/formats/resource_script.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -21,6 +19,7 @@
 #include "io/vz_codec.h"
 #include "io/warnings.h"
 #include "platform/message_pump.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -359,7 +358,7 @@ private:
             return true;
         }
         for (const C_ROTATION& r : kRotations) {
-            if (strcasecmp(r.word, m_b) == 0) {
+            if (platform::AsciiEqualNoCase(r.word, m_b)) {
                 r.rotate(&node->LocalMatrix(), r.angle);
                 return true;
             }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/pictures/picture_bytes.h"
+#include "io/byte_cursor.h"
 
 namespace {
 

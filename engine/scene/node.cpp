@@ -4,25 +4,10 @@
 #include <cstring>
 
 #include "engine/render/view.h"
-
-namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
+#include "platform/ascii.h"
 
 bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return platform::AsciiEqualNoCase(a, b);
 }
 
 C_NODE::C_NODE() : TM_REF_COUNTED<C_NODE>(0) {}

@@ -20,6 +20,7 @@
 #include "engine/pictures/tga_reader.h"
 #include "engine/render/render_context.h"
 #include "gui/bitmap_font.h"
+#include "io/byte_cursor.h"
 #include "io/text_table.h"
 #include "io/word_list.h"
 #include "platform/path_resolver.h"
@@ -43,10 +44,6 @@ const fs::path kDist = fs::path(VORN_BINARY_DIR) / "dist";
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 // A small image whose every pixel differs, with alpha, and an odd width so that BMP rows pad.
@@ -121,16 +118,16 @@ TEST(DemoAudioWriters, WaveHeaderAndClippedSamples) {
     const std::vector<uint8_t> wav = EncodeWav(sound);
     ASSERT_EQ(wav.size(), 44u + 12u);
     EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-    EXPECT_EQ(Le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(ReadLe32(wav.data(), 4), wav.size() - 8);
     EXPECT_EQ(std::memcmp(wav.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(wav[20] | wav[21] << 8, 1);  // PCM
+    EXPECT_EQ(ReadLe16(wav.data(), 20), 1);  // PCM
     EXPECT_EQ(wav[22], 2);
-    EXPECT_EQ(Le32(wav, 24), 11025u);
-    EXPECT_EQ(Le32(wav, 28), 11025u * 4);
+    EXPECT_EQ(ReadLe32(wav.data(), 24), 11025u);
+    EXPECT_EQ(ReadLe32(wav.data(), 28), 11025u * 4);
     EXPECT_EQ(wav[34], 16);
-    EXPECT_EQ(Le32(wav, 40), 12u);
+    EXPECT_EQ(ReadLe32(wav.data(), 40), 12u);
     const auto sample = [&](size_t i) {
-        return static_cast<int16_t>(wav[44 + 2 * i] | wav[45 + 2 * i] << 8);
+        return static_cast<int16_t>(ReadLe16(wav.data(), 44 + 2 * i));
     };
     EXPECT_EQ(sample(0), 0);
     EXPECT_EQ(sample(1), 32767);

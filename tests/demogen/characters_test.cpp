@@ -28,6 +28,7 @@
 #include "engine/scene/node.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/tga_reader.h"
+#include "io/byte_cursor.h"
 #include "tools/demogen/demo_output.h"
 
 namespace {
@@ -57,12 +58,6 @@ std::string ReadFile(const std::string& path) {
     std::stringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-uint32_t Le32(const std::string& b, size_t at) {
-    return static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8 |
-           static_cast<uint8_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
 
 struct C_TREE_DELETER {
@@ -370,9 +365,11 @@ TEST_F(DemoCharacters, SixteenSoundsWithWalksInStep) {
             ASSERT_GT(wav.size(), 44u);
             EXPECT_EQ(wav.substr(0, 4), "RIFF");
             EXPECT_EQ(wav.substr(8, 4), "WAVE");
-            const uint32_t byteRate = Le32(wav, 28);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(wav.data());
+            const uint32_t byteRate = ReadLe32(bytes, 28);
             ASSERT_GT(byteRate, 0u);
-            const float seconds = static_cast<float>(Le32(wav, 40)) / static_cast<float>(byteRate);
+            const float seconds =
+                static_cast<float>(ReadLe32(bytes, 40)) / static_cast<float>(byteRate);
             // The step loops last one cycle of their animation at the game's key durations
             // (22 ms a key for Walk.x's 32 keys, 25 ms for Run.x's 20).
             if (std::string(slot) == "WALK") {

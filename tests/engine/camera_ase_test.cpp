@@ -17,6 +17,7 @@
 #include "engine/render/view.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
+#include "tests/engine/device_test_support.h"
 
 namespace {
 
@@ -395,21 +396,13 @@ TEST(AseLightsTest, LightsCases) {
 
 // ---- light groups --------------------------------------------------------------------------
 
-// A render context with its view on the recording device, so lights reach a device.
-class LightGroupTest : public ::testing::Test {
+// The test's render context with its view on the recording device, so lights reach a device.
+class LightGroupTest : public RecordingViewTest {
 protected:
     void SetUp() override {
-        auto device = std::make_unique<C_RECORDING_DEVICE>();
-        m_device = device.get();
-        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
-        ASSERT_NE(m_view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         ASSERT_EQ(m_context.LightSlotsInUse(), 0u);
     }
-    void TearDown() override { m_context.DestroyView(); }
-
-    C_RECORDING_DEVICE* m_device = nullptr;
-    C_RENDER_CONTEXT m_context;
-    C_VIEW* m_view = nullptr;
 };
 
 TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {

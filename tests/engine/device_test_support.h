@@ -1,5 +1,6 @@
 #pragma once
-// A view on the recording device, and small scene helpers, for the device tests.
+// The main view on a recording device for the engine tests, and small scene helpers for the
+// device tests.
 
 #include <gtest/gtest.h>
 
@@ -24,22 +25,36 @@ public:
     C_MATRIX ProjectionMatrix() const override { return projection; }
 };
 
-// The render context of the test with its view on a recording device; both are gone after
-// the test.
-class DeviceTest : public ::testing::Test {
+// The render context of the test with its view on a new recording device. The view goes
+// after the test; the context goes with the fixture, after whatever the test made in it. A
+// fixture that sets up more calls this SetUp first and stops when it failed.
+class RecordingViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto device = std::make_unique<C_RECORDING_DEVICE>();
         m_device = device.get();
         m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
         ASSERT_NE(m_view, nullptr);
+    }
+    void TearDown() override { m_context.DestroyView(); }
+
+    C_RENDER_CONTEXT m_context;
+    C_RECORDING_DEVICE* m_device = nullptr;
+    C_VIEW* m_view = nullptr;
+};
+
+// The test's view, ready to draw and never pausing, with an empty log, and the roots it draws.
+class DeviceTest : public RecordingViewTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         m_view->SetReady(true);
         m_view->SetPause([](uint32_t) {});
         m_device->ClearLog();
     }
     void TearDown() override {
         m_roots.clear();
-        m_context.DestroyView();
+        RecordingViewTest::TearDown();
     }
 
     // A root node owned by the test.
@@ -100,10 +115,6 @@ protected:
         return log.size();
     }
 
-    // First: what the test made in it goes before it.
-    C_RENDER_CONTEXT m_context;
-    C_RECORDING_DEVICE* m_device = nullptr;
-    C_VIEW* m_view = nullptr;
     std::vector<std::unique_ptr<C_GRO3D>> m_roots;
 };
 

@@ -11,20 +11,12 @@
 #include "engine/pictures/picture.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
+#include "io/byte_cursor.h"
+#include "platform/ascii.h"
 #include "platform/path_resolver.h"
 #include "tests/engine/device_test_support.h"
 
 namespace {
-
-void Put16(std::vector<uint8_t>& b, size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
 
 // A bottom-up 24-bit BMP of W x H; pixel (x, y) (y from the top) is ARGB(x, y) without alpha.
 std::vector<uint8_t> Bmp24(uint32_t w, uint32_t h, uint32_t (*argb)(uint32_t, uint32_t)) {
@@ -32,14 +24,14 @@ std::vector<uint8_t> Bmp24(uint32_t w, uint32_t h, uint32_t (*argb)(uint32_t, ui
     std::vector<uint8_t> b(54 + size_t{row} * h);
     b[0] = 'B';
     b[1] = 'M';
-    Put32(b, 2, static_cast<uint32_t>(b.size()));
-    Put32(b, 10, 54);
-    Put32(b, 14, 40);
-    Put32(b, 18, w);
-    Put32(b, 22, h);
-    Put16(b, 26, 1);
-    Put16(b, 28, 24);
-    Put32(b, 34, row * h);
+    WriteLe32(b.data(), 2, static_cast<uint32_t>(b.size()));
+    WriteLe32(b.data(), 10, 54);
+    WriteLe32(b.data(), 14, 40);
+    WriteLe32(b.data(), 18, w);
+    WriteLe32(b.data(), 22, h);
+    WriteLe16(b.data(), 26, 1);
+    WriteLe16(b.data(), 28, 24);
+    WriteLe32(b.data(), 34, row * h);
     for (uint32_t y = 0; y < h; ++y) {
         uint8_t* p = b.data() + 54 + size_t{h - 1 - y} * row;
         for (uint32_t x = 0; x < w; ++x) {
@@ -56,13 +48,13 @@ std::vector<uint8_t> Bmp24(uint32_t w, uint32_t h, uint32_t (*argb)(uint32_t, ui
 std::vector<uint8_t> Tga32(uint32_t w, uint32_t h, uint32_t (*argb)(uint32_t, uint32_t)) {
     std::vector<uint8_t> b(18 + size_t{w} * h * 4);
     b[2] = 2;
-    Put16(b, 12, static_cast<uint16_t>(w));
-    Put16(b, 14, static_cast<uint16_t>(h));
+    WriteLe16(b.data(), 12, static_cast<uint16_t>(w));
+    WriteLe16(b.data(), 14, static_cast<uint16_t>(h));
     b[16] = 32;
     b[17] = 8;
     for (uint32_t y = 0; y < h; ++y) {
         for (uint32_t x = 0; x < w; ++x) {
-            Put32(b, 18 + (size_t{h - 1 - y} * w + x) * 4, argb(x, y));
+            WriteLe32(b.data(), 18 + (size_t{h - 1 - y} * w + x) * 4, argb(x, y));
         }
     }
     return b;
@@ -119,13 +111,7 @@ TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
     EXPECT_EQ(Texel(*texture, 2, 1) & 0xFFFFFF, Gradient(2, 1) & 0xFFFFFF);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
 
-    std::string upper = path;
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    EXPECT_EQ(C_TEXTURE::Get(m_context, upper), texture);
+    EXPECT_EQ(C_TEXTURE::Get(m_context, platform::AsciiUppered(path)), texture);
     EXPECT_EQ(texture->RefCount(), 2);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
     EXPECT_EQ(m_context.TextureCount(), before + 1);

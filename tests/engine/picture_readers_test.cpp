@@ -8,20 +8,11 @@
 
 #include "engine/pictures/bmp_reader.h"
 #include "engine/pictures/tga_reader.h"
+#include "io/byte_cursor.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void PutLe16(Bytes& bytes, size_t offset, uint32_t value) {
-    bytes[offset] = static_cast<uint8_t>(value);
-    bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLe32(Bytes& bytes, size_t offset, uint32_t value) {
-    PutLe16(bytes, offset, value & 0xFFFF);
-    PutLe16(bytes, offset + 2, value >> 16);
-}
 
 // A BMP with a 40-byte header, PALETTE (4 bytes per entry) and ROWS (bottom row first, each
 // already padded) after it.
@@ -30,16 +21,16 @@ Bytes MakeBmp(int32_t width, int32_t height, uint32_t bits, const Bytes& rows,
     Bytes file(54 + palette.size());
     file[0] = 'B';
     file[1] = 'M';
-    PutLe32(file, 2, static_cast<uint32_t>(file.size() + rows.size()));
-    PutLe32(file, 10, static_cast<uint32_t>(file.size()));
-    PutLe32(file, 14, 40);
-    PutLe32(file, 18, static_cast<uint32_t>(width));
-    PutLe32(file, 22, static_cast<uint32_t>(height));
-    PutLe16(file, 26, 1);
-    PutLe16(file, 28, bits);
-    PutLe32(file, 30, compression);
-    PutLe32(file, 34, static_cast<uint32_t>(rows.size()));
-    PutLe32(file, 46, static_cast<uint32_t>(palette.size() / 4));
+    WriteLe32(file.data(), 2, static_cast<uint32_t>(file.size() + rows.size()));
+    WriteLe32(file.data(), 10, static_cast<uint32_t>(file.size()));
+    WriteLe32(file.data(), 14, 40);
+    WriteLe32(file.data(), 18, static_cast<uint32_t>(width));
+    WriteLe32(file.data(), 22, static_cast<uint32_t>(height));
+    WriteLe16(file.data(), 26, 1);
+    WriteLe16(file.data(), 28, bits);
+    WriteLe32(file.data(), 30, compression);
+    WriteLe32(file.data(), 34, static_cast<uint32_t>(rows.size()));
+    WriteLe32(file.data(), 46, static_cast<uint32_t>(palette.size() / 4));
     std::copy(palette.begin(), palette.end(), file.begin() + 54);
     file.insert(file.end(), rows.begin(), rows.end());
     return file;
@@ -74,7 +65,7 @@ TEST(BmpReader, Keeps24BitBytesWithPaddedRowsTopDown) {
 
 TEST(BmpReader, ImageSizeZeroMeansRowsTimesHeight) {
     Bytes file = Bmp24();
-    PutLe32(file, 34, 0);
+    WriteLe32(file.data(), 34, 0);
     const auto picture = ReadBmpPicture(file.data(), file.size());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->GetPixel(1, 0), 0x141516u);
@@ -110,7 +101,7 @@ TEST_P(BmpExpand, GivesTwentyFourBits) {
     if (!c.masks.empty()) {
         // The masks sit between the header and the pixels.
         file.insert(file.begin() + 54, c.masks.begin(), c.masks.end());
-        PutLe32(file, 10, 54 + static_cast<uint32_t>(c.masks.size()));
+        WriteLe32(file.data(), 10, 54 + static_cast<uint32_t>(c.masks.size()));
     }
     const auto picture = ReadBmpPicture(file.data(), file.size());
     ASSERT_TRUE(picture);
@@ -164,12 +155,12 @@ TEST_P(BmpRefuses, BadHeader) {
 }
 
 Bytes Patched32(Bytes file, size_t offset, uint32_t value) {
-    PutLe32(file, offset, value);
+    WriteLe32(file.data(), offset, value);
     return file;
 }
 
 Bytes Patched16(Bytes file, size_t offset, uint32_t value) {
-    PutLe16(file, offset, value);
+    WriteLe16(file.data(), offset, value);
     return file;
 }
 
@@ -210,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Bytes file = MakeBmp(1, 1, 32, {1, 2, 3, 4}, {}, 3);
                        const Bytes masks = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF, 0};
                        file.insert(file.begin() + 54, masks.begin(), masks.end());
-                       PutLe32(file, 10, 66);
+                       WriteLe32(file.data(), 10, 66);
                        return file;
                    }()}),
     [](const testing::TestParamInfo<C_BAD_CASE>& info) { return info.param.name; });
@@ -223,8 +214,8 @@ Bytes MakeTga(uint8_t type, uint32_t width, uint32_t height, uint8_t bits, const
     Bytes file(18);
     file[0] = idLength;
     file[2] = type;
-    PutLe16(file, 12, width);
-    PutLe16(file, 14, height);
+    WriteLe16(file.data(), 12, width);
+    WriteLe16(file.data(), 14, height);
     file[16] = bits;
     file[17] = descriptor;
     file.insert(file.end(), extra.begin(), extra.end());
@@ -264,7 +255,7 @@ TEST(TgaReader, SkipsImageIdentifierAndColourMap) {
     extra.insert(extra.end(), kTgaPixels32.begin(), kTgaPixels32.end());
     Bytes file = MakeTga(2, 2, 2, 32, extra, 0, 3);
     file[1] = 1;
-    PutLe16(file, 5, 2);
+    WriteLe16(file.data(), 5, 2);
     file[7] = 24;
     const auto picture = ReadTgaPicture(file.data(), file.size());
     ASSERT_TRUE(picture);
@@ -316,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Bytes file = MakeTga(2, 1, 1, 32, {1, 2, 3, 4});
                        file[1] = 1;
-                       PutLe16(file, 5, 0xFFFF);
+                       WriteLe16(file.data(), 5, 0xFFFF);
                        file[7] = 32;
                        return file;
                    }()},

@@ -13,6 +13,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "tests/engine/device_test_support.h"
 
 namespace {
 
@@ -55,13 +56,10 @@ private:
 };
 
 // A view on the recording device with nodes and meshes that all go at the end of the test.
-class SceneGro3dTest : public ::testing::Test {
+class SceneGro3dTest : public RecordingViewTest {
 protected:
     void SetUp() override {
-        auto device = std::make_unique<C_RECORDING_DEVICE>();
-        m_device = device.get();
-        m_view = m_context.CreateView(std::move(device), C_VIEW_SETTINGS{});
-        ASSERT_NE(m_view, nullptr);
+        ASSERT_NO_FATAL_FAILURE(RecordingViewTest::SetUp());
         m_view->SetReady(true);
     }
     void TearDown() override {
@@ -72,7 +70,7 @@ protected:
         for (C_LIGHT* l : m_lights) {
             l->Release();
         }
-        m_context.DestroyView();
+        RecordingViewTest::TearDown();
     }
 
     C_GRO3D* Node(const char* name, C_NODE* parent = nullptr) {
@@ -129,9 +127,6 @@ protected:
         m_view->DrawFrame();
     }
 
-    C_RECORDING_DEVICE* m_device = nullptr;
-    C_RENDER_CONTEXT m_context;
-    C_VIEW* m_view = nullptr;
     std::vector<C_DRAW> m_draws;
 
 private:

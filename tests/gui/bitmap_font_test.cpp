@@ -19,6 +19,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "io/byte_cursor.h"
 #include "platform/path_resolver.h"
 #include "tests/gui/font_strip.h"
 
@@ -40,8 +41,7 @@ protected:
     uint32_t Texel(uint8_t byte, uint32_t x, uint32_t y) const {
         const C_TEXTURE* texture = m_font.Glyph(byte)->Mesh()->Texture(0);
         const std::vector<uint8_t>& bytes = C_RECORDING_DEVICE::Bytes(*texture->DeviceTexture());
-        const uint8_t* p = &bytes[(size_t{y} * texture->Width() + x) * 4];
-        return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+        return ReadLe32(bytes.data(), (size_t{y} * texture->Width() + x) * 4);
     }
 
     C_RENDER_CONTEXT m_context;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/byte_cursor.h"
 #include "tests/io/temp_folder.h"
 
 namespace {
@@ -16,9 +17,7 @@ using Bytes = std::vector<uint8_t>;
 // A .vz image: header with SIZE, then the code bytes.
 Bytes Image(uint32_t size, const Bytes& codes) {
     Bytes image(8 + codes.size(), 0);
-    for (int i = 0; i < 4; ++i) {
-        image[4 + i] = uint8_t(size >> (8 * i));
-    }
+    WriteLe32(image.data(), 4, size);
     for (size_t i = 0; i < codes.size(); ++i) {
         image[8 + i] = codes[i];
     }

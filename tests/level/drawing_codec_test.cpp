@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "io/byte_cursor.h"
 #include "level/drawing_codec.h"
 
 namespace {
@@ -11,11 +12,8 @@ using C_BYTES = std::vector<uint8_t>;
 
 C_BYTES Header(uint32_t signature, uint32_t size) {
     C_BYTES bytes;
-    for (const uint32_t value : {signature, size}) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<uint8_t>(value >> shift));
-        }
-    }
+    AppendLe32(&bytes, signature);
+    AppendLe32(&bytes, size);
     return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/byte_cursor.h"
 #include "level/drawing_codec.h"
 #include "level/drawing_file.h"
 
@@ -45,9 +46,7 @@ C_DRAWING Read(const C_BYTES& bytes, bool* read = nullptr) {
 class C_RECORDS {
 public:
     C_RECORDS& Code(uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            m_bytes.push_back(static_cast<uint8_t>(value >> shift));
-        }
+        AppendLe32(&m_bytes, value);
         return *this;
     }
     C_RECORDS& Float(float value) { return Code(std::bit_cast<uint32_t>(value)); }

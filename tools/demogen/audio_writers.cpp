@@ -13,6 +13,8 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include "io/byte_cursor.h"
+
 namespace {
 
 constexpr float kTwoPi = 6.28318530718f;
@@ -53,16 +55,6 @@ float Oscillator(E_WAVEFORM wave, float phase, uint32_t* noise) {
             return NextNoise(noise);
     }
     return 0.0f;
-}
-
-void Put16(std::vector<uint8_t>* out, uint32_t v) {
-    out->push_back(static_cast<uint8_t>(v));
-    out->push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>* out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
 }
 
 // The ASF file grows in memory; the muxer seeks back to complete its header.
@@ -238,21 +230,21 @@ std::vector<uint8_t> EncodeWav(const C_PCM_SOUND& sound) {
     std::vector<uint8_t> out;
     out.reserve(44 + size_t{data});
     out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    Put32(&out, 36 + data);
+    AppendLe32(&out, 36 + data);
     out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(&out, 16);
-    Put16(&out, 1);  // PCM
-    Put16(&out, sound.channels);
-    Put32(&out, sound.sampleRate);
-    Put32(&out, sound.sampleRate * sound.channels * 2);
-    Put16(&out, sound.channels * 2);
-    Put16(&out, 16);
+    AppendLe32(&out, 16);
+    AppendLe16(&out, 1);  // PCM
+    AppendLe16(&out, sound.channels);
+    AppendLe32(&out, sound.sampleRate);
+    AppendLe32(&out, sound.sampleRate * sound.channels * 2);
+    AppendLe16(&out, sound.channels * 2);
+    AppendLe16(&out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(&out, data);
+    AppendLe32(&out, data);
     for (size_t i = 0; i < size_t{sound.FrameCount()} * sound.channels; ++i) {
         const float s = std::clamp(sound.samples[i], -1.0f, 1.0f);
         const int32_t v = static_cast<int32_t>(std::lround(s * 32767.0f));
-        Put16(&out, static_cast<uint16_t>(static_cast<int16_t>(v)));
+        AppendLe16(&out, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
     return out;
 }

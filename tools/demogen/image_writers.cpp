@@ -8,17 +8,9 @@
 
 #include <jpeglib.h>
 
+#include "io/byte_cursor.h"
+
 namespace {
-
-void Put16(std::vector<uint8_t>* out, uint32_t v) {
-    out->push_back(static_cast<uint8_t>(v));
-    out->push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>* out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 
 uint32_t Channel(uint32_t argb, int shift) {
     return (argb >> shift) & 0xFF;
@@ -233,20 +225,20 @@ std::vector<uint8_t> EncodeBmp24(const uint8_t* bgr, uint32_t width, uint32_t he
     out.reserve(54 + size_t{image});
     out.push_back('B');
     out.push_back('M');
-    Put32(&out, 54 + image);
-    Put32(&out, 0);
-    Put32(&out, 54);
-    Put32(&out, 40);
-    Put32(&out, width);
-    Put32(&out, height);
-    Put16(&out, 1);
-    Put16(&out, 24);
-    Put32(&out, 0);  // uncompressed
-    Put32(&out, image);
-    Put32(&out, 2835);  // 72 dpi
-    Put32(&out, 2835);
-    Put32(&out, 0);
-    Put32(&out, 0);
+    AppendLe32(&out, 54 + image);
+    AppendLe32(&out, 0);
+    AppendLe32(&out, 54);
+    AppendLe32(&out, 40);
+    AppendLe32(&out, width);
+    AppendLe32(&out, height);
+    AppendLe16(&out, 1);
+    AppendLe16(&out, 24);
+    AppendLe32(&out, 0);  // uncompressed
+    AppendLe32(&out, image);
+    AppendLe32(&out, 2835);  // 72 dpi
+    AppendLe32(&out, 2835);
+    AppendLe32(&out, 0);
+    AppendLe32(&out, 0);
     for (uint32_t y = height; y-- > 0;) {
         const uint8_t* src = bgr + size_t{y} * width * 3;
         out.insert(out.end(), src, src + size_t{width} * 3);
@@ -271,8 +263,8 @@ std::vector<uint8_t> EncodeTga32(const uint8_t* bgra, uint32_t width, uint32_t h
         return {};
     }
     std::vector<uint8_t> out = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    Put16(&out, width);
-    Put16(&out, height);
+    AppendLe16(&out, width);
+    AppendLe16(&out, height);
     out.push_back(32);
     out.push_back(0x28);  // top row first, 8 alpha bits
     out.insert(out.end(), bgra, bgra + size_t{width} * height * 4);
