@@ -182,14 +182,14 @@ bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const
     m_sceneMesh = nullptr;
     m_camera = nullptr;
 
-    C_GRO3D* mesh = LoadModel(m_context, meshFile, true, true);
+    std::unique_ptr<C_GRO3D> loaded = LoadModel(m_context, meshFile, true, true);
     Step("Level.x");
-    if (mesh == nullptr) {
+    if (loaded == nullptr) {
         return false;
     }
-    mesh->Attach(m_sceneLevel.get());
-    m_sceneLevel->AddOwnedChild(mesh);
-    m_sceneMesh = mesh;
+    m_sceneMesh = loaded.get();
+    m_sceneMesh->Attach(m_sceneLevel.get());
+    m_sceneLevel->AddOwnedChild(loaded.release());
 
     if (const std::unique_ptr<C_MEMORY_BLOCK> text = ReadCompressed(cameraFile)) {
         std::unique_ptr<C_CAMERA> camera =
@@ -220,7 +220,7 @@ void C_VORN_LEVEL::LoadGround() {
     } else {
         const std::string ground = f + "gLevel.x";
         if (FileExists(ground.c_str())) {
-            m_groundTree.reset(LoadModel(m_context, ground.c_str(), true, true));
+            m_groundTree = LoadModel(m_context, ground.c_str(), true, true);
             m_grounds.SetGround(m_groundTree.get());
         }
     }
@@ -231,7 +231,7 @@ void C_VORN_LEVEL::LoadGround() {
 
     const std::string click = f + "cLevel.x";
     if (FileExists(click.c_str())) {
-        m_clickGroundTree.reset(LoadModel(m_context, click.c_str(), true, false));
+        m_clickGroundTree = LoadModel(m_context, click.c_str(), true, false);
         if (m_clickGroundTree) {
             m_clickGroundTree->ComputeBounds(false);
             m_grounds.AddGround(m_clickGroundTree.get(), true, false);

@@ -148,9 +148,9 @@ bool AnimationNamesMatch(const char* sourceName, const char* targetName,
 
 // ---- C_ANIMATION -----------------------------------------------------------------------------
 
-C_ANIMATION* C_ANIMATION::FromTree(C_NODE* root) {
-    C_ANIMATION* a = FromSubtree(root);
-    a->m_ownedRoot.reset(root);
+C_ANIMATION* C_ANIMATION::FromTree(std::unique_ptr<C_NODE> root) {
+    C_ANIMATION* a = FromSubtree(root.get());
+    a->m_ownedRoot = std::move(root);
     return a;
 }
 

@@ -37,7 +37,7 @@ public:
 
     // Every node of ROOT's tree (pre-order) with a track becomes an entry driving itself. Takes
     // ownership of ROOT (null gives an empty animation).
-    static C_ANIMATION* FromTree(C_NODE* root);
+    static C_ANIMATION* FromTree(std::unique_ptr<C_NODE> root);
     // The same over a tree somebody else owns: ROOT is not taken and must outlive the
     // animation (the graphic-resource script builds these over registered resources).
     static C_ANIMATION* FromSubtree(C_NODE* root);

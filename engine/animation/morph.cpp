@@ -24,7 +24,8 @@ C_MESH* FirstMesh(C_NODE* node) {
     return nullptr;
 }
 
-std::unique_ptr<C_MORPH> C_MORPH::Make(std::vector<C_GRO3D*> models, std::vector<C_MESH*> targets,
+std::unique_ptr<C_MORPH> C_MORPH::Make(std::vector<std::unique_ptr<C_GRO3D>> models,
+                                       std::vector<C_MESH*> targets,
                                        std::vector<C_KEY> keys, float endTime,
                                        int32_t vertexCount) {
     std::unique_ptr<C_MORPH> morph(new C_MORPH());
@@ -40,9 +41,7 @@ C_MORPH::~C_MORPH() {
     if (m_mesh != nullptr) {
         m_mesh->AttachMorph(nullptr, nullptr, 0.0f);
     }
-    for (C_GRO3D* model : m_models) {
-        delete model;
-    }
+    // The target models go with the morph (m_models), after the mesh no longer blends them.
 }
 
 C_MESH* C_MORPH::KeyMesh(size_t key) const {

@@ -27,7 +27,8 @@ public:
 
     // A morph over TARGETS (the mesh of each target, null for target 0) with KEYS ending at
     // END_TIME; it takes over MODELS, the target models that hold those meshes.
-    static std::unique_ptr<C_MORPH> Make(std::vector<C_GRO3D*> models, std::vector<C_MESH*> targets,
+    static std::unique_ptr<C_MORPH> Make(std::vector<std::unique_ptr<C_GRO3D>> models,
+                                         std::vector<C_MESH*> targets,
                                          std::vector<C_KEY> keys, float endTime,
                                          int32_t vertexCount);
 
@@ -61,7 +62,7 @@ private:
     void Apply();
     C_MESH* KeyMesh(size_t key) const;
 
-    std::vector<C_GRO3D*> m_models;
+    std::vector<std::unique_ptr<C_GRO3D>> m_models;
     std::vector<C_MESH*> m_targets;
     std::vector<C_KEY> m_keys;
     float m_endTime = 0.0f;

@@ -188,7 +188,7 @@ public:
     C_3DS_READER(C_RENDER_CONTEXT& context, uint32_t size, const char* path)
         : m_context(context), m_size(size), m_path(path ? path : "") {}
 
-    C_GRO3D* Read(const uint8_t* data) {
+    std::unique_ptr<C_GRO3D> Read(const uint8_t* data) {
         C_BYTE_CURSOR file(data, m_size);
         uint16_t id = 0;
         uint32_t length = 0;
@@ -200,7 +200,7 @@ public:
         ReadContainer(body, 1);
         MoveByPivots();
         FinishMeshes();
-        return m_root.release();
+        return std::move(m_root);
     }
 
 private:
@@ -921,7 +921,7 @@ bool EndsWithGif(std::string_view name) {
 
 }  // namespace
 
-C_GRO3D* Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+std::unique_ptr<C_GRO3D> Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
                       const char* path) {
     if (!data) {
         return nullptr;

@@ -9,6 +9,7 @@
 // lists) and the cameras (its owned resources); each node owns its meshes and its track.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,7 @@ class C_RENDER_CONTEXT;
 // chunk header. Otherwise the chunks are read as far as they are sound: a chunk running past its
 // parent or the data is read up to that end, counts are cut to the records the chunk holds, faces
 // that name a missing vertex are dropped.
-C_GRO3D* Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+std::unique_ptr<C_GRO3D> Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
                       const char* path);
 
 // The file names tried, in order, for the texture NAME of a material of the model MODEL_PATH:

@@ -14,33 +14,33 @@
 
 namespace {
 
-C_GRO3D* LoadXFile(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
+std::unique_ptr<C_GRO3D> LoadXFile(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
     const std::unique_ptr<C_XFILE_READER> reader =
         C_XFILE_READER::LoadFile(context, path, geometry, animation);
     return reader ? reader->TakeRoot() : nullptr;
 }
 
-C_GRO3D* LoadNothing(C_RENDER_CONTEXT&, const char*, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadNothing(C_RENDER_CONTEXT&, const char*, bool, bool) {
     return nullptr;
 }
 
 // The other formats are always read with their geometry; they carry no key tracks.
-C_GRO3D* Load3ds(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> Load3ds(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? Read3dsModel(context, file->Data(), file->Size(), path) : nullptr;
 }
 
-C_GRO3D* LoadMd2(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadMd2(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? ReadMd2Model(context, file->Data(), file->Size()) : nullptr;
 }
 
-C_GRO3D* LoadXml(C_RENDER_CONTEXT&, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadXml(C_RENDER_CONTEXT&, const char* path, bool, bool) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size()) : nullptr;
 }
 
-using F_MODEL_LOADER = C_GRO3D* (*)(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+using F_MODEL_LOADER = std::unique_ptr<C_GRO3D> (*)(C_RENDER_CONTEXT& context, const char* path, bool geometry,
                                     bool animation);
 
 constexpr std::array<F_MODEL_LOADER, 5> kLoaders = {
@@ -81,21 +81,21 @@ E_MODEL_KIND ModelKind(std::string_view path) {
     return E_MODEL_KIND::kNone;
 }
 
-C_GRO3D* LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
+std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
     if (path == nullptr) {
         return nullptr;
     }
     return kLoaders[static_cast<size_t>(ModelKind(path))](context, path, geometry, animation);
 }
 
-C_GRO3D* ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName, const char* text,
+std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName, const char* text,
                     uint32_t length, bool geometry, bool animation) {
     C_XFILE_READER reader(context, fileName);
     reader.Parse(text, length, geometry, animation);
     return reader.TakeRoot();
 }
 
-C_GRO3D* LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path, bool geometry,
                                bool animation) {
     if (path == nullptr) {
         return nullptr;

@@ -100,7 +100,7 @@ std::vector<C_VECTOR3> ReadFramePositions(C_BYTE_CURSOR& in, size_t vertexCount)
 
 }  // namespace
 
-C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size) {
+std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size) {
     if (!data || size < kHeaderSize) {
         return nullptr;
     }
@@ -120,7 +120,7 @@ C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t s
     const size_t skins = WholeRecords(in, header.skins, kSkinNameSize);
     in.Skip(skins * kSkinNameSize);
     if (skins < static_cast<size_t>(header.skins > 0 ? header.skins : 0)) {
-        return root.release();
+        return root;
     }
 
     // A skin size of zero or less would divide by zero: the coordinates stay in texels then.
@@ -137,13 +137,13 @@ C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t s
         uv = {s / width, t / height};
     }
     if (st.size() < static_cast<size_t>(header.texCoords > 0 ? header.texCoords : 0)) {
-        return root.release();
+        return root;
     }
 
     const size_t triangles = WholeRecords(in, header.triangles, kTriangleSize);
     const C_MD2_FACES faces = ReadTriangles(in, triangles, header, st);
     if (triangles < static_cast<size_t>(header.triangles > 0 ? header.triangles : 0)) {
-        return root.release();
+        return root;
     }
 
     const size_t vertexCount = static_cast<size_t>(header.vertices);
@@ -173,7 +173,7 @@ C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t s
             root->AddOwnedResource(new C_MESH_HOLDER(mesh.Detach()));
         }
     }
-    return root.release();
+    return root;
 }
 
 std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root) {

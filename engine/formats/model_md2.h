@@ -8,6 +8,7 @@
 // order after the first frame's) so they live and die with it; Md2FrameMeshes lists them all.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class C_GRO3D;
@@ -21,7 +22,7 @@ inline constexpr const char* kMd2Texture = "..\\DATA\\MD2\\SOLO\\SOLO.BMP";
 // whole header; otherwise the parts that fit the data are read in order and the rest is left out:
 // faces that name a vertex the frames do not have are dropped, and frames stop where the data or a
 // memory budget proportional to the file's size ends.
-C_GRO3D* ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size);
+std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size);
 
 // The frame meshes of a root made by ReadMd2Model, in frame order (none for other nodes).
 std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root);

@@ -126,7 +126,7 @@ class C_XML_MESH_READER {
 public:
     C_XML_MESH_READER(const char* text, uint32_t length) : m_tokens(text, length) {}
 
-    C_GRO3D* Read() {
+    std::unique_ptr<C_GRO3D> Read() {
         while (m_tokens.Next()) {
             if (!Word()) {
                 break;
@@ -138,7 +138,7 @@ public:
         for (C_SUBMESH& s : m_submeshes) {
             Build(s);
         }
-        return m_root.release();
+        return std::move(m_root);
     }
 
 private:
@@ -303,7 +303,7 @@ private:
 
 }  // namespace
 
-C_GRO3D* ReadXmlMesh(const char* text, uint32_t length) {
+std::unique_ptr<C_GRO3D> ReadXmlMesh(const char* text, uint32_t length) {
     if (!text) {
         return nullptr;
     }

@@ -6,6 +6,7 @@
 // Ownership: the caller owns (deletes) the root; the meshes are kept by its owned resources.
 
 #include <cstdint>
+#include <memory>
 
 class C_GRO3D;
 
@@ -15,7 +16,7 @@ class C_GRO3D;
 // name a vertex the submesh does not have are dropped; normals whose count differs from the
 // positions' are dropped; a bone assignment past bone 255, past the vertices or beyond a
 // vertex's fourth influence is dropped.
-C_GRO3D* ReadXmlMesh(const char* text, uint32_t length);
+std::unique_ptr<C_GRO3D> ReadXmlMesh(const char* text, uint32_t length);
 
 // Tokens of this many characters or more end the reading.
 inline constexpr uint32_t kMaxXmlToken = 256;

@@ -83,7 +83,7 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
     float endTime = 0.0f;
     // Targets read so far: the mesh of each (null for target 0) and the models loaded.
     std::vector<C_MESH*> targets;
-    std::vector<C_GRO3D*> models;
+    std::vector<std::unique_ptr<C_GRO3D>> models;
     int32_t vertexCount = -1;
     char word[kMaxToken];
     // What ended the reading early, told at the line where it did.
@@ -118,19 +118,18 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
                 continue;
             }
             const std::string target = MorphTargetPath(word, folder, path);
-            C_GRO3D* model = LoadModel(context, target.c_str(), true, false);
-            C_MESH* mesh = model != nullptr ? FirstMesh(model) : nullptr;
+            std::unique_ptr<C_GRO3D> model = LoadModel(context, target.c_str(), true, false);
+            C_MESH* mesh = model != nullptr ? FirstMesh(model.get()) : nullptr;
             if (mesh == nullptr) {
                 WarnInText(path, scanner, scanner.Position(), "MorphO3D: %s %s; the reading stops",
                            word, model == nullptr ? "cannot be loaded" : "holds no mesh");
-                delete model;
                 break;
             }
             mesh->SetTweenDrawing(true);
             if (vertexCount < 0) {
                 vertexCount = static_cast<int32_t>(mesh->Positions().size());
             }
-            models.push_back(model);
+            models.push_back(std::move(model));
             targets.push_back(mesh);
         } else if (platform::AsciiEqualNoCase(word, "MorphKeyNumber")) {
             int64_t n = 0;
@@ -177,9 +176,6 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
         }
     }
     if (!started) {
-        for (C_GRO3D* model : models) {
-            delete model;
-        }
         return nullptr;
     }
     return C_MORPH::Make(std::move(models), std::move(targets), std::move(keys), endTime,

@@ -262,7 +262,7 @@ private:
         std::unique_ptr<C_GRO3D> tree = m_registry.LoadResourceFile(Path(m_a), false, true);
         const bool loaded = tree != nullptr;
         TM_REF<C_ANIMATION> animation =
-            TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(tree.release()) : nullptr);
+            TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(std::move(tree)) : nullptr);
         if (!Next(m_b)) {
             return false;
         }

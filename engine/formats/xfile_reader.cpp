@@ -438,20 +438,18 @@ C_XFILE_READER::C_XFILE_READER(C_RENDER_CONTEXT& context, std::string_view fileN
     : m_context(context),
       m_fileName(fileName.substr(0, std::min<size_t>(fileName.size(), 260))),
       m_root(new C_GRO3D()) {
-    m_frames.push_back({m_root, m_root, -1, 0, 0});
+    m_frames.push_back({m_root.get(), m_root.get(), -1, 0, 0});
 }
 
 C_XFILE_READER::~C_XFILE_READER() {
     // The meshes not handed over, then the materials, then the tree.
     m_meshes.clear();
     m_materials.clear();
-    delete m_root;
+    m_root.reset();
 }
 
-C_GRO3D* C_XFILE_READER::TakeRoot() {
-    C_GRO3D* root = m_root;
-    m_root = nullptr;
-    return root;
+std::unique_ptr<C_GRO3D> C_XFILE_READER::TakeRoot() {
+    return std::move(m_root);
 }
 
 std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(C_RENDER_CONTEXT& context,
@@ -567,7 +565,7 @@ void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, boo
     OrderSkeletons();
     SplitMaterials();
     HandOverMeshesAndTracks();
-    LoadTextures(m_root);
+    LoadTextures(m_root.get());
     KeepUsedMaterials();
 }
 
@@ -1224,7 +1222,7 @@ void C_XFILE_READER::ReplaceBones() {
                 }
             }
         }
-        C_GRO3D* owner = frame->Owner() != nullptr ? frame->Owner() : m_root;
+        C_GRO3D* owner = frame->Owner() != nullptr ? frame->Owner() : m_root.get();
         if (const TM_OBJECT_ARRAY<C_NODE>* owned = frame->OwnedChildren()) {
             std::vector<C_NODE*> list;
             for (C_NODE* n : *owned) {

@@ -48,7 +48,7 @@ public:
     // the animation blocks. A reader parses one text.
     void Parse(const char* text, uint32_t length, bool geometry, bool animation);
     // The tree read, handed to the caller (null after the first call).
-    C_GRO3D* TakeRoot();
+    std::unique_ptr<C_GRO3D> TakeRoot();
 
     // Reads the file PATH (a game path) whole and parses it; null when it cannot be read.
     static std::unique_ptr<C_XFILE_READER> LoadFile(C_RENDER_CONTEXT& context, const char* path,
@@ -105,7 +105,7 @@ private:
 
     C_RENDER_CONTEXT& m_context;
     std::string m_fileName;
-    C_GRO3D* m_root = nullptr;
+    std::unique_ptr<C_GRO3D> m_root;
     C_TOKENS* m_tokens = nullptr;  // during Parse only
     bool m_parsed = false;
     bool m_endReported = false;

@@ -60,10 +60,7 @@ std::string ReadFile(const std::string& path) {
     return bytes.str();
 }
 
-struct C_TREE_DELETER {
-    void operator()(C_GRO3D* root) const { delete root; }
-};
-using C_TREE = std::unique_ptr<C_GRO3D, C_TREE_DELETER>;
+using C_TREE = std::unique_ptr<C_GRO3D>;
 
 struct C_ANIMATION_RELEASER {
     void operator()(C_ANIMATION* a) const { a->Release(); }
@@ -203,9 +200,9 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
         ASSERT_TRUE(model);
         for (const char* slot : kSlots) {
             SCOPED_TRACE(name + " " + slot);
-            C_GRO3D* tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
+            C_TREE tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
-            C_ANIMATION_REF source(C_ANIMATION::FromTree(tree));
+            C_ANIMATION_REF source(C_ANIMATION::FromTree(std::move(tree)));
             const bool walk = std::string(slot) == "WALK" || std::string(slot) == "RUN";
             if (walk) {
                 // As the game does on loading; the file is made so that this stands it upright.
@@ -290,9 +287,9 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
         ASSERT_TRUE(model);
         for (const auto& k : kCases) {
             SCOPED_TRACE(name + " " + k.file);
-            C_GRO3D* tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
+            C_TREE tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
-            C_ANIMATION_REF source(C_ANIMATION::FromTree(tree));
+            C_ANIMATION_REF source(C_ANIMATION::FromTree(std::move(tree)));
             if (k.walk) {
                 ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
             }

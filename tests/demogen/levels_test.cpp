@@ -65,10 +65,7 @@ protected:
     }
 };
 
-struct C_TREE_DELETER {
-    void operator()(C_GRO3D* root) const { delete root; }
-};
-using C_TREE = std::unique_ptr<C_GRO3D, C_TREE_DELETER>;
+using C_TREE = std::unique_ptr<C_GRO3D>;
 
 // A run of the generator gives the bytes the build's own run gave.
 TEST(DemoLevelsGenerator, SameBytesOnEveryRun) {

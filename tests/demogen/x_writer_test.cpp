@@ -18,10 +18,7 @@
 
 namespace {
 
-struct C_TREE_DELETER {
-    void operator()(C_GRO3D* root) const { delete root; }
-};
-using C_TREE = std::unique_ptr<C_GRO3D, C_TREE_DELETER>;
+using C_TREE = std::unique_ptr<C_GRO3D>;
 
 // Reads TEXT in a context without a view (no textures are made).
 C_TREE Parse(const std::string& text, bool geometry, bool animation) {

@@ -94,7 +94,7 @@ TEST(AnimTrack, MatrixKeysInterpolateDecomposed) {
 class AnimModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        model.reset(LoadModel(context, (kDir + "character.x").c_str(), true, false));
+        model = LoadModel(context, (kDir + "character.x").c_str(), true, false);
         ASSERT_TRUE(model);
         source =
             C_ANIMATION::FromTree(LoadModel(context, (kDir + "character.x").c_str(), false, true));
@@ -185,12 +185,12 @@ TEST_F(AnimModel, PlayOnceFinishesAndDefaultTableReturnsAfterTheDelay) {
 }
 
 TEST(AnimExpand, TwoCopiesOfAHundredKeysEndAtKey199) {
-    auto* root = new C_GRO3D();
+    auto root = std::make_unique<C_GRO3D>();
     auto track = LinearTrack(99);
     C_ANIM_TRACK* t = track.get();
     root->AddOwnedResource(track.release());
     root->Animation().track = t;
-    C_ANIMATION* a = C_ANIMATION::FromTree(root);
+    C_ANIMATION* a = C_ANIMATION::FromTree(std::move(root));
     const float duration = t->duration;
     a->Expand(2);
     EXPECT_EQ(t->lastKey, 199);

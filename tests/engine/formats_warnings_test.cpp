@@ -27,7 +27,7 @@ TEST(ReaderWarnings, XFileTellsUnknownBlocksShortListsAndACutEnd) {
     std::unique_ptr<C_GRO3D> root;
     {
         const C_WARNING_SCOPE scope(&list);
-        root.reset(LoadModel(context, file.c_str(), true, false));
+        root = LoadModel(context, file.c_str(), true, false);
     }
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->FindByName("Box"), nullptr);

@@ -168,7 +168,7 @@ int RunModel(int argc, char** argv) {
     std::unique_ptr<C_GRO3D> root;
     {
         const C_WARNING_SCOPE scope(&warnings);
-        root.reset(LoadModel(context, file, true, animation));
+        root = LoadModel(context, file, true, animation);
     }
     for (const C_WARNING& warning : warnings.Warnings()) {
         std::fprintf(stderr, "%s\n", warning.Text().c_str());
@@ -211,7 +211,7 @@ int RunSample(int argc, char** argv) {
     if (!model) {
         return ToolFailReading(args[0], kModelWhat);
     }
-    C_GRO3D* animTree = LoadModel(context, args[1], false, true);
+    std::unique_ptr<C_GRO3D> animTree = LoadModel(context, args[1], false, true);
     if (animTree == nullptr) {
         return ToolFailReading(args[1], "an animation file the engine reads");
     }
@@ -219,7 +219,7 @@ int RunSample(int argc, char** argv) {
     if (node == nullptr) {
         return ToolFail("%s: no node named %s", args[0], args[2]);
     }
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(animTree));
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(animTree)));
     const TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     bound->SetRepeat(!once);
@@ -325,13 +325,13 @@ int RunMorph(int argc, char** argv) {
 // Plays ANIMATION_FILE on MODEL for TIME_MS; the animation stays attached until released.
 TM_REF<C_ANIMATION> PlayOn(C_RENDER_CONTEXT& context, C_GRO3D* model,
                            const std::string& animationFile, double timeMs, std::string* error) {
-    C_GRO3D* tree = LoadModel(context, animationFile.c_str(), false, true);
+    std::unique_ptr<C_GRO3D> tree = LoadModel(context, animationFile.c_str(), false, true);
     if (tree == nullptr) {
         *error = animationFile + ": cannot be read";
         return {};
     }
     // The bound animation keeps the one it was bound from.
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(tree));
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
     TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model, source.Get(), nullptr));
     SetAnimation(model, bound.Get());
