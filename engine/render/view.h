@@ -18,18 +18,10 @@
 #include "engine/math/math.h"
 #include "engine/render/render_device.h"
 #include "engine/render/state_words.h"
+#include "engine/render/view_interfaces.h"
 
 class C_MESH;
 class C_VIEW;
-
-// What a pair's camera gives the view: its view and projection matrices (the camera classes
-// implement it).
-class C_VIEW_CAMERA {
-public:
-    virtual ~C_VIEW_CAMERA() = default;
-    virtual C_MATRIX ViewMatrix() const = 0;
-    virtual C_MATRIX ProjectionMatrix() const = 0;
-};
 
 // The matrix stack of the render traversal. Allocation-free once it has reached the depth of
 // the deepest tree drawn.
@@ -50,25 +42,6 @@ public:
 private:
     std::vector<C_MATRIX> m_entries;
     size_t m_depth = 0;
-};
-
-// What a pair's scene gives the view: a tree that draws itself through the view (the scene
-// graph's nodes implement it).
-class C_VIEW_SCENE {
-public:
-    virtual ~C_VIEW_SCENE() = default;
-    virtual void Render(C_VIEW& view) = 0;
-};
-
-// What the view asks of the light slots its light masks switch (the render context answers for
-// its slot table).
-class C_VIEW_LIGHTS {
-public:
-    virtual ~C_VIEW_LIGHTS() = default;
-    // One past the highest slot in use: the slots a light mask can switch.
-    virtual uint32_t LightSlotsInUse() const = 0;
-    // Sends every registered light to DEVICE (a new device, or one just reset).
-    virtual void SendLights(C_RENDER_DEVICE& device) const = 0;
 };
 
 // How the game asks for its view: windowed (width and height of the client area, 0 keeps the

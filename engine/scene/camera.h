@@ -6,7 +6,7 @@
 
 #include "engine/core/object.h"
 #include "engine/math/math.h"
-#include "engine/render/view.h"
+#include "engine/render/view_interfaces.h"
 
 class C_CAMERA : public C_OBJECT, public C_VIEW_CAMERA {
 public:

@@ -13,7 +13,7 @@
 #include "engine/core/object_array.h"
 #include "engine/core/ref_counted.h"
 #include "engine/math/math.h"
-#include "engine/render/view.h"
+#include "engine/render/view_interfaces.h"
 
 class C_GRO3D;
 class C_ANIM_TRACK;
