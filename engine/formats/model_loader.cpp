@@ -105,7 +105,8 @@ std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const 
         return LoadModel(context, path, geometry, animation);
     }
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path);
-    if (!text) {
+    if (!text || !C_XFILE_READER::IsTextFile(path, reinterpret_cast<const char*>(text->Data()),
+                                             text->Size())) {
         return nullptr;
     }
     return ParseXText(context, path, reinterpret_cast<const char*>(text->Data()), text->Size(),
