@@ -1361,8 +1361,10 @@ void C_XFILE_READER::ReplaceBones() {
             frame->SetParent(nullptr);
         }
         owner->AddOwnedChild(bone);
-        // Bones carry no meshes: the frame's own meshes go to an unnamed drawable child of
-        // the bone, which stands for the frame in the steps that follow.
+        // Bones carry no meshes: the frame's own meshes go to an unnamed drawable node, which
+        // stands for the frame in the steps that follow. Unskinned, it is the bone's last child
+        // and moves with it; skinned, the palette places its vertices and it follows the bone
+        // among its parent's children, so that it is drawn after the whole skeleton below.
         C_GRO3D* holder = nullptr;
         if (frame->Mesh() != nullptr ||
             (frame->ExtraMeshes() != nullptr && !frame->ExtraMeshes()->Empty())) {
@@ -1374,10 +1376,15 @@ void C_XFILE_READER::ReplaceBones() {
                     holder->AddExtraMesh(mesh);
                 }
             }
-            std::vector<C_OBJECT*> order = ChildList(bone);
-            order.insert(order.begin(), holder);
-            SetChildren(bone, order);
-            holder->SetParent(bone);
+            const bool skinned = std::any_of(m_meshes.begin(), m_meshes.end(), [i](const auto& m) {
+                return m->frame == i && m->skinned;
+            });
+            C_NODE* parent = skinned && bone->Parent() != nullptr ? bone->Parent() : bone;
+            std::vector<C_OBJECT*> order = ChildList(parent);
+            const auto at = std::find(order.begin(), order.end(), static_cast<C_OBJECT*>(bone));
+            order.insert(at == order.end() ? order.end() : at + 1, holder);
+            SetChildren(parent, order);
+            holder->SetParent(parent);
             owner->AddOwnedChild(holder);
         }
         frame->SetMesh(nullptr);
