@@ -6,37 +6,47 @@
 
 namespace {
 
-// The pair of keys to interpolate at key A: the first key whose time >= A, with the key after
-// it when its time is A, else the key before it (both wrapping round the list). False when no
-// key has a time >= A. Times of the second key below the first's are taken one wrap later.
+// The two keys to interpolate at C = key A plus a fraction, and the factor between them. The
+// pair is the first key whose time >= A with the key after it when its time is A, else the
+// key before it. Before the first key the first key holds; after the last the last key holds,
+// or, when LOOP, the pair runs from the last key to the first one a wrap later, so the motion
+// goes on round the loop. The factor stays within 0..1: no value lies outside the keys. False
+// without keys.
 template <class KEY>
-bool FindKeyPair(const std::vector<KEY>& keys, int32_t a, int32_t wrap, size_t* k0, size_t* k1,
-                 float* t0, float* t1) {
+bool FindKeyPair(const std::vector<KEY>& keys, int32_t a, float c, int32_t wrap, bool loop,
+                 size_t* k0, size_t* k1, float* factor) {
     const size_t n = keys.size();
+    if (n == 0) {
+        return false;
+    }
     size_t i = 0;
     while (i < n && keys[i].time < a) {
         ++i;
     }
+    *factor = 0.0f;
     if (i == n) {
-        return false;
-    }
-    if (keys[i].time == a) {
+        *k0 = n - 1;
+        *k1 = loop ? 0 : n - 1;
+    } else if (keys[i].time == a) {
         *k0 = i;
-        *k1 = i + 1 < n ? i + 1 : 0;
+        *k1 = i + 1 < n ? i + 1 : loop ? 0 : i;
+    } else if (i == 0) {
+        *k0 = 0;
+        *k1 = 0;
+        return true;
     } else {
-        *k0 = i > 0 ? i - 1 : n - 1;
+        *k0 = i - 1;
         *k1 = i;
     }
-    *t0 = static_cast<float>(keys[*k0].time);
-    *t1 = static_cast<float>(keys[*k1].time);
-    if (*t1 < *t0) {
-        *t1 += static_cast<float>(wrap);
+    const float t0 = static_cast<float>(keys[*k0].time);
+    float t1 = static_cast<float>(keys[*k1].time);
+    if (*k1 <= *k0 && *k0 != *k1) {
+        t1 += static_cast<float>(wrap);
+    }
+    if (t1 > t0) {
+        *factor = std::clamp((c - t0) / (t1 - t0), 0.0f, 1.0f);
     }
     return true;
-}
-
-float Factor(float c, float t0, float t1) {
-    return t1 != t0 ? (c - t0) / (t1 - t0) : 0.0f;
 }
 
 void WriteRotation(const C_QUATERNION& q, C_MATRIX* local) {
@@ -162,54 +172,36 @@ void C_ANIM_TRACK::SampleAt(int32_t a, float f, C_MATRIX* local) const {
         return;
     }
     const float c = static_cast<float>(a) + f;
+    const bool loop = repeat != 0;
     size_t k0 = 0;
     size_t k1 = 0;
-    float t0 = 0.0f;
-    float t1 = 0.0f;
+    float x = 0.0f;
     if (matrixKeys.empty()) {
-        if (positionKeys.size() == 1) {
-            local->SetTranslation(positionKeys[0].value);
-        } else if (FindKeyPair(positionKeys, a, wrapLength, &k0, &k1, &t0, &t1)) {
-            local->SetTranslation(
-                Vec3Lerp(positionKeys[k0].value, positionKeys[k1].value, Factor(c, t0, t1)));
+        if (FindKeyPair(positionKeys, a, c, wrapLength, loop, &k0, &k1, &x)) {
+            local->SetTranslation(Vec3Lerp(positionKeys[k0].value, positionKeys[k1].value, x));
         }
-        bool rotated = false;
-        if (rotationKeys.size() == 1) {
-            WriteRotation(rotationKeys[0].value, local);
-            rotated = true;
-        } else if (FindKeyPair(rotationKeys, a, wrapLength, &k0, &k1, &t0, &t1)) {
-            WriteRotation(
-                QuaternionSlerp(rotationKeys[k0].value, rotationKeys[k1].value, Factor(c, t0, t1)),
-                local);
-            rotated = true;
+        const bool rotated = FindKeyPair(rotationKeys, a, c, wrapLength, loop, &k0, &k1, &x);
+        if (rotated) {
+            WriteRotation(QuaternionSlerp(rotationKeys[k0].value, rotationKeys[k1].value, x),
+                          local);
         }
-        C_VECTOR3 scale;
-        bool scaled = false;
-        if (scaleKeys.size() == 1) {
-            scale = scaleKeys[0].value;
-            scaled = true;
-        } else if (FindKeyPair(scaleKeys, a, wrapLength, &k0, &k1, &t0, &t1)) {
-            scale = Vec3Lerp(scaleKeys[k0].value, scaleKeys[k1].value, Factor(c, t0, t1));
-            scaled = true;
-        }
-        if (scaled) {
+        if (FindKeyPair(scaleKeys, a, c, wrapLength, loop, &k0, &k1, &x)) {
             if (!rotated) {
                 NormaliseRows(local);
             }
-            ScaleRows(scale, local);
+            ScaleRows(Vec3Lerp(scaleKeys[k0].value, scaleKeys[k1].value, x), local);
         }
         return;
     }
-    if (matrixKeys.size() == 1) {
-        *local = matrixKeys[0].matrix;
-        return;
-    }
-    if (!FindKeyPair(matrixKeys, a, wrapLength, &k0, &k1, &t0, &t1)) {
+    if (!FindKeyPair(matrixKeys, a, c, wrapLength, loop, &k0, &k1, &x)) {
         return;
     }
     const C_MATRIX_KEY& m0 = matrixKeys[k0];
     const C_MATRIX_KEY& m1 = matrixKeys[k1];
-    const float x = Factor(c, t0, t1);
+    if (k0 == k1) {
+        *local = m0.matrix;
+        return;
+    }
     C_MATRIX out = MatrixRotationQuaternion(QuaternionSlerp(m0.rotation, m1.rotation, x));
     ScaleRows(Vec3Lerp(m0.scale, m1.scale, x), &out);
     out.SetTranslation(Vec3Lerp(m0.translation, m1.translation, x));

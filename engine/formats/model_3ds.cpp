@@ -20,7 +20,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
-#include "engine/render/texture.h"
+#include "io/warnings.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -52,8 +52,54 @@ enum E_CHUNK : uint16_t {
     kPivot = 0xB013,
     kPositionTrack = 0xB020,
     kRotationTrack = 0xB021,
+    kScaleTrack = 0xB022,
     kHierarchy = 0xB030,
 };
+
+// Chunks of the published layout the reader passes over on purpose: they are no unknown
+// chunks. (Version words, scales, backgrounds and atmosphere, lights, material parameters,
+// the keyframer's header and its other node kinds and tracks.)
+bool IsKnownSkipped(uint16_t id) {
+    switch (id) {
+        case 0x0002:  // file version
+        case 0x0010:  // colour as floats
+        case 0x0012:  // gamma colour
+        case 0x0013:
+        case 0x0030:  // percentage
+        case 0x0031:
+        case 0x0100:  // master scale
+        case 0x3D3E:  // mesh version
+        case 0x4111:  // vertex flags
+        case 0x4165:  // mesh colour
+        case 0x4600:  // light
+        case 0x4610:  // spot light
+        case 0x4620:  // light off
+        case 0xB001:  // ambient node
+        case 0xB003:  // camera node
+        case 0xB004:  // target node
+        case 0xB005:  // light node
+        case 0xB006:  // light target node
+        case 0xB007:  // spot light node
+        case 0xB009:  // current frame
+        case 0xB00A:  // keyframer header
+        case 0xB011:  // instance name
+        case 0xB014:  // bounding box
+        case 0xB015:  // morph smoothing
+        case 0xB023:  // field of view track
+        case 0xB024:  // roll track
+        case 0xB025:  // colour track
+        case 0xB026:  // morph track
+        case 0xB027:  // hot spot track
+        case 0xB028:  // fall-off track
+        case 0xB029:  // hide track
+            return true;
+        default:
+            // Backgrounds and atmosphere (0x1100..0x2FFF), material parameters (0xA040..0xA3FF),
+            // viewports and the editor's other settings (0x7000..0x7FFF).
+            return (id >= 0x1100 && id < 0x3000) || (id >= 0xA040 && id < 0xA400) ||
+                   (id >= 0x7000 && id < 0x8000);
+    }
+}
 
 constexpr size_t kChunkHeader = 6;
 // Sound files nest five deep; deeper containers are skipped rather than followed down the stack.
@@ -189,11 +235,17 @@ public:
         : m_context(context), m_size(size), m_path(path ? path : "") {}
 
     std::unique_ptr<C_GRO3D> Read(const uint8_t* data) {
+        m_data = data;
         C_BYTE_CURSOR file(data, m_size);
         uint16_t id = 0;
         uint32_t length = 0;
         if (!file.U16(&id) || !file.U32(&length) || id != kMain) {
+            WarnAtLine(m_path, 0, "not a 3DS file: it does not begin with the main chunk 4D4D");
             return nullptr;
+        }
+        if (length > m_size) {
+            WarnAtOffset(m_path, 0, "the main chunk's length %u is past the file's %u bytes",
+                         length, m_size);
         }
         m_root = std::make_unique<C_GRO3D>();
         C_BYTE_CURSOR body = file.Take(length < kChunkHeader ? 0 : length - kChunkHeader);
@@ -208,14 +260,41 @@ private:
 
     // The next chunk of IN: its id and its body. False at the end, or at a length too short to
     // find the chunk after it. A chunk running past its parent is read up to the parent's end.
-    static bool NextChunk(C_BYTE_CURSOR& in, uint16_t* id, C_BYTE_CURSOR* body) {
+    bool NextChunk(C_BYTE_CURSOR& in, uint16_t* id, C_BYTE_CURSOR* body) {
         uint32_t length = 0;
-        if (in.Remaining() < kChunkHeader || !in.U16(id) || !in.U32(&length) ||
-            length < kChunkHeader) {
+        if (in.Remaining() == 0) {
             return false;
+        }
+        const size_t at = Offset(in);
+        if (in.Remaining() < kChunkHeader || !in.U16(id) || !in.U32(&length)) {
+            WarnAtOffset(m_path, at, "the block ends inside a chunk header");
+            return false;
+        }
+        if (length < kChunkHeader) {
+            WarnAtOffset(m_path, at,
+                         "chunk %04X has a length of %u, shorter than its header; "
+                         "the rest of the block is skipped",
+                         *id, length);
+            return false;
+        }
+        if (length - kChunkHeader > in.Remaining()) {
+            WarnAtOffset(m_path, at,
+                         "chunk %04X of %u bytes runs past its block; read as far as "
+                         "it goes",
+                         *id, length);
         }
         *body = in.Take(length - kChunkHeader);
         return true;
+    }
+
+    size_t Offset(const C_BYTE_CURSOR& in) const { return static_cast<size_t>(in.Here() - m_data); }
+
+    // A count of records of RECORD_SIZE bytes each that announces more than IN holds.
+    void CheckCount(const C_BYTE_CURSOR& in, const char* what, size_t count, size_t recordSize) {
+        if (count > in.Remaining() / recordSize) {
+            WarnAtOffset(m_path, Offset(in), "%s: the count %zu is larger than the %zu that follow",
+                         what, count, in.Remaining() / recordSize);
+        }
     }
 
     void ReadContainer(C_BYTE_CURSOR& in, int depth) {
@@ -299,6 +378,9 @@ private:
             case kRotationTrack:
                 ReadRotationTrack(in);
                 break;
+            case kScaleTrack:
+                ReadScaleTrack(in);
+                break;
             case kHierarchy: {
                 uint16_t index = 0;
                 if (in.U16(&index)) {
@@ -308,7 +390,13 @@ private:
                 break;
             }
             default:
-                break;  // lights and everything else: skipped by their length
+                // Skipped by its length.
+                if (!IsKnownSkipped(id)) {
+                    WarnAtOffset(m_path, Offset(in) - kChunkHeader,
+                                 "unknown chunk %04X of %zu bytes skipped", id,
+                                 in.Remaining() + kChunkHeader);
+                }
+                break;
         }
     }
 
@@ -345,6 +433,7 @@ private:
         if (!m_triangles || !in.U16(&count)) {
             return;
         }
+        CheckCount(in, "vertex list", count, 12);
         std::vector<C_VECTOR3>& positions = m_triangles->positions;
         positions.assign(std::min<size_t>(count, in.Remaining() / 12), C_VECTOR3{});
         for (C_VECTOR3& p : positions) {
@@ -359,6 +448,7 @@ private:
         if (!m_triangles || !in.U16(&count)) {
             return;
         }
+        CheckCount(in, "face list", count, 8);
         std::vector<C_FACE>& faces = m_triangles->faces;
         faces.assign(std::min<size_t>(count, in.Remaining() / 8), C_FACE{});
         for (C_FACE& f : faces) {
@@ -378,6 +468,7 @@ private:
         if (!m_triangles || !in.String(&name, kMaxName) || !in.U16(&count)) {
             return;
         }
+        CheckCount(in, "face material", count, 2);
         C_FACE_GROUP group;
         const auto found = m_materials.find(platform::AsciiLowered(name));
         group.material = found == m_materials.end() ? nullptr : found->second;
@@ -393,6 +484,7 @@ private:
         if (!m_triangles || !in.U16(&count)) {
             return;
         }
+        CheckCount(in, "mapping list", count, 8);
         std::vector<C_VECTOR2>& mapping = m_triangles->mapping;
         mapping.assign(std::min<size_t>(count, in.Remaining() / 8), C_VECTOR2{});
         for (C_VECTOR2& uv : mapping) {
@@ -604,47 +696,64 @@ private:
         return controller.track;
     }
 
-    void ReadPositionTrack(C_BYTE_CURSOR& in) {
+    // The keys of a track chunk of the current keyframer node: after each key's frame and spline
+    // values, VALUES floats handed to ADD with the frame.
+    template <size_t VALUES, class F_ADD>
+    void ReadTrackKeys(C_BYTE_CURSOR& in, const char* what, F_ADD add) {
         uint32_t count = 0;
         bool ignored = false;
         if (!m_keyframeNode || !TrackHeader(in, &count, &ignored)) {
             return;
         }
-        C_ANIM_TRACK* track = Track(m_keyframeNode);
-        track->positionKeys.reserve(std::min<size_t>(count, in.Remaining() / (kMinKeySize + 12)));
+        CheckCount(in, what, count, kMinKeySize + 4 * VALUES);
+        Track(m_keyframeNode);
         for (uint32_t k = 0; k < count; ++k) {
-            C_POSITION_KEY key;
-            float v[3] = {};
-            if (!KeyHeader(in, &key.time) || !in.F32(&v[0]) || !in.F32(&v[1]) || !in.F32(&v[2])) {
+            int32_t frame = 0;
+            float v[VALUES] = {};
+            if (!KeyHeader(in, &frame)) {
                 return;
             }
-            key.value = Swizzle(v[0], v[1], v[2]);
-            track->positionKeys.push_back(key);
-            if (key.time == 0) {
-                m_keyframeNode->LocalMatrix().SetTranslation(key.value);
+            for (float& f : v) {
+                if (!in.F32(&f)) {
+                    return;
+                }
             }
+            add(frame, v);
         }
     }
 
+    // Position, rotation and scale keys go to their own lists of the node's track, which
+    // sampling combines: the rotation (about the pivot, the node's origin) and the scale, then
+    // the position.
+    void ReadPositionTrack(C_BYTE_CURSOR& in) {
+        ReadTrackKeys<3>(in, "position track", [this](int32_t frame, const float* v) {
+            C_POSITION_KEY key;
+            key.time = frame;
+            key.value = Swizzle(v[0], v[1], v[2]);
+            Track(m_keyframeNode)->positionKeys.push_back(key);
+            if (frame == 0) {
+                m_keyframeNode->LocalMatrix().SetTranslation(key.value);
+            }
+        });
+    }
+
     void ReadRotationTrack(C_BYTE_CURSOR& in) {
-        uint32_t count = 0;
-        bool ignored = false;
-        if (!m_keyframeNode || !TrackHeader(in, &count, &ignored) || ignored) {
-            return;
-        }
-        C_ANIM_TRACK* track = Track(m_keyframeNode);
-        track->matrixKeys.reserve(std::min<size_t>(count, in.Remaining() / (kMinKeySize + 16)));
-        C_MATRIX rotation = C_MATRIX::Identity();
-        for (uint32_t k = 0; k < count; ++k) {
-            int32_t frame = 0;
-            float v[4] = {};  // angle, axis
-            if (!KeyHeader(in, &frame) || !in.F32(&v[0]) || !in.F32(&v[1]) || !in.F32(&v[2]) ||
-                !in.F32(&v[3])) {
+        {
+            C_BYTE_CURSOR header = in;
+            uint32_t count = 0;
+            bool ignored = false;
+            if (TrackHeader(header, &count, &ignored) && ignored) {
                 return;
             }
-            // Each key turns on from the one before it.
+        }
+        C_MATRIX rotation = C_MATRIX::Identity();
+        ReadTrackKeys<4>(in, "rotation track", [this, &rotation](int32_t frame, const float* v) {
+            // Each key (angle, axis) turns on from the one before it.
             rotation = rotation * MatrixRotationAxis(Swizzle(v[1], v[2], v[3]), v[0]);
-            track->AddMatrixKey(frame, rotation);
+            C_ROTATION_KEY key;
+            key.time = frame;
+            key.value = QuaternionRotationMatrix(rotation);
+            Track(m_keyframeNode)->rotationKeys.push_back(key);
             if (frame == 0) {
                 C_MATRIX& local = m_keyframeNode->LocalMatrix();
                 for (int row = 0; row < 3; ++row) {
@@ -653,7 +762,16 @@ private:
                     }
                 }
             }
-        }
+        });
+    }
+
+    void ReadScaleTrack(C_BYTE_CURSOR& in) {
+        ReadTrackKeys<3>(in, "scale track", [this](int32_t frame, const float* v) {
+            C_SCALE_KEY key;
+            key.time = frame;
+            key.value = Swizzle(v[0], v[1], v[2]);
+            Track(m_keyframeNode)->scaleKeys.push_back(key);
+        });
     }
 
     // Levels above NODE, counted up to kMaxTreeDepth.
@@ -893,6 +1011,7 @@ private:
     C_RENDER_CONTEXT& m_context;
     uint32_t m_size;
     std::string m_path;
+    const uint8_t* m_data = nullptr;
     std::unique_ptr<C_GRO3D> m_root;
     size_t m_meshBytes = 0;
 
@@ -922,7 +1041,7 @@ bool EndsWithGif(std::string_view name) {
 }  // namespace
 
 std::unique_ptr<C_GRO3D> Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
-                      const char* path) {
+                                      const char* path) {
     if (!data) {
         return nullptr;
     }

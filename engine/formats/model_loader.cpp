@@ -3,18 +3,19 @@
 #include <array>
 #include <memory>
 
-#include "engine/scene/gro3d.h"
 #include "engine/formats/model_3ds.h"
 #include "engine/formats/model_md2.h"
 #include "engine/formats/model_xml.h"
 #include "engine/formats/xfile_reader.h"
+#include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/stream.h"
 #include "io/vz_codec.h"
 
 namespace {
 
-std::unique_ptr<C_GRO3D> LoadXFile(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
+std::unique_ptr<C_GRO3D> LoadXFile(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+                                   bool animation) {
     const std::unique_ptr<C_XFILE_READER> reader =
         C_XFILE_READER::LoadFile(context, path, geometry, animation);
     return reader ? reader->TakeRoot() : nullptr;
@@ -40,8 +41,8 @@ std::unique_ptr<C_GRO3D> LoadXml(C_RENDER_CONTEXT&, const char* path, bool, bool
     return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size()) : nullptr;
 }
 
-using F_MODEL_LOADER = std::unique_ptr<C_GRO3D> (*)(C_RENDER_CONTEXT& context, const char* path, bool geometry,
-                                    bool animation);
+using F_MODEL_LOADER = std::unique_ptr<C_GRO3D> (*)(C_RENDER_CONTEXT& context, const char* path,
+                                                    bool geometry, bool animation);
 
 constexpr std::array<F_MODEL_LOADER, 5> kLoaders = {
     LoadNothing,  // kNone
@@ -81,22 +82,24 @@ E_MODEL_KIND ModelKind(std::string_view path) {
     return E_MODEL_KIND::kNone;
 }
 
-std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation) {
+std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+                                   bool animation) {
     if (path == nullptr) {
         return nullptr;
     }
     return kLoaders[static_cast<size_t>(ModelKind(path))](context, path, geometry, animation);
 }
 
-std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName, const char* text,
-                    uint32_t length, bool geometry, bool animation) {
+std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName,
+                                    const char* text, uint32_t length, bool geometry,
+                                    bool animation) {
     C_XFILE_READER reader(context, fileName);
     reader.Parse(text, length, geometry, animation);
     return reader.TakeRoot();
 }
 
-std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path, bool geometry,
-                               bool animation) {
+std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path,
+                                               bool geometry, bool animation) {
     if (path == nullptr) {
         return nullptr;
     }
@@ -105,7 +108,8 @@ std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const 
         return LoadModel(context, path, geometry, animation);
     }
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path);
-    if (!text) {
+    if (!text || !C_XFILE_READER::IsTextFile(path, reinterpret_cast<const char*>(text->Data()),
+                                             text->Size())) {
         return nullptr;
     }
     return ParseXText(context, path, reinterpret_cast<const char*>(text->Data()), text->Size(),

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
 #include "engine/scene/node.h"
 #include "io/text_scanner.h"
@@ -116,6 +116,8 @@ struct C_SUBMESH {
     std::vector<C_VECTOR2> texCoords;
     bool skinned = false;
     std::vector<C_BONE_ASSIGNMENT> assignments;
+    // The submesh's faces are over the mesh's shared vertices (usesharedvertices="true").
+    bool usesShared = false;
 };
 
 bool IsIndex(double value, double limit) {
@@ -136,6 +138,17 @@ public:
             return nullptr;
         }
         for (C_SUBMESH& s : m_submeshes) {
+            if (s.usesShared) {
+                // The shared vertices, with their normals, coordinates and bone assignments.
+                s.positionCapacity = m_shared.positionCapacity;
+                s.positions = m_shared.positions;
+                s.normalCapacity = m_shared.normalCapacity;
+                s.normals = m_shared.normals;
+                s.texCoordCapacity = m_shared.texCoordCapacity;
+                s.texCoords = m_shared.texCoords;
+                s.skinned = m_shared.skinned;
+                s.assignments = m_shared.assignments;
+            }
             Build(s);
         }
         return std::move(m_root);
@@ -154,6 +167,12 @@ private:
             }
         } else if (!m_root) {
             // Before the mesh opens nothing is read, nor does a block word toggle its block.
+        } else if (m_tokens.Is("sharedgeometry")) {
+            m_inShared = !m_inShared;
+        } else if (m_tokens.Is("usesharedvertices")) {
+            if (m_tokens.True() && m_inSubmesh && !m_submeshes.empty()) {
+                m_submeshes.back().usesShared = true;
+            }
         } else if (m_tokens.Is("submesh")) {
             m_inSubmesh = !m_inSubmesh;
             if (m_inSubmesh) {
@@ -215,6 +234,11 @@ private:
                 Current()->texCoords.push_back(
                     {static_cast<float>(uv[0]), static_cast<float>(uv[1])});
             }
+        } else if (m_tokens.Is("boneassignments")) {
+            // Outside a submesh these belong to the shared vertices.
+            if (!m_inSubmesh) {
+                m_hasSharedAssignments = !m_hasSharedAssignments;
+            }
         } else if (m_tokens.Is("vertexboneassignment")) {
             std::array<double, 3> a{};
             if (m_tokens.Pairs(&a) && Current()) {
@@ -225,7 +249,14 @@ private:
         return true;
     }
 
-    C_SUBMESH* Current() { return m_submeshes.empty() ? nullptr : &m_submeshes.back(); }
+    // The vertex data being read: the shared geometry's, a submesh's, or, outside both, the
+    // bone assignments of the shared vertices (written after the submeshes).
+    C_SUBMESH* Current() {
+        if (m_inShared || (!m_inSubmesh && m_hasSharedAssignments)) {
+            return &m_shared;
+        }
+        return m_submeshes.empty() ? nullptr : &m_submeshes.back();
+    }
 
     static C_VECTOR3 Vector(const std::array<double, 3>& v) {
         return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
@@ -299,6 +330,9 @@ private:
     bool m_inMesh = false;
     bool m_inSubmesh = false;
     bool m_inFaces = false;
+    C_SUBMESH m_shared;
+    bool m_inShared = false;
+    bool m_hasSharedAssignments = false;
 };
 
 }  // namespace

@@ -88,6 +88,28 @@ bool IsKnownBlock(const char* word) {
     return false;
 }
 
+// Blocks of data the reader does not use that hold no frames or meshes: they are passed over
+// whole, so that nothing inside them is taken for a block of its own.
+bool IsSkippedWhole(const std::string& word) {
+    static constexpr const char* kSkipped[] = {
+        "Header",
+        "XSkinMeshHeader",
+        "VertexDuplicationIndices",
+        "DeclData",
+        "FVFData",
+        "MeshVertexColors",
+        "MeshFaceWraps",
+        "AnimTicksPerSecond",
+        "EffectInstance",
+    };
+    for (const char* skipped : kSkipped) {
+        if (word == skipped) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A plain decimal ([sign] digits [. digits], at most 15 digits) at *Q, converted as atof
 // converts it: the digits, exact in a double, divided by an exact power of ten give atof's
 // double, which is then made a float. On success *Q is moved past it; false (and *Q
@@ -232,6 +254,7 @@ public:
             m_token[0] = '\0';
             return nullptr;
         }
+        SplitBraces();
         return m_token;
     }
     // Hands the token just read back to the next Next.
@@ -285,7 +308,8 @@ public:
                 ++p;
             }
             const char* q = p;
-            if (PlainDecimal(&q, last, value) && (q == last || m_scanner.IsSeparator(*q))) {
+            if (PlainDecimal(&q, last, value) &&
+                (q == last || m_scanner.IsSeparator(*q) || IsBrace(*q))) {
                 m_scanner.SetPosition(static_cast<uint32_t>(q - m_scanner.Start()));
                 return true;
             }
@@ -372,6 +396,24 @@ public:
     }
 
 private:
+    // Exporters write references and blocks with their braces against the names ("{skin}",
+    // "Hips{"): a brace is a token of its own wherever it stands, so the token just read ends
+    // before its first brace (or is that brace) and the scanner goes back to read the rest.
+    void SplitBraces() {
+        const char* brace = std::strpbrk(m_token, "{}");
+        if (brace == nullptr) {
+            return;
+        }
+        const size_t keep = brace == m_token ? 1 : static_cast<size_t>(brace - m_token);
+        const size_t length = keep + std::strlen(m_token + keep);
+        if (length == keep) {
+            return;
+        }
+        m_scanner.SetPosition(m_scanner.Position() - static_cast<uint32_t>(length - keep));
+        m_token[keep] = '\0';
+    }
+    static bool IsBrace(char c) { return c == '{' || c == '}'; }
+
     // The next token where it lies in the text, without copying it: numbers are most of a
     // file and are read straight from the text. Same rules as Next (length limit, stop).
     bool Span(const char** begin, const char** end) {
@@ -393,8 +435,12 @@ private:
             ++p;
         }
         const char* q = p;
-        while (q < last && !m_scanner.IsSeparator(*q)) {
+        if (q < last && IsBrace(*q)) {
             ++q;
+        } else {
+            while (q < last && !m_scanner.IsSeparator(*q) && !IsBrace(*q)) {
+                ++q;
+            }
         }
         m_scanner.SetPosition(static_cast<uint32_t>(q - m_scanner.Start()));
         if (p == last || q - p >= static_cast<ptrdiff_t>(kMaxToken)) {
@@ -456,12 +502,40 @@ std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(C_RENDER_CONTEXT& conte
                                                          const char* path, bool geometry,
                                                          bool animation) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
-    if (!file) {
+    if (!file || !IsTextFile(path, reinterpret_cast<const char*>(file->Data()), file->Size())) {
         return nullptr;
     }
     auto reader = std::make_unique<C_XFILE_READER>(context, path);
     reader->Parse(reinterpret_cast<const char*>(file->Data()), file->Size(), geometry, animation);
     return reader;
+}
+
+bool C_XFILE_READER::IsTextFile(std::string_view fileName, const char* text, uint32_t length) {
+    const std::string_view all(text, text == nullptr ? 0 : length);
+    std::string_view head = all;
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") {
+        head.remove_prefix(3);  // a byte-order mark some editors write
+    }
+    if (head.size() < 4 || !platform::AsciiEqualNoCase(head.substr(0, 4), "xof ")) {
+        WarnAtLine(fileName, 0, "not a text .x file: it does not begin with 'xof '");
+        return false;
+    }
+    // "xof " is followed by the version (4 characters) and the format word (4 characters).
+    const std::string_view format = head.substr(std::min<size_t>(head.size(), 8), 4);
+    if (format == "bin ") {
+        WarnAtLine(fileName, 0, "a binary .x file; only the text form is read");
+        return false;
+    }
+    if (format == "tzip" || format == "bzip") {
+        WarnAtLine(fileName, 0, "a compressed .x file (%.4s); only the text form is read",
+                   format.data());
+        return false;
+    }
+    if (format != "txt ") {
+        WarnAtLine(fileName, 1, "format word '%.*s' is not 'txt '; read as text",
+                   static_cast<int>(format.size()), format.data());
+    }
+    return true;
 }
 
 std::string C_XFILE_READER::TexturePath(std::string_view fileName, std::string_view textureName) {
@@ -480,6 +554,17 @@ C_GRO3D* C_XFILE_READER::FrameNode(size_t frame) const {
 
 C_XFILE_READER::C_MESH_DATA* C_XFILE_READER::CurrentMesh() const {
     return m_meshes.empty() ? nullptr : m_meshes.back().get();
+}
+
+bool C_XFILE_READER::Shows(const C_GRO3D* frame, const C_MESH* mesh) {
+    if (frame == nullptr) {
+        return false;
+    }
+    if (frame->Mesh() == mesh) {
+        return true;
+    }
+    const TM_OBJECT_ARRAY<C_MESH>* extra = frame->ExtraMeshes();
+    return extra != nullptr && extra->Find(mesh) >= 0;
 }
 
 C_MATERIAL* C_XFILE_READER::FindMaterial(const std::string& name) const {
@@ -512,7 +597,11 @@ void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, boo
             if (!blockWord.empty() && !blockKnown) {
                 Warn("unknown block '%s' ignored", blockWord.c_str());
             }
-            ++m_depth;
+            if (blockKnown && IsSkippedWhole(blockWord)) {
+                SkipRest(1);
+            } else {
+                ++m_depth;
+            }
         } else if (Is(t, "}")) {
             if (m_depth == 0) {
                 Warn("a '}' that closes no block");
@@ -660,7 +749,7 @@ void C_XFILE_READER::ReadFrame() {
 
 void C_XFILE_READER::ReadFrameTransform() {
     C_TOKENS& tokens = *m_tokens;
-    if (!tokens.Expect("{")) {
+    if (!OpenBlock()) {
         return;
     }
     C_MATRIX m;
@@ -674,10 +763,18 @@ void C_XFILE_READER::ReadFrameTransform() {
 }
 
 void C_XFILE_READER::ReadMaterial() {
+    // The block's closing brace is left to the main loop: counting its opening one here keeps
+    // the depth, and with it the parent of the frames that follow, right.
+    if (ReadMaterialBlock() != nullptr) {
+        ++m_depth;
+    }
+}
+
+C_MATERIAL* C_XFILE_READER::ReadMaterialBlock() {
     C_TOKENS& tokens = *m_tokens;
     const char* t = tokens.NextName();
     if (t == nullptr) {
-        return;
+        return nullptr;
     }
     std::string name;
     if (Is(t, "{")) {
@@ -686,11 +783,8 @@ void C_XFILE_READER::ReadMaterial() {
         name = t;
     }
     if (!tokens.Expect("{")) {
-        return;
+        return nullptr;
     }
-    // The block's closing brace is left to the main loop: counting its opening one here keeps
-    // the depth, and with it the parent of the frames that follow, right.
-    ++m_depth;
     C_MATERIAL* material = new C_MATERIAL();
     m_materials.push_back(TM_REF<C_MATERIAL>::Adopt(material));
     m_materialMap[name] = material;
@@ -699,30 +793,31 @@ void C_XFILE_READER::ReadMaterial() {
     float specular[3];
     float emissive[3];
     if (!tokens.Floats(face, 4)) {
-        return;
+        return material;
     }
     material->SetDiffuse({face[0], face[1], face[2], face[3]});
     if (!tokens.Float(&power)) {
-        return;
+        return material;
     }
     material->SetPower(power);
     if (!tokens.Floats(specular, 3)) {
-        return;
+        return material;
     }
     material->SetSpecular({specular[0], specular[1], specular[2], face[3]});
     if (!tokens.Floats(emissive, 3)) {
-        return;
+        return material;
     }
     material->SetEmissive({emissive[0], emissive[1], emissive[2], face[3]});
-    if (!tokens.Expect("TextureFilename") || !tokens.Expect("{")) {
-        return;
+    if (!tokens.Expect("TextureFilename") || !OpenBlock()) {
+        return material;
     }
     std::string file;
     if (!tokens.NextQuoted(&file)) {
-        return;
+        return material;
     }
     m_textureNames[material] = file;
     tokens.Expect("}");
+    return material;
 }
 
 bool C_XFILE_READER::ReadFaceRecord(int32_t index[3]) {
@@ -763,8 +858,14 @@ void C_XFILE_READER::ReadMesh() {
     data->mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
     data->frame = m_currentFrame;
     C_MESH* mesh = data->mesh.Get();
+    // A frame may hold several meshes (exporters write one per material or per part): the
+    // first is its main mesh, the others its extra meshes.
     if (C_GRO3D* frame = FrameNode(m_currentFrame)) {
-        frame->SetMesh(mesh);
+        if (frame->Mesh() == nullptr) {
+            frame->SetMesh(mesh);
+        } else {
+            frame->AddExtraMesh(mesh);
+        }
     }
     m_meshes.push_back(std::move(data));
 
@@ -822,7 +923,7 @@ void C_XFILE_READER::ReadMaterialList() {
     C_MESH_DATA* data = CurrentMesh();
     uint32_t materialCount = 0;
     uint32_t indexCount = 0;
-    if (!tokens.Expect("{") || !tokens.Count(&materialCount) || !tokens.Count(&indexCount)) {
+    if (!OpenBlock() || !tokens.Count(&materialCount) || !tokens.Count(&indexCount)) {
         return;
     }
     // Every material reference takes at least three tokens: more than the text can hold is
@@ -867,9 +968,12 @@ void C_XFILE_READER::ReadMaterialList() {
                 tokens.Expect("}");
             }
         } else if (Is(t, "Material")) {
-            // An inline material gives no material; its nested blocks (a texture file) are
-            // skipped whole so that the list's own closing brace is not taken for its end.
-            SkipBlock();
+            // A material written inside the list (as most exporters write them) is read as a
+            // material of its own; the rest of its block is skipped up to its closing brace.
+            material = ReadMaterialBlock();
+            if (material != nullptr) {
+                SkipRest(1);
+            }
         } else {
             material = FindMaterial(t);
         }
@@ -886,13 +990,27 @@ void C_XFILE_READER::ReadMaterialList() {
 
 void C_XFILE_READER::SkipBlock() {
     C_TOKENS& tokens = *m_tokens;
-    int32_t open = 0;
-    while (const char* t = tokens.Next()) {
-        if (Is(t, "{")) {
-            ++open;
-        } else if (Is(t, "}") && --open <= 0) {
+    const char* t = tokens.Next();
+    while (t != nullptr && !Is(t, "{")) {
+        if (Is(t, "}")) {
+            tokens.PushBack();  // no block follows: the brace closes the one around
             return;
         }
+        t = tokens.Next();
+    }
+    if (t != nullptr) {
+        SkipRest(1);
+    }
+}
+
+void C_XFILE_READER::SkipRest(int32_t open) {
+    C_TOKENS& tokens = *m_tokens;
+    while (open > 0) {
+        const char* t = tokens.Next();
+        if (t == nullptr) {
+            return;
+        }
+        open += Is(t, "{") ? 1 : Is(t, "}") ? -1 : 0;
     }
 }
 
@@ -900,7 +1018,7 @@ void C_XFILE_READER::ReadNormals() {
     C_TOKENS& tokens = *m_tokens;
     C_MESH* mesh = CurrentMesh()->mesh.Get();
     uint32_t count = 0;
-    if (!tokens.Expect("{")) {
+    if (!OpenBlock()) {
         return;
     }
     // As with Material, the closing brace goes to the main loop.
@@ -946,7 +1064,7 @@ void C_XFILE_READER::ReadTexCoords() {
     C_TOKENS& tokens = *m_tokens;
     C_MESH* mesh = CurrentMesh()->mesh.Get();
     uint32_t count = 0;
-    if (!tokens.Expect("{") || !tokens.Count(&count)) {
+    if (!OpenBlock() || !tokens.Count(&count)) {
         return;
     }
     std::vector<C_VECTOR2> pairs;
@@ -981,7 +1099,7 @@ void C_XFILE_READER::ReadSkinWeights() {
         data->skin.assign(vertexCount, {});
     }
     std::string name;
-    if (!tokens.Expect("{") || !tokens.NextQuoted(&name)) {
+    if (!OpenBlock() || !tokens.NextQuoted(&name)) {
         return;
     }
     const uint32_t bone = data->boneCounter++;
@@ -1049,30 +1167,38 @@ void C_XFILE_READER::ReadAnimation() {
     auto track = std::make_unique<C_ANIM_TRACK>();
     size_t frame = 0;
     bool found = false;
-    if (tokens.Expect("{")) {
-        const char* name = tokens.Next();
-        if (name == nullptr) {
-            return;
-        }
-        if (!Is(name, "}")) {
-            const auto it = m_frameMap.find(name);
-            if (it != m_frameMap.end()) {
-                frame = it->second;
-                found = true;
-            }
-            tokens.Expect("}");
-        }
-    }
-    if (tokens.Expect("AnimationOptions")) {
-        if (tokens.Expect("{")) {
-            tokens.Next();
-            tokens.Next();
-            tokens.Expect("}");
-        }
-    }
-    while (tokens.Expect("AnimationKey")) {
-        if (!ReadAnimationKey(track.get())) {
+    // The frame reference, the options and the key blocks come in any order.
+    while (const char* t = tokens.Next()) {
+        if (Is(t, "}")) {
+            tokens.PushBack();
             break;
+        }
+        if (Is(t, "{")) {
+            const char* name = tokens.Next();
+            if (name == nullptr) {
+                return;
+            }
+            if (!Is(name, "}")) {
+                const auto it = m_frameMap.find(name);
+                if (it != m_frameMap.end()) {
+                    frame = it->second;
+                    found = true;
+                }
+                tokens.Expect("}");
+            }
+        } else if (Is(t, "AnimationKey")) {
+            if (!ReadAnimationKey(track.get())) {
+                break;
+            }
+        } else if (Is(t, "AnimationOptions")) {
+            if (OpenBlock()) {
+                SkipRest(1);
+            }
+        } else if ((*t >= 'A' && *t <= 'Z') || (*t >= 'a' && *t <= 'z')) {
+            if (!IsKnownBlock(t)) {
+                Warn("Animation: unknown block '%s' ignored", t);
+            }
+            SkipBlock();
         }
     }
     if (!found) {
@@ -1091,7 +1217,7 @@ bool C_XFILE_READER::ReadAnimationKey(C_ANIM_TRACK* track) {
     C_TOKENS& tokens = *m_tokens;
     int32_t type = 0;
     uint32_t count = 0;
-    if (!tokens.Expect("{") || !tokens.Int(&type) || !tokens.Count(&count)) {
+    if (!OpenBlock() || !tokens.Int(&type) || !tokens.Count(&count)) {
         return false;
     }
     int values = 0;
@@ -1109,14 +1235,8 @@ bool C_XFILE_READER::ReadAnimationKey(C_ANIM_TRACK* track) {
         default:
             // Not read: skipped to the key block's end so the braces stay balanced.
             Warn("AnimationKey: key type %d skipped", type);
-            for (int32_t open = 1; open > 0;) {
-                const char* t = tokens.Next();
-                if (t == nullptr) {
-                    return false;
-                }
-                open += Is(t, "{") ? 1 : Is(t, "}") ? -1 : 0;
-            }
-            return true;
+            SkipRest(1);
+            return !tokens.Stopped();
     }
     const size_t reserve = std::min<size_t>(count, tokens.MaxRecords(2 + values));
     switch (type) {
@@ -1241,12 +1361,36 @@ void C_XFILE_READER::ReplaceBones() {
             frame->SetParent(nullptr);
         }
         owner->AddOwnedChild(bone);
-        // A mesh of the frame goes with it (bones carry none); HandOverMeshesAndTracks
-        // releases it.
+        // Bones carry no meshes: the frame's own meshes go to an unnamed drawable node, which
+        // stands for the frame in the steps that follow. Unskinned, it is the bone's last child
+        // and moves with it; skinned, the palette places its vertices and it follows the bone
+        // among its parent's children, so that it is drawn after the whole skeleton below.
+        C_GRO3D* holder = nullptr;
+        if (frame->Mesh() != nullptr ||
+            (frame->ExtraMeshes() != nullptr && !frame->ExtraMeshes()->Empty())) {
+            holder = new C_GRO3D();
+            holder->SetName(kUnnamed);
+            holder->SetMesh(frame->Mesh());
+            if (const TM_OBJECT_ARRAY<C_MESH>* extra = frame->ExtraMeshes()) {
+                for (C_MESH* mesh : *extra) {
+                    holder->AddExtraMesh(mesh);
+                }
+            }
+            const bool skinned = std::any_of(m_meshes.begin(), m_meshes.end(), [i](const auto& m) {
+                return m->frame == i && m->skinned;
+            });
+            C_NODE* parent = skinned && bone->Parent() != nullptr ? bone->Parent() : bone;
+            std::vector<C_OBJECT*> order = ChildList(parent);
+            const auto at = std::find(order.begin(), order.end(), static_cast<C_OBJECT*>(bone));
+            order.insert(at == order.end() ? order.end() : at + 1, holder);
+            SetChildren(parent, order);
+            holder->SetParent(parent);
+            owner->AddOwnedChild(holder);
+        }
         frame->SetMesh(nullptr);
         delete frame;
         m_frames[i].node = bone;
-        m_frames[i].gro = nullptr;
+        m_frames[i].gro = holder;
     }
 }
 
@@ -1304,7 +1448,7 @@ void C_XFILE_READER::SplitMaterials() {
     for (auto it = m_meshes.rbegin(); it != m_meshes.rend(); ++it) {
         C_MESH_DATA& data = **it;
         C_GRO3D* frame = FrameNode(data.frame);
-        if (!data.split || frame == nullptr || frame->Mesh() != data.mesh.Get()) {
+        if (!data.split || !Shows(frame, data.mesh.Get())) {
             continue;
         }
         // A skinned mesh stays whole and gets no material.
@@ -1316,6 +1460,7 @@ void C_XFILE_READER::SplitMaterials() {
         const std::vector<C_VECTOR2>& uv = read->TexCoords(0);
         const bool corners = uv.size() == faces.size() * 3;
         const bool normals = read->Normals().size() == read->Positions().size();
+        std::vector<C_MESH*> parts;
         for (size_t g = 0; g < data.groups.size(); ++g) {
             const std::vector<uint32_t>& group = data.groups[g];
             if (group.empty()) {
@@ -1340,17 +1485,38 @@ void C_XFILE_READER::SplitMaterials() {
                 part->SetTexCoords(0, std::move(partUv));
             }
             part->SetMaterial(data.groupMaterials[g]);
-            frame->AddExtraMesh(part);
+            parts.push_back(part);
             frame->AddOwnedResource(new C_MESH_HOLDER(part));
         }
-        frame->SetMesh(nullptr);
+        // The parts take the place of the mesh read, among the frame's meshes in their order.
+        std::vector<C_MESH*> extras;
+        if (frame->Mesh() == read) {
+            frame->SetMesh(nullptr);
+            extras = parts;
+        }
+        if (const TM_OBJECT_ARRAY<C_MESH>* extra = frame->ExtraMeshes()) {
+            for (C_MESH* mesh : *extra) {
+                if (mesh == read) {
+                    extras.insert(extras.end(), parts.begin(), parts.end());
+                } else {
+                    extras.push_back(mesh);
+                }
+            }
+            for (C_MESH* mesh : extras) {
+                frame->RemoveExtraMesh(mesh);
+            }
+            frame->RemoveExtraMesh(const_cast<C_MESH*>(read));
+        }
+        for (C_MESH* mesh : extras) {
+            frame->AddExtraMesh(mesh);
+        }
     }
 }
 
 void C_XFILE_READER::HandOverMeshesAndTracks() {
     for (auto& data : m_meshes) {
         C_GRO3D* frame = FrameNode(data->frame);
-        if (frame != nullptr && frame->Mesh() == data->mesh.Get()) {
+        if (Shows(frame, data->mesh.Get())) {
             frame->AddOwnedResource(new C_MESH_HOLDER(data->mesh.Detach()));
         }
         data->mesh.Reset();  // a mesh no frame shows goes now

@@ -54,6 +54,11 @@ public:
     static std::unique_ptr<C_XFILE_READER> LoadFile(C_RENDER_CONTEXT& context, const char* path,
                                                     bool geometry, bool animation);
 
+    // Whether TEXT, read from the file FILE_NAME, is a text .x file: it begins with "xof " and
+    // its format word is not that of the binary or compressed forms. A refusal is told on the
+    // warning channel ("FILE: a binary .x file; only the text form is read").
+    static bool IsTextFile(std::string_view fileName, const char* text, uint32_t length);
+
     // The path a texture name of the file FILE_NAME resolves to: the file's folder (up to its
     // last backslash or slash) and the name; empty when the file name has no folder.
     static std::string TexturePath(std::string_view fileName, std::string_view textureName);
@@ -75,6 +80,9 @@ private:
     void ReadFrame();
     void ReadFrameTransform();
     void ReadMaterial();
+    // Reads a material's name, opening brace, colours and texture file into a new material,
+    // leaving the block's closing brace unread; null when the block does not open.
+    C_MATERIAL* ReadMaterialBlock();
     // Reads a block's optional name and its opening brace; false when there is none (a closing
     // brace met instead is left for the caller).
     bool OpenBlock();
@@ -88,7 +96,10 @@ private:
     void ReadSkinWeights();
     void ReadAnimation();
     bool ReadAnimationKey(C_ANIM_TRACK* track);
+    // Skips a block whole: an optional name, then its braces with everything inside.
     void SkipBlock();
+    // Skips tokens until OPEN braces more have closed than opened.
+    void SkipRest(int32_t open);
 
     // After the parse, in this order.
     void FillSkins();
@@ -102,6 +113,8 @@ private:
     C_GRO3D* FrameNode(size_t frame) const;
     C_MESH_DATA* CurrentMesh() const;
     C_MATERIAL* FindMaterial(const std::string& name) const;
+    // Whether FRAME shows MESH, as its main mesh or one of its extra ones.
+    static bool Shows(const C_GRO3D* frame, const C_MESH* mesh);
 
     C_RENDER_CONTEXT& m_context;
     std::string m_fileName;

@@ -94,7 +94,7 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
     const int32_t height = static_cast<int32_t>(ReadLe32(data, 22));
     const uint32_t bitsPerPixel = ReadLe16(data, 28);
     const uint32_t compression = ReadLe32(data, 30);
-    uint32_t imageSize = ReadLe32(data, 34);
+    const uint32_t imageSize = ReadLe32(data, 34);
     const uint32_t colorsUsed = ReadLe32(data, 46);
 
     if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxPictureSide ||
@@ -104,11 +104,10 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
     }
     const uint64_t fileRowSize = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
     const uint64_t rowsSize = fileRowSize * uint64_t(height);
-    if (imageSize == 0) {
-        imageSize = rowsSize > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(rowsSize);
-    }
-    // The rows must fit in the image size, and the image size in the file.
-    if (imageSize < rowsSize || pixelOffset > size || imageSize > size - pixelOffset) {
+    // The image size field is 0 for uncompressed pictures or, as writers pad it, may be
+    // larger than the rows: only the rows themselves must be in the file.
+    (void)imageSize;
+    if (pixelOffset > size || rowsSize > size - pixelOffset) {
         return nullptr;
     }
     const uint8_t* pixels = data + pixelOffset;

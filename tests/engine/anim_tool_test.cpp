@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/golden.h"
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
-#include "tests/engine/golden.h"
 
 extern const C_TOOL_COMMAND kModelCommand;
 extern const C_TOOL_COMMAND kSampleCommand;
@@ -106,6 +106,15 @@ TEST(AnimTool, UnreadableFilesFailWithOneLine) {
         // Files that are there but are not what the command reads.
         {&kMorphCommand, {kDir + "character.x"}, "character.x: not a morph file"},
         {&kModelCommand, {VORN_FIXTURES_DIR "/io/table_mixed.vcs"}, "table_mixed.vcs: not a model"},
+        {&kModelCommand,
+         {kDir + "exporters/binary.x"},
+         "binary.x: a binary .x file; only the text form is read"},
+        {&kModelCommand,
+         {kDir + "exporters/compressed.x"},
+         "compressed.x: a compressed .x file (tzip); only the text form is read"},
+        {&kModelCommand,
+         {kDir + "exporters/empty.x"},
+         "empty.x: not a text .x file: it does not begin with 'xof '"},
     };
     for (const auto& c : cases) {
         const C_RUN r = RunTool(*c.command, c.args);

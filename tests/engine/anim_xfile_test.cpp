@@ -22,6 +22,7 @@
 #include "engine/render/view.h"
 #include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -339,8 +340,8 @@ TEST(XFileBadInput, TextEndsAtItsLengthWhateverFollowsInMemory) {
             const std::string copy = text.substr(0, n);
             std::unique_ptr<C_GRO3D> alone = Parse(copy);
             C_RENDER_CONTEXT noView;
-            std::unique_ptr<C_GRO3D> inPlace(ParseXText(noView, "model.x", text.data(),
-                                                        static_cast<uint32_t>(n), true, true));
+            std::unique_ptr<C_GRO3D> inPlace(
+                ParseXText(noView, "model.x", text.data(), static_cast<uint32_t>(n), true, true));
             ASSERT_TRUE(alone && inPlace) << name << " cut at " << n;
             std::string a, b;
             Describe(alone.get(), a);
@@ -530,6 +531,148 @@ TEST(XFileBadInput, TokenTooLongEndsTheParseKeepingWhatWasRead) {
     std::unique_ptr<C_GRO3D> root = Parse(text);
     EXPECT_NE(root->FindByName("Kept"), nullptr);
     EXPECT_EQ(root->FindByName("Lost"), nullptr);
+}
+
+// ---- files as exporters write them ----
+
+// Loads the fixture NAME of the exporters folder with geometry and animations; *WARNINGS gets
+// what the reader told.
+std::unique_ptr<C_GRO3D> LoadExported(const char* name, std::string* warnings = nullptr) {
+    C_RENDER_CONTEXT noView;
+    C_WARNING_LIST list;
+    std::unique_ptr<C_GRO3D> root;
+    {
+        const C_WARNING_SCOPE scope(&list);
+        root = LoadModel(noView, (kDir + "exporters/" + name).c_str(), true, true);
+    }
+    if (warnings != nullptr) {
+        *warnings = list.Text();
+    }
+    return root;
+}
+
+TEST(XFileExporters, NamedBlocksBracesAgainstNamesAndTemplatesReadWhole) {
+    std::string warnings;
+    const std::unique_ptr<C_GRO3D> root = LoadExported("named_blocks.x", &warnings);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(warnings, "");  // templates and the unused data blocks are no unknown blocks
+    C_GRO3D* body = root->FindGRO3DByName("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(body->LocalMatrix().m[3][1], 2.0f);
+    const C_MESH* mesh = body->Mesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->Positions().size(), 3u);
+    EXPECT_EQ(mesh->Faces().size(), 1u);
+    ASSERT_EQ(mesh->Normals().size(), 3u);
+    EXPECT_FLOAT_EQ(mesh->Normals()[2].z, -1.0f);
+    EXPECT_EQ(mesh->TexCoords(0).size(), 3u);
+    ASSERT_NE(mesh->Material(), nullptr);
+    EXPECT_FLOAT_EQ(mesh->Material()->Data().diffuse.g, 0.5f);
+    EXPECT_EQ(body->ExtraMeshes(), nullptr);  // nothing of the skipped blocks became a mesh
+}
+
+TEST(XFileExporters, BoneFrameKeepsItsMeshesWithTheirSkin) {
+    const std::unique_ptr<C_GRO3D> root = LoadExported("bone_mesh.x");
+    ASSERT_TRUE(root);
+    C_NODE* hips = root->FindByName("Hips");
+    ASSERT_NE(hips, nullptr);
+    ASSERT_NE(hips->AsBone(), nullptr);
+    ASSERT_NE(root->FindByName("Spine"), nullptr);
+    ASSERT_NE(root->FindByName("Spine")->AsBone(), nullptr);
+    // The skinned meshes hang on an unnamed drawable node that follows the bone, so that the
+    // whole skeleton comes first.
+    ASSERT_EQ(hips->Children().Count(), 1);
+    ASSERT_EQ(root->Children().Count(), 2);
+    EXPECT_EQ(ChildAt(root.get(), 0), hips);
+    C_GRO3D* holder = ChildAt(root.get(), 1)->AsGRO3D();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_STREQ(holder->Name(), C_XFILE_READER::kUnnamed);
+    const C_MESH* skinned = holder->Mesh();
+    ASSERT_NE(skinned, nullptr);
+    ASSERT_TRUE(skinned->HasSkin());
+    EXPECT_EQ(skinned->BoneIndices()[2 * 4 + 1], 1);  // vertex 2: Hips and Spine
+    ASSERT_NE(holder->ExtraMeshes(), nullptr);
+    ASSERT_EQ(holder->ExtraMeshes()->Count(), 1);
+    EXPECT_FLOAT_EQ(holder->ExtraMeshes()->At(0)->Positions()[2].z, 1.0f);
+}
+
+TEST(XFileExporters, AnimationKeysAfterOptionsAndReference) {
+    const std::unique_ptr<C_GRO3D> root = LoadExported("animation_options.x");
+    ASSERT_TRUE(root);
+    const C_ANIM_TRACK* track = root->FindByName("Hips")->Animation().track;
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->positionKeys.size(), 2u);
+    EXPECT_EQ(track->rotationKeys.size(), 1u);
+    EXPECT_EQ(track->lastKey, 10);
+}
+
+TEST(XFileExporters, SeveralMeshesOfOneFrameAllStay) {
+    const std::unique_ptr<C_GRO3D> root = Parse(
+        "Frame F { Mesh a { 1; 0;0;0;; 1; 3;0,0,0;; }\nMesh b { 2; 0;0;0;, 1;1;1;; 1; "
+        "3;0,1,1;; } }");
+    C_GRO3D* f = root->FindGRO3DByName("F");
+    ASSERT_NE(f->Mesh(), nullptr);
+    EXPECT_EQ(f->Mesh()->Positions().size(), 1u);
+    ASSERT_NE(f->ExtraMeshes(), nullptr);
+    ASSERT_EQ(f->ExtraMeshes()->Count(), 1);
+    EXPECT_EQ(f->ExtraMeshes()->At(0)->Positions().size(), 2u);
+}
+
+TEST(XFileExporters, InlineMaterialsOfAMaterialListAreRead) {
+    const std::unique_ptr<C_GRO3D> root = Parse(
+        "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3;0,1,2;, 3;0,2,1;;\n"
+        "MeshMaterialList { 2; 2; 0, 1;;\n"
+        "Material red { 1;0;0;1;; 1; 0;0;0;; 0;0;0;; }\n"
+        "Material blue { 0;0;1;1;; 1; 0;0;0;; 0;0;0;; TextureFilename { \"b.png\"; } }\n"
+        "} }");
+    ASSERT_NE(root->ExtraMeshes(), nullptr);
+    ASSERT_EQ(root->ExtraMeshes()->Count(), 2);
+    ASSERT_NE(root->ExtraMeshes()->At(0)->Material(), nullptr);
+    EXPECT_FLOAT_EQ(root->ExtraMeshes()->At(0)->Material()->Data().diffuse.r, 1.0f);
+    ASSERT_NE(root->ExtraMeshes()->At(1)->Material(), nullptr);
+    EXPECT_FLOAT_EQ(root->ExtraMeshes()->At(1)->Material()->Data().diffuse.b, 1.0f);
+}
+
+TEST(XFileExporters, FilesOfAnotherFormAreRefusedWithOneWarning) {
+    struct {
+        const char* name;
+        const char* says;
+    } const cases[] = {
+        {"binary.x", "a binary .x file; only the text form is read"},
+        {"compressed.x", "a compressed .x file (tzip); only the text form is read"},
+        {"no_header.x", "not a text .x file: it does not begin with 'xof '"},
+        {"empty.x", "not a text .x file: it does not begin with 'xof '"},
+    };
+    for (const auto& c : cases) {
+        std::string warnings;
+        EXPECT_EQ(LoadExported(c.name, &warnings), nullptr) << c.name;
+        EXPECT_EQ(warnings, kDir + "exporters/" + c.name + ": " + c.says + "\n");
+    }
+}
+
+// Sampling never leaves the keys: before the first key the first holds, after the last the
+// last (or, looping, the way back round to the first).
+TEST(XFileAnimation, SamplingOutsideTheKeysHoldsTheirValues) {
+    C_ANIM_TRACK track;
+    track.positionKeys = {{10, {1, 0, 0}}, {20, {3, 0, 0}}};
+    track.rotationKeys = {{30, {0, 0, 0, 1}}};  // the track runs to key 30
+    track.FinishKeys(C_ANIM_TRACK::kFileKeyDuration);
+    struct {
+        int32_t key;
+        float fraction;
+        bool loop;
+        float x;
+    } const cases[] = {
+        {0, 0.0f, false, 1.0f},  {5, 0.5f, true, 1.0f},
+        {15, 0.0f, false, 2.0f}, {20, 0.5f, false, 3.0f},
+        {25, 0.0f, false, 3.0f}, {25, 0.0f, true, 3.0f - 2.0f * 5.0f / 21.0f},
+    };
+    for (const auto& c : cases) {
+        track.repeat = c.loop ? 1 : 0;
+        C_MATRIX pose = C_MATRIX::Identity();
+        track.SampleAt(c.key, c.fraction, &pose);
+        EXPECT_NEAR(pose.m[3][0], c.x, 1e-5f) << c.key << " loop " << c.loop;
+    }
 }
 
 }  // namespace

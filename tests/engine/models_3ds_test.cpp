@@ -15,6 +15,7 @@
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "io/warnings.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {
@@ -158,14 +159,21 @@ TEST_F(Tent3dsTest, PivotMovesTheVerticesAndTracksFollowTheKeys) {
     ExpectVector(track->positionKeys[0].value, 1, 3, 2);
     EXPECT_EQ(track->positionKeys[1].time, 30);
     ExpectVector(track->positionKeys[1].value, 4, 6, 5);  // after two spline values
-    ASSERT_EQ(track->matrixKeys.size(), 2u);
-    // The second key turns a quarter about the file's z, the engine's y.
-    const C_MATRIX expected = MatrixRotationY(1.5707964f);
+    ASSERT_EQ(track->rotationKeys.size(), 2u);
+    EXPECT_TRUE(track->matrixKeys.empty());
+    // The second key turns a quarter about the file's z, the engine's y; sampled there, the
+    // pose has that rotation and the position key's translation together.
+    C_MATRIX expected = MatrixRotationY(1.5707964f);
+    expected.SetTranslation({4, 6, 5});
+    C_MATRIX pose = C_MATRIX::Identity();
+    track->SampleAt(30, 0.0f, &pose);
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            EXPECT_NEAR(track->matrixKeys[1].matrix.m[r][c], expected.m[r][c], 1e-5f);
+            EXPECT_NEAR(pose.m[r][c], expected.m[r][c], 1e-5f) << r << c;
         }
     }
+    track->SampleAt(15, 0.0f, &pose);
+    ExpectVector(pose.Translation(), 2.5f, 4.5f, 3.5f);
     // Frame 0 sets the node's own placement.
     ExpectVector(m_tent->LocalMatrix().Translation(), 1, 3, 2);
     EXPECT_FLOAT_EQ(m_tent->LocalMatrix().m[0][0], 1.0f);
@@ -280,7 +288,57 @@ TEST(Model3dsTest, MaterialTextureComesFromTheFirstCandidateFound) {
     last->Release();
 }
 
+TEST(Model3dsTest, PositionRotationAndScaleTracksCombine) {
+    const C_ROOT root = Read(ReadFixture("scaled_box.3ds"));
+    ASSERT_NE(root, nullptr);
+    const C_ANIM_TRACK* track = Find(root.get(), "Box")->Animation().track;
+    ASSERT_NE(track, nullptr);
+    // Half-way: turned an eighth about y, scaled by 1.5, moved half-way from (1, 3, 2) to
+    // (1, 13, 2).
+    C_MATRIX pose = C_MATRIX::Identity();
+    track->SampleAt(5, 0.0f, &pose);
+    const C_MATRIX turn = MatrixRotationY(0.7853982f);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(pose.m[r][c], 1.5f * turn.m[r][c], 1e-5f) << r << c;
+        }
+    }
+    ExpectVector(pose.Translation(), 1, 8, 2);
+}
+
 // ---- bad input --------------------------------------------------------------------------------
+
+TEST(Model3dsTest, WarningsTellWhatIsSkippedAndAFileOfAnotherKindIsRefused) {
+    const std::string triangle = Chunk(0x4110, {U16(3), Floats({0, 0, 0, 1, 0, 0, 0, 1, 0})}) +
+                                 Chunk(0x4120, {U16(5), U16(0) + U16(1) + U16(2) + U16(0)});
+    struct {
+        std::string bytes;
+        const char* warning;
+    } const cases[] = {
+        {Chunk(0x4D4D, {Chunk(0x5555, {U32(0)})}),
+         "f.3ds: offset 6: unknown chunk 5555 of 10 bytes skipped"},
+        {Chunk(0x4D4D, {Chunk(0x3D3D, {Chunk(0x4000, {Name("Box"), Chunk(0x4100, {triangle})})})}),
+         "f.3ds: offset 80: face list: the count 5 is larger than the 1 that follow"},
+        {Chunk(0x4D4D, {U16(0x4000)}), "f.3ds: offset 6: the block ends inside a chunk header"},
+        {"", "f.3ds: not a 3DS file: it does not begin with the main chunk 4D4D"},
+        {Chunk(0x3D3D, {}), "f.3ds: not a 3DS file: it does not begin with the main chunk 4D4D"},
+    };
+    for (const auto& c : cases) {
+        C_WARNING_LIST list;
+        {
+            const C_WARNING_SCOPE scope(&list);
+            Read(c.bytes, "f.3ds");
+        }
+        EXPECT_EQ(list.Text(), std::string(c.warning) + "\n");
+    }
+    // The chunks of the layout that are skipped on purpose are no unknown chunks.
+    C_WARNING_LIST quiet;
+    {
+        const C_WARNING_SCOPE scope(&quiet);
+        Read(ReadFixture("tent.3ds"));
+    }
+    EXPECT_EQ(quiet.Text(), "");
+}
 
 TEST(Model3dsTest, NotAModel) {
     EXPECT_EQ(Read(""), nullptr);

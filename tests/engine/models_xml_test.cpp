@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
-#include "engine/render/mesh.h"
 #include "engine/formats/model_xml.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {
@@ -34,6 +34,23 @@ std::string OneSubmesh(const std::string& body, const char* texCoords = "0") {
            "<position x=\"0\" y=\"1\" z=\"0\"/><normal x=\"0\" y=\"0\" z=\"1\"/>"
            "<texcoord u=\"0\" v=\"1\"/>"
            "</vertexbuffer></geometry></submesh></submeshes></mesh>";
+}
+
+TEST(ModelXmlTest, SubmeshesOverSharedVerticesGetTheirFaces) {
+    const C_ROOT root = Read(ReadFixture("shared.mesh.xml"));
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(root->ExtraMeshes(), nullptr);
+    ASSERT_EQ(root->ExtraMeshes()->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const C_MESH* mesh = Submesh(root, i);
+        EXPECT_EQ(mesh->Positions().size(), 4u) << i;
+        ASSERT_EQ(mesh->Faces().size(), 1u) << i;
+        EXPECT_EQ(mesh->Normals().size(), 4u) << i;
+        EXPECT_EQ(mesh->TexCoords(0).size(), 3u) << i;
+        ASSERT_TRUE(mesh->HasSkin()) << i;
+        EXPECT_EQ(mesh->BoneIndices()[2 * 4], 1) << i;
+    }
+    EXPECT_EQ(Submesh(root, 1)->Faces()[0].v[2], 3);
 }
 
 TEST(ModelXmlTest, FixtureSubmeshesWithSkin) {

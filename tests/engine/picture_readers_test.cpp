@@ -63,12 +63,17 @@ TEST(BmpReader, Keeps24BitBytesWithPaddedRowsTopDown) {
     EXPECT_EQ(picture->GetArgb(2, 1), 0xFF090807u);
 }
 
-TEST(BmpReader, ImageSizeZeroMeansRowsTimesHeight) {
-    Bytes file = Bmp24();
-    WriteLe32(file.data(), 34, 0);
-    const auto picture = ReadBmpPicture(file.data(), file.size());
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->GetPixel(1, 0), 0x141516u);
+TEST(BmpReader, ImageSizeFieldZeroOrPaddedReadsTheRows) {
+    // 0 is allowed for uncompressed pictures; writers pad the field past the rows (and past
+    // the file's end); only the rows themselves must be there.
+    for (const uint32_t imageSize : {0u, 18u, 20u, 4096u}) {
+        Bytes file = Bmp24();
+        WriteLe32(file.data(), 34, imageSize);
+        const auto picture = ReadBmpPicture(file.data(), file.size());
+        ASSERT_TRUE(picture) << imageSize;
+        EXPECT_EQ(picture->GetPixel(1, 0), 0x141516u) << imageSize;
+    }
+    EXPECT_FALSE(ReadBmpPicture(Bmp24().data(), Bmp24().size() - 1));
 }
 
 TEST(BmpReader, Keeps32BitAlpha) {
@@ -185,8 +190,6 @@ INSTANTIATE_TEST_SUITE_P(
                    Patched32(Patched32(Patched32(Bmp24(), 18, 4000), 22, 4000), 34, 0)},
         C_BAD_CASE{"OffsetPastEnd", Patched32(Bmp24(), 10, 1000)},
         C_BAD_CASE{"OffsetNearUint32Max", Patched32(Bmp24(), 10, 0xFFFFFFF0)},
-        C_BAD_CASE{"ImageSizePastEnd", Patched32(Bmp24(), 34, 25)},
-        C_BAD_CASE{"ImageSizeBelowRows", Patched32(Bmp24(), 34, 23)},
         C_BAD_CASE{"PixelsCutShort", Truncated(Bmp24(), 54 + 20)},
         C_BAD_CASE{"Os2Header", Patched32(Bmp24(), 14, 12)},
         C_BAD_CASE{"HeaderPastEnd", Patched32(Bmp24(), 14, 4000)},

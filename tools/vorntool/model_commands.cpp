@@ -14,19 +14,19 @@
 #include "engine/animation/morph.h"
 #include "engine/formats/model_loader.h"
 #include "engine/formats/morph_file.h"
+#include "engine/pictures/png_writer.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
-#include "engine/render/gl/gl_device.h"
-#include "engine/scene/gro3d.h"
-#include "platform/window.h"
-#include "engine/pictures/png_writer.h"
-#include "engine/render/light.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "io/warnings.h"
+#include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -174,7 +174,8 @@ int RunModel(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", warning.Text().c_str());
     }
     if (!root) {
-        return ToolFailReading(file, kModelWhat);
+        // A reader that refused the file has said why, in one line.
+        return warnings.Warnings().empty() ? ToolFailReading(file, kModelWhat) : 1;
     }
     C_JSON_WRITER json;
     WriteNode(json, *root);
@@ -219,7 +220,8 @@ int RunSample(int argc, char** argv) {
     if (node == nullptr) {
         return ToolFail("%s: no node named %s", args[0], args[2]);
     }
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(animTree)));
+    const TM_REF<C_ANIMATION> source =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(animTree)));
     const TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     bound->SetRepeat(!once);
@@ -331,7 +333,8 @@ TM_REF<C_ANIMATION> PlayOn(C_RENDER_CONTEXT& context, C_GRO3D* model,
         return {};
     }
     // The bound animation keeps the one it was bound from.
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
+    const TM_REF<C_ANIMATION> source =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
     TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model, source.Get(), nullptr));
     SetAnimation(model, bound.Get());
