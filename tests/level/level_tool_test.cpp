@@ -13,8 +13,8 @@
 
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
-#include "tests/engine/golden.h"
 #include "io/vz_codec.h"
+#include "tests/engine/golden.h"
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
 
@@ -196,7 +196,7 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
     fs::copy_file(fs::path(Level("room")) / "Cam.vz", m_folder / "Click.vz",
                   fs::copy_options::overwrite_existing);
     EXPECT_EQ(RunTool(kCheckCommand, {m_folder.string()}).out,
-              "Click.vz: not a 24-bit bitmap in the .vz form\n");
+              "Click.vz: its bitmap cannot be read; expected a 24-bit bitmap in the .vz form\n");
 }
 
 TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {

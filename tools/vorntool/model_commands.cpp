@@ -14,19 +14,18 @@
 #include "engine/animation/morph.h"
 #include "engine/formats/model_loader.h"
 #include "engine/formats/morph_file.h"
+#include "engine/pictures/png_writer.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
-#include "engine/render/gl/gl_device.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "platform/window.h"
-#include "engine/pictures/png_writer.h"
-#include "engine/render/light.h"
-#include "engine/scene/camera.h"
-#include "io/warnings.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/model_commands.h"
@@ -163,16 +162,8 @@ int RunModel(int argc, char** argv) {
     }
     C_RENDER_CONTEXT context;
     MakeTextureView(context);
-    // What the reader skipped goes to stderr, one line each; stdout keeps the JSON alone.
-    C_WARNING_LIST warnings;
-    std::unique_ptr<C_GRO3D> root;
-    {
-        const C_WARNING_SCOPE scope(&warnings);
-        root = LoadModel(context, file, true, animation);
-    }
-    for (const C_WARNING& warning : warnings.Warnings()) {
-        std::fprintf(stderr, "%s\n", warning.Text().c_str());
-    }
+    // What the reader skips goes to stderr through RunReportingWarnings; stdout keeps the JSON.
+    const std::unique_ptr<C_GRO3D> root = LoadModel(context, file, true, animation);
     if (!root) {
         return ToolFailReading(file, kModelWhat);
     }
@@ -219,7 +210,8 @@ int RunSample(int argc, char** argv) {
     if (node == nullptr) {
         return ToolFail("%s: no node named %s", args[0], args[2]);
     }
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(animTree)));
+    const TM_REF<C_ANIMATION> source =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(animTree)));
     const TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     bound->SetRepeat(!once);
@@ -331,7 +323,8 @@ TM_REF<C_ANIMATION> PlayOn(C_RENDER_CONTEXT& context, C_GRO3D* model,
         return {};
     }
     // The bound animation keeps the one it was bound from.
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
+    const TM_REF<C_ANIMATION> source =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
     TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model, source.Get(), nullptr));
     SetAnimation(model, bound.Get());
@@ -508,8 +501,9 @@ extern const C_TOOL_COMMAND kModelCommand = {
     "Loads FILE through the model front door (.x; geometry on, animations with --anim) and\n"
     "prints its tree as JSON: each node's name, kind (gro3d, bone, node), local matrix,\n"
     "hidden flag, meshes (main then extra: vertices, faces, normals, texcoords, skin, bones,\n"
-    "material, texture path), animation track and children.\n",
-    RunModel,
+    "material, texture path), animation track and children.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunModel); },
 };
 
 extern const C_TOOL_COMMAND kSampleCommand = {
