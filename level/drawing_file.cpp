@@ -280,7 +280,7 @@ bool ReadTopLevelValues(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* dra
     }
 }
 
-// ReadTopLevelValues, telling where reading stops.
+// ReadTopLevelValues for the coded form, telling where reading stops.
 template <class SOURCE>
 bool ReadTopLevel(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) {
     const bool read = ReadTopLevelValues(source, keyword, drawing);
@@ -348,8 +348,12 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing, std::s
             continue;  // the end, or a word too long to be a keyword (already passed)
         }
         const C_KEYWORD* keyword = FindWord(word);
+        const uint32_t at = scanner.Position() - static_cast<uint32_t>(std::strlen(word));
         if (keyword == nullptr) {
-            WarnInText(file, scanner, from, "unknown word '%s' skipped", word);
+            // Numbers after an unknown word are its values: only the word is told.
+            if (std::strchr("0123456789+-.", word[0]) == nullptr) {
+                WarnInText(file, scanner, at, "unknown word '%s' skipped", word);
+            }
             continue;
         }
         switch (keyword->record) {
@@ -358,7 +362,7 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing, std::s
                 if (scanner.ReadQuoted(name, sizeof name)) {
                     drawing->background = name;
                 } else {
-                    WarnInText(file, scanner, from, "BACKGROUND without a quoted name");
+                    WarnInText(file, scanner, at, "BACKGROUND without a quoted name");
                 }
                 break;
             }
@@ -375,7 +379,9 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing, std::s
                 break;
             }
             default:
-                if (!ReadTopLevel(source, *keyword, drawing)) {
+                if (!ReadTopLevelValues(source, *keyword, drawing)) {
+                    WarnInText(file, scanner, at, "%s without all its values: reading stops here",
+                               keyword->word);
                     return true;
                 }
                 break;
