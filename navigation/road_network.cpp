@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
@@ -32,7 +33,8 @@ public:
 
     void Read() {
         char word[kWordSize];
-        while (ReadWordOrWarn(m_scanner, word, sizeof word, m_file)) {
+        uint32_t from = m_scanner.Position();
+        while (m_scanner.ReadWord(word, sizeof word)) {
             m_blockStart = m_scanner.Position();
             if (Is(word, "LANDMARK")) {
                 m_landmark = {};
@@ -47,6 +49,10 @@ public:
                 ReadBlock(&C_READER::UserTypeEntry);
                 m_network.m_userTypes.push_back(m_userType);
             }
+            from = m_scanner.Position();
+        }
+        if (!m_scanner.OnlySeparatorsFrom(from)) {
+            Tell(m_scanner.Position(), "a word of %u characters or more ends the file", kWordSize);
         }
     }
 
@@ -89,9 +95,8 @@ private:
                 const bool hasWord = m_scanner.ReadWord(keyword, sizeof keyword);
                 failed = !hasWord || !(this->*entry)(keyword);
                 if (failed) {
-                    WarnInText(m_file, m_scanner, line,
-                               "%s without its values: the rest of the block is skipped",
-                               hasWord ? keyword : "a word of 512 characters or more");
+                    Tell(line, "%s without its values: the rest of the block is skipped",
+                         hasWord ? keyword : "a word of 512 characters or more");
                 }
             }
             if (!m_scanner.NextLine()) {
@@ -99,6 +104,15 @@ private:
             }
         }
         m_scanner.NextLine();
+    }
+
+    // A warning at byte AT of the file, kept out of the reading loops.
+    [[gnu::cold, gnu::noinline, gnu::format(printf, 3, 4)]] void Tell(uint32_t at,
+                                                                      const char* format, ...) {
+        va_list arguments;
+        va_start(arguments, format);
+        WarnInTextV(m_file, m_scanner, at, format, arguments);
+        va_end(arguments);
     }
 
     // True at the end of the data or on a line that holds only separators.
@@ -197,8 +211,8 @@ private:
     void AddLandmark() {
         const C_LANDMARK_ENTRIES& e = m_landmark;
         if (!e.hasPosition || !e.hasId) {
-            WarnInText(m_file, m_scanner, m_blockStart, "LANDMARK without %s: skipped",
-                       !e.hasPosition ? "a POSITION" : "a UNIQUEID");
+            Tell(m_blockStart, "LANDMARK without %s: skipped",
+                 !e.hasPosition ? "a POSITION" : "a UNIQUEID");
             return;
         }
         auto landmark = std::make_unique<C_ROAD_LANDMARK>();
@@ -213,21 +227,19 @@ private:
     void AddRoad() {
         const C_ROAD_ENTRIES& e = m_road;
         if (!e.hasId[0] || !e.hasId[1]) {
-            WarnInText(m_file, m_scanner, m_blockStart, "ROAD without %s: skipped",
-                       !e.hasId[0] ? "a LANDMARK1" : "a LANDMARK2");
+            Tell(m_blockStart, "ROAD without %s: skipped",
+                 !e.hasId[0] ? "a LANDMARK1" : "a LANDMARK2");
             return;
         }
         C_ROAD_LANDMARK* const a = m_network.FindLandmarkById(e.ids[0]);
         C_ROAD_LANDMARK* const b = m_network.FindLandmarkById(e.ids[1]);
         if (a == nullptr || b == nullptr) {
-            WarnInText(m_file, m_scanner, m_blockStart,
-                       "ROAD to landmark %d, which no LANDMARK before it has: skipped",
-                       a == nullptr ? e.ids[0] : e.ids[1]);
+            Tell(m_blockStart, "ROAD to landmark %d, which no LANDMARK before it has: skipped",
+                 a == nullptr ? e.ids[0] : e.ids[1]);
             return;
         }
         if (a == b) {
-            WarnInText(m_file, m_scanner, m_blockStart, "ROAD from landmark %d to itself: skipped",
-                       e.ids[0]);
+            Tell(m_blockStart, "ROAD from landmark %d to itself: skipped", e.ids[0]);
             return;
         }
         auto road = std::make_unique<C_ROAD>();
