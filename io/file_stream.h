@@ -8,6 +8,7 @@
 #include <string>
 
 #include "io/stream.h"
+#include "io/warnings.h"
 
 // OpenFileStream creation modes: 0 opens an existing file, 1 creates or empties it, 2 empties
 // an existing file. The raw dispositions 3 (open existing), 4 (open or create) and 5 (empty an
@@ -100,12 +101,17 @@ std::unique_ptr<C_MEMORY_BLOCK> LoadWholeFile(const char* name);
 
 // Loads the file NAME whole and hands its bytes to PARSE(const char* data, uint32_t size), the
 // way every text reader is fed; the bytes live only for the call. False when the file cannot
-// be opened or read (PARSE is then not called), else true.
+// be opened or read (PARSE is then not called), else true. An empty file is told on the
+// warning channel as one line about NAME, "empty file; expected KIND" (KIND as in "a word
+// list"), and still handed to PARSE.
 template <typename F>
-bool ParseWholeFile(const char* name, F&& parse) {
+bool ParseWholeFile(const char* name, const char* kind, F&& parse) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
     if (!file) {
         return false;
+    }
+    if (file->Size() == 0) {
+        WarnAtLine(name, 0, "empty file; expected %s", kind);
     }
     parse(reinterpret_cast<const char*>(file->Data()), file->Size());
     return true;

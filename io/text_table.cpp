@@ -4,13 +4,15 @@
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 
 bool C_TEXT_TABLE::LoadFromFile(const char* name) {
-    return ParseWholeFile(name,
-                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
+    return ParseWholeFile(name, "a text table", [this, name](const char* data, uint32_t size) {
+        LoadFromMemory(data, size, name);
+    });
 }
 
-bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size) {
+bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size, std::string_view file) {
     C_TEXT_SCANNER scanner(data, size);
     char key[kMaxKeyLength + 1];
     std::string value(kMaxValueLength + 1, '\0');
@@ -19,7 +21,11 @@ bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size) {
         if (!scanner.SkipSeparators()) {
             break;
         }
+        const uint32_t keyStart = scanner.Position();
         if (!scanner.ReadWord(key, sizeof(key), true)) {
+            WarnInText(file, scanner, keyStart,
+                       "a key of %u characters or more: the rest of the file is skipped",
+                       static_cast<unsigned>(kMaxKeyLength + 1));
             break;
         }
         // The value must start on the key's line: without line ends among the separators the
@@ -30,6 +36,13 @@ bool C_TEXT_TABLE::LoadFromMemory(const char* data, uint32_t size) {
         value[0] = '\0';
         if (scanner.SkipSeparatorsToQuote() && *scanner.Cursor() == '"') {
             store = scanner.ReadQuoted(value.data(), static_cast<uint32_t>(value.size()), true);
+            if (!store && scanner.AtEnd()) {
+                WarnInText(file, scanner, keyStart, "the value of %s has no closing quote: skipped",
+                           key);
+            } else if (!store) {
+                WarnInText(file, scanner, keyStart, "the value of %s is longer than %u: skipped",
+                           key, static_cast<unsigned>(kMaxValueLength));
+            }
         }
         if (store) {
             Set(key, value.c_str());

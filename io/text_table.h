@@ -19,10 +19,11 @@ public:
 
     // Adds the entries of the file NAME (a game path) to the table. A key longer than 127
     // characters ends the loading; a line whose value runs past 4095 characters or never ends
-    // is skipped. False only when the file cannot be opened.
+    // is skipped; both are told on the warning channel. False only when the file cannot be
+    // opened.
     bool LoadFromFile(const char* name);
-    // The same over a file's bytes in memory.
-    bool LoadFromMemory(const char* data, uint32_t size);
+    // The same over a file's bytes in memory, told under FILE.
+    bool LoadFromMemory(const char* data, uint32_t size, std::string_view file = {});
 
     bool Has(const char* key) const;
     // The value of KEY, kUnknown when the table lacks it, null for a null KEY.

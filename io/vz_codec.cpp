@@ -7,6 +7,7 @@
 #include "io/byte_cursor.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -198,6 +199,31 @@ std::unique_ptr<C_MEMORY_BLOCK> Decompress(const uint8_t* data, uint32_t length,
     return block;
 }
 
+std::unique_ptr<C_MEMORY_BLOCK> DecompressFile(const uint8_t* data, uint32_t length,
+                                               std::string_view file, E_VZ_FAULT* fault) {
+    E_VZ_FAULT why = E_VZ_FAULT::kNone;
+    std::unique_ptr<C_MEMORY_BLOCK> block = Decompress(data, length, &why);
+    if (fault) {
+        *fault = why;
+    }
+    switch (why) {
+        case E_VZ_FAULT::kNone:
+        case E_VZ_FAULT::kNoFile:
+        case E_VZ_FAULT::kOutOfMemory:
+            break;
+        case E_VZ_FAULT::kShortHeader:
+        case E_VZ_FAULT::kSizeTooLarge:
+        case E_VZ_FAULT::kFirstNotLiteral:
+            WarnAtLine(file, 0, "%s; expected a .vz file",
+                       length == 0 ? "empty file" : VzFaultText(why));
+            break;
+        default:
+            WarnAtLine(file, 0, "%s: nothing of it is read", VzFaultText(why));
+            break;
+    }
+    return block;
+}
+
 bool Compress(const uint8_t* data, uint32_t size, std::vector<uint8_t>* out) {
     out->clear();
     if (size > kVzMaxSize || (size != 0 && !data)) {
@@ -271,9 +297,10 @@ std::unique_ptr<C_MEMORY_BLOCK> OpenPlainOrCompressed(const char* name, E_VZ_FAU
         std::unique_ptr<C_MEMORY_BLOCK> plain = LoadWholeFile(name);
         return plain ? std::move(plain) : Fail(fault, E_VZ_FAULT::kNoFile);
     }
-    const std::unique_ptr<C_MEMORY_BLOCK> packed = LoadWholeFile(CompressedName(name).c_str());
+    const std::string packedName = CompressedName(name);
+    const std::unique_ptr<C_MEMORY_BLOCK> packed = LoadWholeFile(packedName.c_str());
     if (!packed) {
         return Fail(fault, E_VZ_FAULT::kNoFile);
     }
-    return Decompress(packed->Data(), packed->Size(), fault);
+    return DecompressFile(packed->Data(), packed->Size(), packedName, fault);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "io/stream.h"
@@ -37,12 +38,20 @@ const char* VzFaultText(E_VZ_FAULT fault);
 std::unique_ptr<C_MEMORY_BLOCK> Decompress(const uint8_t* data, uint32_t length,
                                            E_VZ_FAULT* fault = nullptr);
 
+// Decompress for the .vz file FILE, which tells why it gives null on the warning channel, as
+// one line about the whole file: "FILE: empty file; expected a .vz file", "FILE: FAULT;
+// expected a .vz file" for a header that is not the form's, "FILE: FAULT: nothing of it is
+// read" for a code stream that breaks off. FAULT, when given, says why.
+std::unique_ptr<C_MEMORY_BLOCK> DecompressFile(const uint8_t* data, uint32_t length,
+                                               std::string_view file, E_VZ_FAULT* fault = nullptr);
+
 // Writes the .vz image of SIZE bytes at DATA into OUT. False (OUT emptied) when SIZE is above
 // kVzMaxSize, as no reader would take the result.
 bool Compress(const uint8_t* data, uint32_t size, std::vector<uint8_t>* out);
 
 // The bytes of a file that may be stored compressed: the plain file NAME (a game path) when it
 // exists, else NAME with its extension replaced by ".vz" (".vz" added when it has none),
-// decompressed. Null when neither can be read; FAULT, when given, says why.
+// decompressed. Null when neither can be read; FAULT, when given, says why, and a compressed
+// file that cannot be expanded is told as DecompressFile tells it.
 std::unique_ptr<C_MEMORY_BLOCK> OpenPlainOrCompressed(const char* name,
                                                       E_VZ_FAULT* fault = nullptr);

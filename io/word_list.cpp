@@ -4,15 +4,18 @@
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "platform/ascii.h"
 
 bool C_WORD_LIST::LoadFromFile(const char* name, int32_t capacity) {
-    return ParseWholeFile(name, [this, capacity](const char* data, uint32_t size) {
-        LoadFromMemory(data, size, capacity);
-    });
+    return ParseWholeFile(name, "a word list",
+                          [this, name, capacity](const char* data, uint32_t size) {
+                              LoadFromMemory(data, size, capacity, name);
+                          });
 }
 
-bool C_WORD_LIST::LoadFromMemory(const char* data, uint32_t size, int32_t capacity) {
+bool C_WORD_LIST::LoadFromMemory(const char* data, uint32_t size, int32_t capacity,
+                                 std::string_view file) {
     m_items.clear();
     C_TEXT_SCANNER scanner(data, size);
     const uint32_t expected = capacity < 1 ? scanner.CountLines() : static_cast<uint32_t>(capacity);
@@ -25,7 +28,7 @@ bool C_WORD_LIST::LoadFromMemory(const char* data, uint32_t size, int32_t capaci
     const uint64_t longest = uint64_t{size} + 1;
     const uint64_t bufferSize = m_maxWordLength < longest ? m_maxWordLength : longest;
     std::vector<char> word(bufferSize == 0 ? 1 : bufferSize);
-    while (scanner.ReadWord(word.data(), static_cast<uint32_t>(word.size()))) {
+    while (ReadWordOrWarn(scanner, word.data(), static_cast<uint32_t>(word.size()), file)) {
         m_items.emplace_back(word.data());
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class C_WORD_LIST {
@@ -13,10 +14,12 @@ public:
     // Replaces the list with the words of the file NAME (a game path). CAPACITY is how many
     // entries to expect (below 1: one per line); the list grows past it when the file holds
     // more. A word of MaxWordLength() bytes or more (with its NUL) ends the loading and the
-    // words before it stay. False only when the file cannot be opened.
+    // words before it stay; that is told on the warning channel. False only when the file
+    // cannot be opened.
     bool LoadFromFile(const char* name, int32_t capacity = 0);
-    // The same over a file's bytes in memory.
-    bool LoadFromMemory(const char* data, uint32_t size, int32_t capacity = 0);
+    // The same over a file's bytes in memory, told under FILE.
+    bool LoadFromMemory(const char* data, uint32_t size, int32_t capacity = 0,
+                        std::string_view file = {});
 
     void Add(const char* text);
     // The entry at INDEX, or null when there is none.

@@ -3,24 +3,30 @@
 #include "engine/pictures/bmp_reader.h"
 #include "io/file_stream.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 
 std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromFile(const char* file) {
     const std::unique_ptr<C_MEMORY_BLOCK> block = LoadWholeFile(file);
-    return block ? CreateFromVz(block->Data(), block->Size()) : nullptr;
+    return block ? CreateFromVz(block->Data(), block->Size(), file) : nullptr;
 }
 
-std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromVz(const uint8_t* data, size_t size) {
+std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromVz(const uint8_t* data, size_t size,
+                                                       std::string_view file) {
     if (data == nullptr || size > UINT32_MAX) {
         return nullptr;
     }
-    const std::unique_ptr<C_MEMORY_BLOCK> bitmap = Decompress(data, static_cast<uint32_t>(size));
-    return bitmap ? CreateFromBmp(bitmap->Data(), bitmap->Size()) : nullptr;
+    const std::unique_ptr<C_MEMORY_BLOCK> bitmap =
+        DecompressFile(data, static_cast<uint32_t>(size), file);
+    return bitmap ? CreateFromBmp(bitmap->Data(), bitmap->Size(), file) : nullptr;
 }
 
-std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromBmp(const uint8_t* data, size_t size) {
+std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromBmp(const uint8_t* data, size_t size,
+                                                        std::string_view file) {
     std::unique_ptr<C_PICTURE> picture = ReadBmpPicture(data, size);
     // Only three-byte pixels give the values the colours are defined by.
     if (!picture || picture->Layout() != E_PICTURE_LAYOUT::Bgr || picture->BytesPerPixel() != 3) {
+        WarnAtLine(file, 0, "%s; expected a 24-bit bitmap in the .vz form",
+                   picture ? "its bitmap is not of 24-bit pixels" : "its bitmap cannot be read");
         return nullptr;
     }
     return std::unique_ptr<C_CLICK_MAP>(new C_CLICK_MAP(std::move(picture)));

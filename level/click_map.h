@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/pictures/picture.h"
 
@@ -23,12 +24,15 @@ inline constexpr uint32_t kClickOutside = 0xFFFFFFFF;
 class C_CLICK_MAP {
 public:
     // Reads the .vz-compressed bitmap FILE (a game path; the level's "Click.vz"). Null when the
-    // file is missing, does not decompress, or is not a bitmap with 24-bit pixels.
+    // file is missing, does not decompress, or is not a bitmap with 24-bit pixels; but for a
+    // missing file, why is told on the warning channel as one line about FILE.
     static std::unique_ptr<C_CLICK_MAP> CreateFromFile(const char* file);
-    // The same over the bytes of a .vz file (not kept).
-    static std::unique_ptr<C_CLICK_MAP> CreateFromVz(const uint8_t* data, size_t size);
-    // The same over the bytes of an uncompressed bitmap (not kept).
-    static std::unique_ptr<C_CLICK_MAP> CreateFromBmp(const uint8_t* data, size_t size);
+    // The same over the bytes of a .vz file (not kept), told under FILE.
+    static std::unique_ptr<C_CLICK_MAP> CreateFromVz(const uint8_t* data, size_t size,
+                                                     std::string_view file = {});
+    // The same over the bytes of an uncompressed bitmap (not kept), told under FILE.
+    static std::unique_ptr<C_CLICK_MAP> CreateFromBmp(const uint8_t* data, size_t size,
+                                                      std::string_view file = {});
 
     int32_t Width() const { return static_cast<int32_t>(m_picture->Width()); }
     int32_t Height() const { return static_cast<int32_t>(m_picture->Height()); }

@@ -7,6 +7,7 @@
 
 #include "io/byte_cursor.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "level/drawing_codec.h"
 #include "platform/ascii.h"
 
@@ -100,7 +101,14 @@ constexpr uint32_t kBackgroundCapacity = 1024;
 // The text form's values, read through a scanner over the file or over one line of it.
 class C_TEXT_SOURCE {
 public:
-    explicit C_TEXT_SOURCE(C_TEXT_SCANNER& scanner) : m_scanner(scanner) {}
+    C_TEXT_SOURCE(C_TEXT_SCANNER& scanner, std::string_view file, uint32_t firstLine = 1)
+        : m_scanner(scanner), m_file(file), m_firstLine(firstLine) {}
+
+    // Tells MESSAGE at the cursor's line.
+    void Warn(const std::string& message) const {
+        WarnAtLine(m_file, m_firstLine - 1 + m_scanner.LineAt(m_scanner.Position()), "%s",
+                   message.c_str());
+    }
 
     bool ReadInt(int32_t* value) { return m_scanner.ReadInt(value); }
     bool ReadFloat(float* value) { return m_scanner.ReadFloat(value); }
@@ -130,12 +138,21 @@ public:
 
 private:
     C_TEXT_SCANNER& m_scanner;
+    std::string_view m_file;
+    // The line of the file on which the scanned text starts.
+    uint32_t m_firstLine;
 };
 
 // The coded form's values over the unpacked records; every read checks what remains first.
 class C_CODED_SOURCE {
 public:
-    C_CODED_SOURCE(const uint8_t* data, size_t size) : m_bytes(data, size) {}
+    C_CODED_SOURCE(const uint8_t* data, size_t size, std::string_view file = {})
+        : m_bytes(data, size), m_file(file) {}
+
+    // Tells MESSAGE at the cursor's offset in the unpacked records.
+    void Warn(const std::string& message) const {
+        WarnAtOffset(m_file, m_bytes.Position(), "%s", message.c_str());
+    }
 
     bool ReadCode(uint32_t* value) { return m_bytes.U32(value); }
     bool ReadInt(int32_t* value) { return m_bytes.I32(value); }
@@ -155,6 +172,7 @@ public:
 
 private:
     C_BYTE_CURSOR m_bytes;
+    std::string_view m_file;
 };
 
 // Reads the values and trailing integers of a shape of TYPE and appends it; false (nothing
@@ -227,10 +245,10 @@ void AppendLayer(C_DRAWING_LAYER layer, C_DRAWING* drawing) {
     drawing->layers.push_back(std::move(layer));
 }
 
-// Reads one top-level record that is neither a block nor a header word. False when the data
-// ends inside it.
+// Reads the values of one top-level record that is neither a block nor a header word. False
+// when the data ends inside it.
 template <class SOURCE>
-bool ReadTopLevel(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) {
+bool ReadTopLevelValues(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) {
     switch (keyword.record) {
         case E_RECORD::Shape:
             return ReadShape(source, keyword.shapeType, drawing);
@@ -262,14 +280,30 @@ bool ReadTopLevel(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) 
     }
 }
 
+// ReadTopLevelValues for the coded form, telling where reading stops.
+template <class SOURCE>
+bool ReadTopLevel(SOURCE& source, const C_KEYWORD& keyword, C_DRAWING* drawing) {
+    const bool read = ReadTopLevelValues(source, keyword, drawing);
+    if (!read && WarningsWanted()) {
+        source.Warn(std::string(keyword.word) + " without all its values: reading stops here");
+    }
+    return read;
+}
+
+// The one line for data that is not a drawing file at all.
+void WarnNotDrawing(std::string_view file, const char* why) {
+    WarnAtLine(file, 0, "%s; expected a drawing file", why);
+}
+
 // ---- the text form -----------------------------------------------------------------------
 
 // Properties follow one per line from the line after the keyword; the first line without a
-// word ends the block.
-void ReadTextBlock(C_TEXT_SCANNER& scanner, const C_BLOCK& block) {
+// word ends the block. A property whose value cannot be read keeps its default, and says so.
+void ReadTextBlock(C_TEXT_SCANNER& scanner, const C_BLOCK& block, std::string_view fileName) {
     scanner.NextLine();
-    C_TEXT_SOURCE file(scanner);
+    C_TEXT_SOURCE file(scanner, fileName);
     while (!scanner.AtEnd()) {
+        const uint32_t lineNumber = WarningsWanted() ? scanner.LineAt(scanner.Position()) : 0;
         const std::string_view line = file.TakeRestOfLine();
         C_TEXT_SCANNER lineScanner(line.data(), static_cast<uint32_t>(line.size()));
         lineScanner.SetSeparators(kSeparators);
@@ -281,14 +315,18 @@ void ReadTextBlock(C_TEXT_SCANNER& scanner, const C_BLOCK& block) {
             continue;
         }
         const C_KEYWORD* keyword = FindWord(word);
-        if (keyword != nullptr) {
-            C_TEXT_SOURCE source(lineScanner);
-            ReadProperty(source, keyword->record, block);
+        if (keyword == nullptr) {
+            WarnAtLine(fileName, lineNumber, "unknown property '%s' skipped", word);
+            continue;
+        }
+        C_TEXT_SOURCE source(lineScanner, fileName, lineNumber);
+        if (!ReadProperty(source, keyword->record, block)) {
+            source.Warn(std::string(keyword->word) + " without its value: kept at its default");
         }
     }
 }
 
-bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing) {
+bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing, std::string_view file) {
     C_TEXT_SCANNER scanner(text, size);
     scanner.SetSeparators(kSeparators);
     char word[256];
@@ -296,15 +334,26 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing) {
     const C_KEYWORD* second = scanner.ReadWord(word, sizeof word) ? FindWord(word) : nullptr;
     if (first == nullptr || first->record != E_RECORD::HeaderGtm || second == nullptr ||
         second->record != E_RECORD::HeaderT || !scanner.ReadWord(word, sizeof word)) {
+        WarnNotDrawing(file, size == 0 ? "empty file"
+                                       : "header is neither \"GTM t VERSION\" nor coded \"GTM\"");
         return false;
     }
-    C_TEXT_SOURCE source(scanner);
+    C_TEXT_SOURCE source(scanner, file);
     while (!scanner.AtEnd()) {
+        const uint32_t from = scanner.Position();
         if (!scanner.ReadWord(word, sizeof word)) {
+            if (!scanner.OnlySeparatorsFrom(from)) {
+                WarnInText(file, scanner, from, "a word of 256 characters or more skipped");
+            }
             continue;  // the end, or a word too long to be a keyword (already passed)
         }
         const C_KEYWORD* keyword = FindWord(word);
+        const uint32_t at = scanner.Position() - static_cast<uint32_t>(std::strlen(word));
         if (keyword == nullptr) {
+            // Numbers after an unknown word are its values: only the word is told.
+            if (std::strchr("0123456789+-.", word[0]) == nullptr) {
+                WarnInText(file, scanner, at, "unknown word '%s' skipped", word);
+            }
             continue;
         }
         switch (keyword->record) {
@@ -312,23 +361,27 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing) {
                 char name[kBackgroundCapacity];
                 if (scanner.ReadQuoted(name, sizeof name)) {
                     drawing->background = name;
+                } else {
+                    WarnInText(file, scanner, at, "BACKGROUND without a quoted name");
                 }
                 break;
             }
             case E_RECORD::Scale: {
                 C_DRAWING_SCALE scale;
-                ReadTextBlock(scanner, {&scale, nullptr});
+                ReadTextBlock(scanner, {&scale, nullptr}, file);
                 drawing->scales.push_back(std::move(scale));
                 break;
             }
             case E_RECORD::Layer: {
                 C_DRAWING_LAYER layer;
-                ReadTextBlock(scanner, {nullptr, &layer});
+                ReadTextBlock(scanner, {nullptr, &layer}, file);
                 AppendLayer(std::move(layer), drawing);
                 break;
             }
             default:
-                if (!ReadTopLevel(source, *keyword, drawing)) {
+                if (!ReadTopLevelValues(source, *keyword, drawing)) {
+                    WarnInText(file, scanner, at, "%s without all its values: reading stops here",
+                               keyword->word);
                     return true;
                 }
                 break;
@@ -340,42 +393,55 @@ bool ReadTextDrawing(const char* text, uint32_t size, C_DRAWING* drawing) {
 // ---- the coded form ----------------------------------------------------------------------
 
 // Properties until END; false when the data ends first (the block is still kept).
-bool ReadCodedBlock(C_CODED_SOURCE& source, const C_BLOCK& block) {
+bool ReadCodedBlock(C_CODED_SOURCE& source, const C_KEYWORD& block, const C_BLOCK& values) {
     uint32_t code = 0;
     while (source.ReadCode(&code)) {
         if (code == kCodeEnd) {
             return true;
         }
         const C_KEYWORD* keyword = FindCode(code);
-        if (keyword != nullptr && !ReadProperty(source, keyword->record, block)) {
-            return false;
+        if (keyword == nullptr) {
+            if (WarningsWanted()) {
+                source.Warn("unknown property code " + std::to_string(code) + " skipped");
+            }
+        } else if (!ReadProperty(source, keyword->record, values)) {
+            break;
         }
+    }
+    if (WarningsWanted()) {
+        source.Warn(std::string("the records end inside a ") + block.word + " block");
     }
     return false;
 }
 
-void ReadCodedRecords(const uint8_t* data, size_t size, C_DRAWING* drawing) {
-    C_CODED_SOURCE source(data, size);
+void ReadCodedRecords(const uint8_t* data, size_t size, C_DRAWING* drawing, std::string_view file) {
+    C_CODED_SOURCE source(data, size, file);
     uint32_t code = 0;
     while (source.ReadCode(&code)) {
         const C_KEYWORD* keyword = FindCode(code);
         if (keyword == nullptr) {
+            if (WarningsWanted()) {
+                source.Warn("unknown record code " + std::to_string(code) + " skipped");
+            }
             continue;
         }
         bool sound = true;
         switch (keyword->record) {
             case E_RECORD::Background:
                 sound = source.ReadCaption(&drawing->background);
+                if (!sound && WarningsWanted()) {
+                    source.Warn("BACKGROUND without all its values: reading stops here");
+                }
                 break;
             case E_RECORD::Scale: {
                 C_DRAWING_SCALE scale;
-                sound = ReadCodedBlock(source, {&scale, nullptr});
+                sound = ReadCodedBlock(source, *keyword, {&scale, nullptr});
                 drawing->scales.push_back(std::move(scale));
                 break;
             }
             case E_RECORD::Layer: {
                 C_DRAWING_LAYER layer;
-                sound = ReadCodedBlock(source, {nullptr, &layer});
+                sound = ReadCodedBlock(source, *keyword, {nullptr, &layer});
                 AppendLayer(std::move(layer), drawing);
                 break;
             }
@@ -387,14 +453,19 @@ void ReadCodedRecords(const uint8_t* data, size_t size, C_DRAWING* drawing) {
             return;
         }
     }
+    if (source.Position() != size && WarningsWanted()) {
+        source.Warn(std::to_string(size - source.Position()) +
+                    " bytes after the last record skipped");
+    }
 }
 
-bool ReadCodedDrawing(const uint8_t* data, size_t size, C_DRAWING* drawing) {
+bool ReadCodedDrawing(const uint8_t* data, size_t size, C_DRAWING* drawing, std::string_view file) {
     C_CODED_SOURCE header(data, size);
     uint32_t gtm = 0, t = 0, version = 0;
     std::string title;
     if (!header.ReadCode(&gtm) || gtm != kCodeGtm || !header.ReadCode(&t) || t != kCodeT ||
         !header.ReadCode(&version) || !header.ReadCaption(&title)) {
+        WarnNotDrawing(file, "coded header after \"GTM\" cut short or not \"t\"");
         return false;
     }
     // Unscrambling works in place, so on a copy of the caller's bytes.
@@ -402,9 +473,17 @@ bool ReadCodedDrawing(const uint8_t* data, size_t size, C_DRAWING* drawing) {
     UnscrambleWords(packed.data(), packed.size());
     std::vector<uint8_t> records;
     if (!UnpackZeroRuns(packed.data(), packed.size(), &records)) {
+        WarnNotDrawing(file, "coded records without the zero-run signature");
         return false;
     }
-    ReadCodedRecords(records.data(), records.size(), drawing);
+    if (WarningsWanted()) {
+        const uint32_t stated = ReadLe32(packed.data(), 4);
+        if (records.size() < stated) {
+            WarnAtOffset(file, size, "the packed records end after %zu of their %u bytes",
+                         records.size(), stated);
+        }
+    }
+    ReadCodedRecords(records.data(), records.size(), drawing, file);
     return true;
 }
 
@@ -442,15 +521,15 @@ bool ShapeValueIsFloat(int32_t type, int32_t index) {
     return type == kShapeLinePv && (index == 2 || index == 3);
 }
 
-bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out) {
+bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out, std::string_view file) {
     *out = C_DRAWING{};
     if (data == nullptr || size > std::numeric_limits<uint32_t>::max()) {
         return false;
     }
     const bool read = size >= 4 && ReadLe32(data, 0) == kCodeGtm
-                          ? ReadCodedDrawing(data, size, out)
+                          ? ReadCodedDrawing(data, size, out, file)
                           : ReadTextDrawing(reinterpret_cast<const char*>(data),
-                                            static_cast<uint32_t>(size), out);
+                                            static_cast<uint32_t>(size), out, file);
     if (!read) {
         *out = C_DRAWING{};
     }

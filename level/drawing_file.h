@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Shape types, as stored in C_DRAWING_SHAPE::type.
@@ -67,10 +68,13 @@ bool ShapeValueIsFloat(int32_t type, int32_t index);
 
 // Reads the drawing in SIZE bytes at DATA (not kept) into OUT, which is emptied first. The
 // first four bytes "GTM\0" choose the coded form, anything else the text form. Reading stops
-// quietly where the data stops being sound, keeping what was read before. False when the
-// header does not match (or, in the coded form, the packed part is not a packed stream):
-// OUT then holds nothing.
-bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out);
+// where the data stops being sound, keeping what was read before. False when the header does
+// not match (or, in the coded form, the packed part is not a packed stream): OUT then holds
+// nothing. What is skipped or cut short is told on the warning channel under FILE: at a line
+// of the text form, at an offset of the coded form (counted in its unpacked records, past
+// the header and the packing), and a data that is no drawing file as one line about the
+// whole file.
+bool ReadDrawing(const uint8_t* data, size_t size, C_DRAWING* out, std::string_view file = {});
 
 // Writes DRAWING in the coded form into OUT (replacing its contents). Layers are written with
 // their ids as they are; a shape's caption follows it as a top-level caption when not empty.

@@ -29,7 +29,7 @@ std::optional<C_VECTOR3> HitBelow(C_GRO3D* node, const C_VECTOR3& origin) {
 
 bool C_LEVEL_GROUNDS::LoadGrounds(const char* name, C_GRO3D* sceneMesh) {
     bool found = false;
-    if (!ParseWholeFile(name, [&](const char* data, uint32_t size) {
+    if (!ParseWholeFile(name, "a ground list", [&](const char* data, uint32_t size) {
             found = LoadGroundsFromMemory(data, size, sceneMesh, name);
         })) {
         // No file still gives the level its (empty) ground node.

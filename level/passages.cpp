@@ -22,8 +22,9 @@ bool Is(const char* word, const char* keyword) {
 
 bool C_PASSAGE_TABLE::LoadPassages(const char* name) {
     Clear();
-    return ParseWholeFile(
-        name, [this, name](const char* data, uint32_t size) { LoadFromMemory(data, size, name); });
+    return ParseWholeFile(name, "a passage list", [this, name](const char* data, uint32_t size) {
+        LoadFromMemory(data, size, name);
+    });
 }
 
 void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size, std::string_view fileName) {

@@ -11,9 +11,10 @@ constexpr uint32_t kWordSize = 256;
 }  // namespace
 
 bool LoadRecalage(const char* name, C_ROAD_NETWORK& roads, const F_RESOURCE_LOOKUP& lookup) {
-    return ParseWholeFile(name, [&roads, &lookup, name](const char* data, uint32_t size) {
-        LoadRecalageFromMemory(data, size, roads, lookup, name);
-    });
+    return ParseWholeFile(name, "a re-positioning list",
+                          [&roads, &lookup, name](const char* data, uint32_t size) {
+                              LoadRecalageFromMemory(data, size, roads, lookup, name);
+                          });
 }
 
 void LoadRecalageFromMemory(const char* data, uint32_t size, C_ROAD_NETWORK& roads,

@@ -38,11 +38,12 @@ std::string CompressedName(const std::string& name) {
 
 // The decompressed bytes of the ".vz" form of NAME, or null.
 std::unique_ptr<C_MEMORY_BLOCK> ReadCompressed(const std::string& name) {
-    const std::unique_ptr<C_MEMORY_BLOCK> packed = LoadWholeFile(CompressedName(name).c_str());
+    const std::string packedName = CompressedName(name);
+    const std::unique_ptr<C_MEMORY_BLOCK> packed = LoadWholeFile(packedName.c_str());
     if (!packed) {
         return nullptr;
     }
-    return Decompress(packed->Data(), packed->Size());
+    return DecompressFile(packed->Data(), packed->Size(), packedName);
 }
 
 bool IsSoundSeparator(char c) {
@@ -251,11 +252,9 @@ bool C_VORN_LEVEL::LoadZones(const char* file) {
 void C_VORN_LEVEL::ReadSounds() {
     m_sounds.clear();
     const std::string name = m_folder + "Sounds.arL";
-    const std::unique_ptr<C_MEMORY_BLOCK> text = LoadWholeFile(name.c_str());
-    if (text) {
-        m_sounds = ReadSoundList(reinterpret_cast<const char*>(text->Data()), text->Size(),
-                                 m_folder + "Sounds\\", name);
-    }
+    ParseWholeFile(name.c_str(), "a sound list", [&](const char* data, uint32_t size) {
+        m_sounds = ReadSoundList(data, size, m_folder + "Sounds\\", name);
+    });
 }
 
 bool C_VORN_LEVEL::ScreenRay(int32_t x, int32_t y, C_VECTOR3* origin, C_VECTOR3* direction) const {

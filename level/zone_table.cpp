@@ -45,13 +45,13 @@ std::string CleanZoneName(std::string_view caption) {
 bool C_ZONE_TABLE::LoadZones(const char* file) {
     Clear();
     const std::unique_ptr<C_MEMORY_BLOCK> block = LoadWholeFile(file);
-    return block != nullptr && LoadZonesFromMemory(block->Data(), block->Size());
+    return block != nullptr && LoadZonesFromMemory(block->Data(), block->Size(), file);
 }
 
-bool C_ZONE_TABLE::LoadZonesFromMemory(const uint8_t* data, size_t size) {
+bool C_ZONE_TABLE::LoadZonesFromMemory(const uint8_t* data, size_t size, std::string_view file) {
     Clear();
     C_DRAWING drawing;
-    const bool read = ReadDrawing(data, size, &drawing);
+    const bool read = ReadDrawing(data, size, &drawing, file);
     m_shapes = std::move(drawing.shapes);
     m_enabled.assign(m_shapes.size(), 1);
     m_names.reserve(m_shapes.size());

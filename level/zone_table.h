@@ -22,8 +22,8 @@ public:
     // Replaces the zones with those of the drawing file FILE (a game path). False when the file
     // cannot be read or is not a drawing: the table is then empty.
     bool LoadZones(const char* file);
-    // The same over a drawing file's bytes (not kept).
-    bool LoadZonesFromMemory(const uint8_t* data, size_t size);
+    // The same over a drawing file's bytes (not kept); what is skipped is told under FILE.
+    bool LoadZonesFromMemory(const uint8_t* data, size_t size, std::string_view file = {});
     // Forgets every zone.
     void Clear();
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -24,14 +26,16 @@ bool Is(const char* word, const char* keyword) {
 // are read line by line; a block ends at a line that holds no word or at the end of the file.
 class C_ROAD_NETWORK::C_READER {
 public:
-    C_READER(C_ROAD_NETWORK& network, const char* data, uint32_t size)
-        : m_network(network), m_scanner(data, size) {
+    C_READER(C_ROAD_NETWORK& network, const char* data, uint32_t size, std::string_view file)
+        : m_network(network), m_scanner(data, size), m_file(file) {
         m_scanner.SetSeparators(" \r\n\t,=");
     }
 
     void Read() {
         char word[kWordSize];
+        uint32_t from = m_scanner.Position();
         while (m_scanner.ReadWord(word, sizeof word)) {
+            m_blockStart = m_scanner.Position();
             if (Is(word, "LANDMARK")) {
                 m_landmark = {};
                 ReadBlock(&C_READER::LandmarkEntry);
@@ -45,6 +49,10 @@ public:
                 ReadBlock(&C_READER::UserTypeEntry);
                 m_network.m_userTypes.push_back(m_userType);
             }
+            from = m_scanner.Position();
+        }
+        if (!m_scanner.OnlySeparatorsFrom(from)) {
+            Tell(m_scanner.Position(), "a word of %u characters or more ends the file", kWordSize);
         }
     }
 
@@ -83,13 +91,28 @@ private:
         bool failed = false;
         while (!LineIsEmpty()) {
             if (!failed) {
-                failed = !m_scanner.ReadWord(keyword, sizeof keyword) || !(this->*entry)(keyword);
+                const uint32_t line = m_scanner.Position();
+                const bool hasWord = m_scanner.ReadWord(keyword, sizeof keyword);
+                failed = !hasWord || !(this->*entry)(keyword);
+                if (failed) {
+                    Tell(line, "%s without its values: the rest of the block is skipped",
+                         hasWord ? keyword : "a word of 512 characters or more");
+                }
             }
             if (!m_scanner.NextLine()) {
                 break;
             }
         }
         m_scanner.NextLine();
+    }
+
+    // A warning at byte AT of the file, kept out of the reading loops.
+    [[gnu::cold, gnu::noinline, gnu::format(printf, 3, 4)]] void Tell(uint32_t at,
+                                                                      const char* format, ...) {
+        va_list arguments;
+        va_start(arguments, format);
+        WarnInTextV(m_file, m_scanner, at, format, arguments);
+        va_end(arguments);
     }
 
     // True at the end of the data or on a line that holds only separators.
@@ -188,6 +211,8 @@ private:
     void AddLandmark() {
         const C_LANDMARK_ENTRIES& e = m_landmark;
         if (!e.hasPosition || !e.hasId) {
+            Tell(m_blockStart, "LANDMARK without %s: skipped",
+                 !e.hasPosition ? "a POSITION" : "a UNIQUEID");
             return;
         }
         auto landmark = std::make_unique<C_ROAD_LANDMARK>();
@@ -202,11 +227,19 @@ private:
     void AddRoad() {
         const C_ROAD_ENTRIES& e = m_road;
         if (!e.hasId[0] || !e.hasId[1]) {
+            Tell(m_blockStart, "ROAD without %s: skipped",
+                 !e.hasId[0] ? "a LANDMARK1" : "a LANDMARK2");
             return;
         }
         C_ROAD_LANDMARK* const a = m_network.FindLandmarkById(e.ids[0]);
         C_ROAD_LANDMARK* const b = m_network.FindLandmarkById(e.ids[1]);
-        if (a == nullptr || b == nullptr || a == b) {
+        if (a == nullptr || b == nullptr) {
+            Tell(m_blockStart, "ROAD to landmark %d, which no LANDMARK before it has: skipped",
+                 a == nullptr ? e.ids[0] : e.ids[1]);
+            return;
+        }
+        if (a == b) {
+            Tell(m_blockStart, "ROAD from landmark %d to itself: skipped", e.ids[0]);
             return;
         }
         auto road = std::make_unique<C_ROAD>();
@@ -224,6 +257,9 @@ private:
 
     C_ROAD_NETWORK& m_network;
     C_TEXT_SCANNER m_scanner;
+    std::string_view m_file;
+    // Where the block being read starts, for what is told about it as a whole.
+    uint32_t m_blockStart = 0;
     C_LANDMARK_ENTRIES m_landmark;
     C_ROAD_ENTRIES m_road;
     C_ROAD_USERTYPE m_userType;
@@ -231,13 +267,14 @@ private:
 
 bool C_ROAD_NETWORK::LoadFromFile(const char* name) {
     Clear();
-    return ParseWholeFile(name,
-                          [this](const char* data, uint32_t size) { LoadFromMemory(data, size); });
+    return ParseWholeFile(name, "a road network", [this, name](const char* data, uint32_t size) {
+        LoadFromMemory(data, size, name);
+    });
 }
 
-void C_ROAD_NETWORK::LoadFromMemory(const char* data, uint32_t size) {
+void C_ROAD_NETWORK::LoadFromMemory(const char* data, uint32_t size, std::string_view file) {
     Clear();
-    C_READER(*this, data, size).Read();
+    C_READER(*this, data, size, file).Read();
 
     // Every user type in use gets a name and a colour for the tools, but a single huge value
     // does not justify more than kMaxPaddedUserTypes of them.

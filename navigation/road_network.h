@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,8 +59,9 @@ public:
     // Replaces the network with the file NAME (a game path). False only when the file cannot
     // be opened; the network is then empty.
     bool LoadFromFile(const char* name);
-    // The same over a file's bytes in memory (not kept). Reads as far as the data is sound.
-    void LoadFromMemory(const char* data, uint32_t size);
+    // The same over a file's bytes in memory (not kept). Reads as far as the data is sound and
+    // tells on the warning channel, under FILE, the entries and blocks it skips.
+    void LoadFromMemory(const char* data, uint32_t size, std::string_view file = {});
     void Clear();
 
     // The first landmark in file order whose properties are not empty and contain NAME

@@ -18,8 +18,8 @@
 #include "io/text_scanner.h"
 #include "io/vz_codec.h"
 #include "io/warnings.h"
-#include "platform/message_pump.h"
 #include "platform/ascii.h"
+#include "platform/message_pump.h"
 
 namespace {
 
@@ -627,13 +627,9 @@ C_RESOURCE_REGISTRY::~C_RESOURCE_REGISTRY() {
 }
 
 bool C_RESOURCE_REGISTRY::RunResourceScript() {
-    const std::unique_ptr<C_MEMORY_BLOCK> script =
-        LoadWholeFile((m_levelFolder + kScriptName).c_str());
-    if (!script) {
-        return false;
-    }
-    RunResourceScriptText(reinterpret_cast<const char*>(script->Data()), script->Size());
-    return true;
+    return ParseWholeFile(
+        (m_levelFolder + kScriptName).c_str(), "a graphic-resource script",
+        [this](const char* text, uint32_t length) { RunResourceScriptText(text, length); });
 }
 
 void C_RESOURCE_REGISTRY::RunResourceScriptText(const char* text, uint32_t length) {

@@ -13,8 +13,8 @@
 
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
-#include "tests/engine/golden.h"
 #include "io/vz_codec.h"
+#include "tests/engine/golden.h"
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
 
@@ -196,7 +196,53 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
     fs::copy_file(fs::path(Level("room")) / "Cam.vz", m_folder / "Click.vz",
                   fs::copy_options::overwrite_existing);
     EXPECT_EQ(RunTool(kCheckCommand, {m_folder.string()}).out,
-              "Click.vz: not a 24-bit bitmap in the .vz form\n");
+              "Click.vz: its bitmap cannot be read; expected a 24-bit bitmap in the .vz form\n");
+}
+
+// Files emptied, cut or of another kind: each gives its one finding, and what the level then
+// lacks is told once.
+TEST_F(SpoiltRoom, ReportsFilesCutEmptiedOrOfAnotherKind) {
+    struct C_CASE {
+        const char* file;
+        std::string text;
+        std::string findings;
+    };
+    const C_CASE cases[] = {
+        {"zones&p.gtm", "", "zones&p.gtm: empty file; expected a drawing file\n"},
+        {"zones&p.gtm", "GTM t 3\n", "zones&p.gtm: a drawing with no zones\n"},
+        {"zones&p.gtm", "GTM t 3\nRECTANGLE 0 0 10",
+         "zones&p.gtm: a drawing with no zones\n"
+         "zones&p.gtm:2: RECTANGLE without all its values: reading stops here\n"},
+        {"Cam.vz", "", "Cam.vz: empty file; expected a .vz file\n"},
+        {"Cam.vz", std::string(12, '\0'),
+         "Cam.vz: code stream expands past the stated size: nothing of it is read\n"},
+        {"Sounds.arL", "", "Sounds.arL: empty file; expected a sound list\n"},
+    };
+    for (const C_CASE& c : cases) {
+        SetUp();
+        Write(c.file, c.text);
+        const C_RUN run = RunTool(kCheckCommand, {m_folder.string()});
+        EXPECT_EQ(run.status, 1) << c.findings;
+        EXPECT_EQ(run.out, c.findings);
+    }
+}
+
+// The other commands print what the readers told on stderr and keep their output; --strict
+// makes a warning fail the run, and a file refused whole fails it anyway.
+TEST_F(SpoiltRoom, LevelPrintsTheWarningsOnStderr) {
+    const C_RUN intact = RunTool(kLevelCommand, {m_folder.string()});
+    EXPECT_EQ(intact.err, "");
+    Write("Sounds.arL", "ARFROMFILE door.wav DOOR_CREAK\nARFROMFILE steps.wav\n");
+    const C_RUN warned = RunTool(kLevelCommand, {m_folder.string()});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.err, (m_folder / "Sounds.arL").string() +
+                              ":2: ARFROMFILE without a file and a name: skipped\n");
+    EXPECT_EQ(warned.out.substr(0, 40), intact.out.substr(0, 40));
+    const C_RUN strict = RunTool(kLevelCommand, {m_folder.string(), "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.out, warned.out);
+    Write("zones&p.gtm", "");
+    EXPECT_EQ(RunTool(kLevelCommand, {m_folder.string()}).status, 1);
 }
 
 TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {

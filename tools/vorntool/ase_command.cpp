@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/node.h"
 #include "io/vz_codec.h"
 #include "tools/vorntool/json_engine.h"
@@ -122,6 +122,7 @@ extern const C_TOOL_COMMAND kAseCommand = {
     "\n"
     "     \"diffuse\":[4],\"range\":F,\"attenuation\":[3],\"shadows\":B},...]}\n"
     "Matrices are row after row. The lights are registered in a fresh set of 32 slots, in file\n"
-    "order (slot -1 past the 32nd). Exit status 1 when FILE cannot be read or expanded.\n",
-    RunAse,
+    "order (slot -1 past the 32nd). Exit status 1 when FILE cannot be read or expanded.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunAse); },
 };

@@ -70,6 +70,7 @@ extern const C_TOOL_COMMAND kGamesCommand = {
     "END, ENDSCREEN and MAIN) and prints the list and the level numbers the game starts with:\n"
     "  {\"games\":[{\"number\":N,\"first\":N,\"last\":N,\"endscreen\":N,\"main\":N},...],\n"
     "   \"current\":N or null,\"main_level\":N,\"new_game_first_level\":N,\"current_level\":N}\n"
-    "Games whose BGN is 0 are not listed. Exit status 1 when FILE cannot be read.\n",
-    RunGames,
+    "Games whose BGN is 0 are not listed. Exit status 1 when FILE cannot be read.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunGames); },
 };

@@ -13,13 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/gl/gl_device.h"
-#include "platform/window.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
@@ -30,6 +27,7 @@
 #include "io/warnings.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
+#include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
@@ -355,7 +353,17 @@ bool Exists(const C_VORN_LEVEL& level, const char* name) {
     return FileExists((level.Folder() + name).c_str());
 }
 
-void CheckFileSet(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
+// Whether a reader refused the file NAME of the level as a whole: its warning, a finding of
+// its own, already says why.
+bool Refused(const C_VORN_LEVEL& level, const C_WARNING_LIST& warnings, const char* name) {
+    const std::string file = level.Folder() + name;
+    return std::any_of(warnings.Warnings().begin(), warnings.Warnings().end(),
+                       [&](const C_WARNING& warning) {
+                           return warning.line == 0 && !warning.hasOffset && warning.file == file;
+                       });
+}
+
+void CheckFileSet(const C_VORN_LEVEL& level, const C_WARNING_LIST& warnings, C_FINDINGS& findings) {
     // Each entry: the files of which one at least should be there.
     const std::vector<std::vector<const char*>> set = {
         {"Screen.bmp"},  {"Roads.VRD"},    {"Level.x", "zLevel.x"},
@@ -374,18 +382,23 @@ void CheckFileSet(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
             findings.Add("missing: " + names);
         }
     }
-    if ((Exists(level, "Level.x") || Exists(level, "zLevel.x")) && level.SceneMesh() == nullptr) {
+    const char* const mesh = Exists(level, "Level.x") ? "Level.x" : "zLevel.x";
+    if (Exists(level, mesh) && level.SceneMesh() == nullptr && !Refused(level, warnings, mesh)) {
         findings.Add("scene mesh: cannot be read");
     }
-    if (Exists(level, "Cam.vz") && level.Camera() == nullptr) {
-        findings.Add("Cam.vz: no camera read");
-    }
-    if (Exists(level, "Screen.bmp") && level.ScreenPicture() == nullptr) {
-        findings.Add("Screen.bmp: cannot be read");
-    }
-    if (Exists(level, "Click.vz") && level.ClickMap() == nullptr) {
-        findings.Add("Click.vz: not a 24-bit bitmap in the .vz form");
-    }
+    // What the files promise and the loaded level lacks, unless the file was refused whole.
+    const auto lacks = [&](const char* name, bool lacking, const char* what) {
+        if (lacking && Exists(level, name) && !Refused(level, warnings, name)) {
+            findings.Add(std::string(name) + ": " + what);
+        }
+    };
+    lacks("Cam.vz", level.SceneMesh() != nullptr && level.Camera() == nullptr, "no camera read");
+    lacks("Lights.vz", level.SceneMesh() != nullptr && level.Lights().Count() == 0,
+          "no light read");
+    lacks("Screen.bmp", level.ScreenPicture() == nullptr, "cannot be read");
+    lacks("Click.vz", level.ClickMap() == nullptr, "not a 24-bit bitmap in the .vz form");
+    lacks("zones&p.gtm", level.Zones().ZoneCount() == 0, "a drawing with no zones");
+    lacks("Roads.VRD", level.Roads().Landmarks().empty(), "a road network with no landmarks");
 }
 
 // What the readers told while the level loaded, one finding each, with the files named from
@@ -487,7 +500,7 @@ int RunCheck(int argc, char** argv) {
         return 1;
     }
     C_FINDINGS findings;
-    CheckFileSet(*level, findings);
+    CheckFileSet(*level, warnings, findings);
     CheckWarnings(*level, warnings, findings);
     CheckNames(*level, findings);
     CheckSizes(*level, findings);
@@ -827,8 +840,9 @@ const C_TOOL_COMMAND kLevelCommand = {
     "ground parts, \"landmarks\" and roads, the resource, animation and morph names,\n"
     "\"sounds\",\n"
     "the click map's size and the keys of the level texts of CODE (default: the first of\n"
-    "DIR/lang/*.vcs). Exit status 1 when DIR is not a folder.\n",
-    RunLevel,
+    "DIR/lang/*.vcs). Exit status 1 when DIR is not a folder.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunLevel); },
 };
 
 const C_TOOL_COMMAND kRenderCommand = {
@@ -841,8 +855,9 @@ const C_TOOL_COMMAND kRenderCommand = {
     "without a screen picture shows its scene lit by its lights. Overlays: zones (enabled\n"
     "rectangles yellow, others grey, with their names), roads (projected through the level\n"
     "camera: roads green, rails cyan, walls red, landmarks with their names) and clickmap\n"
-    "(the click map's colours mixed in, walkable white faint).\n",
-    RunRender,
+    "(the click map's colours mixed in, walkable white faint).\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunRender); },
 };
 
 const C_TOOL_COMMAND kClickCommand = {
@@ -863,8 +878,11 @@ const C_TOOL_COMMAND kCheckCommand = {
     "Prints one line per problem of the level DIR: files of the set that are missing or\n"
     "unreadable, every warning of the readers while the level loads (FILE:LINE: what was\n"
     "skipped: names in the resource script, recalage and grounds that resolve to nothing,\n"
-    "malformed blocks of the models), passages that name no landmark, a click map whose\n"
-    "size is not the screen's, zones outside the screen, landmarks the graph cannot\n"
-    "reach. Exit status 1 when something was found, 0 on a clean level.\n",
+    "malformed blocks of the models, files refused as not of their kind), what the level\n"
+    "lacks against its files (a drawing with no zones, a camera file with no camera, a\n"
+    "lights file with no light, a road network with no landmarks), passages that name no\n"
+    "landmark, a click map whose size is not the screen's, zones outside the screen,\n"
+    "landmarks the graph cannot reach. Exit status 1 when something was found, 0 on a clean "
+    "level.\n",
     RunCheck,
 };

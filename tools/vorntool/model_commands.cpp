@@ -25,7 +25,6 @@
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
-#include "io/warnings.h"
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
@@ -163,19 +162,11 @@ int RunModel(int argc, char** argv) {
     }
     C_RENDER_CONTEXT context;
     MakeTextureView(context);
-    // What the reader skipped goes to stderr, one line each; stdout keeps the JSON alone.
-    C_WARNING_LIST warnings;
-    std::unique_ptr<C_GRO3D> root;
-    {
-        const C_WARNING_SCOPE scope(&warnings);
-        root = LoadModel(context, file, true, animation);
-    }
-    for (const C_WARNING& warning : warnings.Warnings()) {
-        std::fprintf(stderr, "%s\n", warning.Text().c_str());
-    }
+    // What the reader skips goes to stderr through RunReportingWarnings; stdout keeps the JSON.
+    const std::unique_ptr<C_GRO3D> root = LoadModel(context, file, true, animation);
     if (!root) {
-        // A reader that refused the file has said why, in one line.
-        return warnings.Warnings().empty() ? ToolFailReading(file, kModelWhat) : 1;
+        // A reader that refused the file has said why, in one line; ToolFailReading adds none.
+        return ToolFailReading(file, kModelWhat);
     }
     C_JSON_WRITER json;
     WriteNode(json, *root);
@@ -511,8 +502,9 @@ extern const C_TOOL_COMMAND kModelCommand = {
     "Loads FILE through the model front door (.x; geometry on, animations with --anim) and\n"
     "prints its tree as JSON: each node's name, kind (gro3d, bone, node), local matrix,\n"
     "hidden flag, meshes (main then extra: vertices, faces, normals, texcoords, skin, bones,\n"
-    "material, texture path), animation track and children.\n",
-    RunModel,
+    "material, texture path), animation track and children.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunModel); },
 };
 
 extern const C_TOOL_COMMAND kSampleCommand = {

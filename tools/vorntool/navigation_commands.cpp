@@ -257,8 +257,9 @@ extern const C_TOOL_COMMAND kRoadsCommand = {
     "   \"usertypes\":[{\"name\":S,\"color\":N},...],\n"
     "   \"edges\":[{\"from\":ID,\"to\":ID,\"rail\":B},...]}\n"
     "User types: 0 ordinary, 1 outside the graph (landmark) or wall (road), 2 rail.\n"
-    "Exit status 1 when FILE cannot be read.\n",
-    RunRoads,
+    "Exit status 1 when FILE cannot be read.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunRoads); },
 };
 
 extern const C_TOOL_COMMAND kPathCommand = {

@@ -55,8 +55,9 @@ extern const C_TOOL_COMMAND kTextTableCommand = {
     "Reads FILE as the game reads its text tables (one KEY \"value\" or KEY = \"value\" per\n"
     "line; \\\" stands for a quote; a value may span lines) and prints the table as one JSON\n"
     "object, keys in the order they first appear. Bytes 0x80 to 0xFF are written as the\n"
-    "Unicode code points of the same numbers. Exit status 1 when FILE cannot be read.\n",
-    RunTextTable,
+    "Unicode code points of the same numbers. Exit status 1 when FILE cannot be read.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunTextTable); },
 };
 
 extern const C_TOOL_COMMAND kWordListCommand = {

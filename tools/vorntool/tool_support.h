@@ -8,8 +8,18 @@
 [[gnu::format(printf, 1, 2)]] int ToolFail(const char* format, ...);
 
 // The failure line for a file that a reader gave up on: "PATH: cannot be read" when it cannot
-// be opened, else "PATH: not WHAT" (WHAT as in "a model the engine reads"). Returns 1.
+// be opened, else "PATH: not WHAT" (WHAT as in "a model the engine reads"). Returns 1. When the
+// reader has already refused PATH on stderr with a warning about the whole file (an empty
+// file, a header that is not its format's), that warning is the one line and nothing more is
+// printed.
 int ToolFailReading(const char* path, const char* what);
+
+// Runs the command BODY(ARGC, ARGV) with what the readers tell printed on stderr as it comes
+// (each fault once, as C_STDERR_WARNINGS prints them) while stdout keeps the command's output
+// alone. A file refused as a whole (a warning about the whole file: empty, or not of its kind)
+// makes a run that would have succeeded end with status 1; so does any warning with
+// "--strict" among the arguments, which is taken out before BODY sees them.
+int RunReportingWarnings(int argc, char** argv, int (*body)(int, char**));
 
 // Prints a usage error for COMMAND ("vorntool COMMAND: MESSAGE; see vorntool COMMAND --help")
 // and returns the usage exit status 2.

@@ -23,8 +23,8 @@ int PrintZones(const char* file) {
         return ToolFail("%s: cannot be read", file);
     }
     C_ZONE_TABLE zones;
-    if (!zones.LoadZonesFromMemory(Bytes(input), input.size())) {
-        return ToolFail("%s: not a drawing file (its header does not match)", file);
+    if (!zones.LoadZonesFromMemory(Bytes(input), input.size(), file)) {
+        return ToolFailReading(file, "a drawing file (its header does not match)");
     }
     C_JSON_WRITER json;
     json.BeginArray();
@@ -60,8 +60,8 @@ int PackZones(const char* in, const char* out) {
         return ToolFail("%s: cannot be read", in);
     }
     C_DRAWING drawing;
-    if (!ReadDrawing(Bytes(input), input.size(), &drawing)) {
-        return ToolFail("%s: not a drawing file (its header does not match)", in);
+    if (!ReadDrawing(Bytes(input), input.size(), &drawing, in)) {
+        return ToolFailReading(in, "a drawing file (its header does not match)");
     }
     std::vector<uint8_t> coded;
     WriteCodedDrawing(drawing, &coded);
@@ -97,6 +97,7 @@ extern const C_TOOL_COMMAND kZonesCommand = {
     "the game cleans zone names (escapes expanded, control characters removed, upper case).\n"
     "pack reads IN in either form and writes it to OUT in the coded form (packed and\n"
     "scrambled), which reads back to the same zones. Exit status 1 when a file cannot be read\n"
-    "or written or IN is not a drawing file; OUT is then left as it was.\n",
-    RunZones,
+    "or written or IN is not a drawing file; OUT is then left as it was.\n"
+    "With --strict, any warning of the readers makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunZones); },
 };
