@@ -1,6 +1,8 @@
 #include "scenario/level_actions.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "io/file_stream.h"
@@ -56,11 +58,16 @@ public:
     const std::string& Command() const { return m_command; }
     void SetCommand(const char* command) { m_command = command; }
 
-    template <class... A>
-    void Warn(const char* format, A... arguments) const {
-        if (WarningsWanted()) {
-            WarnAtLine(m_file, m_number, format, arguments...);
+    [[gnu::format(printf, 2, 3)]] void Warn(const char* format, ...) const {
+        if (!WarningsWanted()) {
+            return;
         }
+        char text[512];
+        va_list arguments;
+        va_start(arguments, format);
+        std::vsnprintf(text, sizeof text, format, arguments);
+        va_end(arguments);
+        WarnAtLine(m_file, m_number, "%s", text);
     }
 
     // The next word; false when the line has no more (or the word is longer than 255).
