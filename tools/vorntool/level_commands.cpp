@@ -30,6 +30,7 @@
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
+#include "tools/vorntool/scenario_command.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 
@@ -505,6 +506,9 @@ int RunCheck(int argc, char** argv) {
     CheckNames(*level, findings);
     CheckSizes(*level, findings);
     CheckGraph(*level, findings);
+    for (std::string& line : ScenarioFindings(*level)) {
+        findings.Add(std::move(line));
+    }
     return findings.Count() == 0 ? 0 : 1;
 }
 

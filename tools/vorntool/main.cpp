@@ -25,6 +25,7 @@ extern const C_TOOL_COMMAND kLevelCommand;
 extern const C_TOOL_COMMAND kRenderCommand;
 extern const C_TOOL_COMMAND kClickCommand;
 extern const C_TOOL_COMMAND kCheckCommand;
+extern const C_TOOL_COMMAND kScenarioCommand;
 
 namespace {
 
@@ -33,7 +34,7 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kPictureInfoCommand, &kPictureConvertCommand, &kZonesCommand,      &kAseCommand,
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
-    &kRenderCommand,      &kClickCommand,          &kCheckCommand,
+    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
 };
 
 bool IsHelp(const char* arg) {

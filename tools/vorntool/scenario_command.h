@@ -1,0 +1,12 @@
+#pragma once
+// The scenario lint of vorntool check: what the level's "rscenar.vra" gets wrong.
+
+#include <string>
+#include <vector>
+
+class C_VORN_LEVEL;
+
+// One line per finding, "rscenar.vra:LINE: message", for the script of LEVEL's folder read over
+// the level, the game's object list beside it and every language's level texts. None when the
+// level has no script.
+std::vector<std::string> ScenarioFindings(C_VORN_LEVEL& level);
