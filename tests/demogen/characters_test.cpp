@@ -19,15 +19,15 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
-#include "engine/render/mesh.h"
-#include "engine/render/render_context.h"
-#include "engine/formats/model_loader.h"
 #include "engine/animation/morph.h"
+#include "engine/formats/model_loader.h"
 #include "engine/formats/morph_file.h"
-#include "engine/scene/node.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/tga_reader.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/node.h"
 #include "io/byte_cursor.h"
 #include "tools/demogen/demo_output.h"
 
@@ -61,11 +61,6 @@ std::string ReadFile(const std::string& path) {
 }
 
 using C_TREE = std::unique_ptr<C_GRO3D>;
-
-struct C_ANIMATION_RELEASER {
-    void operator()(C_ANIMATION* a) const { a->Release(); }
-};
-using C_ANIMATION_REF = std::unique_ptr<C_ANIMATION, C_ANIMATION_RELEASER>;
 
 class DemoCharacters : public ::testing::Test {
 protected:
@@ -202,20 +197,22 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
             SCOPED_TRACE(name + " " + slot);
             C_TREE tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
-            C_ANIMATION_REF source(C_ANIMATION::FromTree(std::move(tree)));
+            TM_REF<C_ANIMATION> source =
+                TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
             const bool walk = std::string(slot) == "WALK" || std::string(slot) == "RUN";
             if (walk) {
                 // As the game does on loading; the file is made so that this stands it upright.
                 ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
             }
-            C_ANIMATION_REF bound(C_ANIMATION::Bind(model.get(), source.get(), nullptr));
+            TM_REF<C_ANIMATION> bound =
+                TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
             ASSERT_TRUE(bound);
             // Every bone is driven, so no pose of an earlier slot is left behind.
             EXPECT_EQ(bound->Entries().size(), 18u);
             const bool repeats =
                 walk || std::string(slot) == "HOLD" || std::string(slot) == "READY";
             bound->SetRepeat(repeats);
-            SetAnimation(model.get(), bound.get());
+            SetAnimation(model.get(), bound.Get());
             C_NODE* root = model->FindByName("Bip" + name);
             ASSERT_NE(root, nullptr);
             const C_MATRIX& rootPose = root->LocalMatrix();
@@ -289,13 +286,15 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
             SCOPED_TRACE(name + " " + k.file);
             C_TREE tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
             ASSERT_NE(tree, nullptr);
-            C_ANIMATION_REF source(C_ANIMATION::FromTree(std::move(tree)));
+            TM_REF<C_ANIMATION> source =
+                TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
             if (k.walk) {
                 ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
             }
-            C_ANIMATION_REF bound(C_ANIMATION::Bind(model.get(), source.get(), nullptr));
+            TM_REF<C_ANIMATION> bound =
+                TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
             ASSERT_TRUE(bound);
-            SetAnimation(model.get(), bound.get());
+            SetAnimation(model.get(), bound.Get());
             const float cycle = bound->Entries()[1].track->duration;
             const C_NODE* left = model->FindByName("Bip" + name + "LFoot");
             const C_NODE* right = model->FindByName("Bip" + name + "RFoot");

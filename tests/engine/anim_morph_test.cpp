@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/mesh.h"
-#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 
 namespace {
 
@@ -15,12 +15,12 @@ const std::string kDir = VORN_FIXTURES_DIR "/engine/x/";
 
 class MorphTest : public ::testing::Test {
 protected:
-    void SetUp() override { mesh = C_MESH::New(); }
+    void SetUp() override { mesh = TM_REF<C_MESH>::Adopt(C_MESH::New()); }
     void TearDown() override {
         morph.reset();
-        mesh->Release();
+        mesh.Reset();
     }
-    C_MESH* mesh = nullptr;
+    TM_REF<C_MESH> mesh;
     std::unique_ptr<C_MORPH> morph;
 };
 
@@ -35,7 +35,7 @@ TEST_F(MorphTest, HalfWayAfterHalfASecondAndStopsOnTheLastKey) {
     C_MESH* smile = morph->Keys()[1].mesh;
     ASSERT_NE(smile, nullptr);
     EXPECT_TRUE(smile->TweenDrawing());
-    morph->Attach(mesh);
+    morph->Attach(mesh.Get());
     morph->Advance(0.5f);
     EXPECT_FLOAT_EQ(morph->Factor(), 0.5f);
     EXPECT_EQ(morph->MeshA(), nullptr);
@@ -54,7 +54,7 @@ TEST_F(MorphTest, RepeatingWrapsToTheStart) {
     morph = ReadMorphFile(context, (kDir + "face.vmh").c_str());
     ASSERT_TRUE(morph);
     morph->SetRepeat(true);
-    morph->Attach(mesh);
+    morph->Attach(mesh.Get());
     morph->Advance(1.25f);
     EXPECT_FALSE(morph->Finished());
     EXPECT_NEAR(morph->CurrentTime(), 7.5f, 1e-4f);

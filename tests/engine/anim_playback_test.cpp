@@ -9,9 +9,9 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/gro3d.h"
 
 namespace {
 
@@ -96,23 +96,19 @@ protected:
     void SetUp() override {
         model = LoadModel(context, (kDir + "character.x").c_str(), true, false);
         ASSERT_TRUE(model);
-        source =
-            C_ANIMATION::FromTree(LoadModel(context, (kDir + "character.x").c_str(), false, true));
-        bound = C_ANIMATION::Bind(model.get(), source, nullptr);
+        source = TM_REF<C_ANIMATION>::Adopt(
+            C_ANIMATION::FromTree(LoadModel(context, (kDir + "character.x").c_str(), false, true)));
+        bound = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
         hips = model->FindByName("Hips");
     }
     void TearDown() override {
-        if (bound) {
-            bound->Release();
-        }
-        if (source) {
-            source->Release();
-        }
+        bound.Reset();
+        source.Reset();
     }
     C_RENDER_CONTEXT context;  // without a view: no textures
     std::unique_ptr<C_GRO3D> model;
-    C_ANIMATION* source = nullptr;
-    C_ANIMATION* bound = nullptr;
+    TM_REF<C_ANIMATION> source;
+    TM_REF<C_ANIMATION> bound;
     C_NODE* hips = nullptr;
 };
 
@@ -120,7 +116,7 @@ TEST_F(AnimModel, BindFindsNodesByNameAndPlays) {
     ASSERT_EQ(source->Entries().size(), 2u);
     ASSERT_EQ(bound->Entries().size(), 2u);
     EXPECT_EQ(bound->Entries()[0].target, hips);
-    SetAnimation(model.get(), bound);
+    SetAnimation(model.get(), bound.Get());
     EXPECT_EQ(hips->Animation().track, bound->Entries()[0].track);
     UpdateAnimation(model.get(), 1000);
     UpdateAnimation(model.get(), 1000 + 50 * 33);
@@ -128,7 +124,7 @@ TEST_F(AnimModel, BindFindsNodesByNameAndPlays) {
 }
 
 TEST_F(AnimModel, HiddenNodesDoNotAdvance) {
-    SetAnimation(model.get(), bound);
+    SetAnimation(model.get(), bound.Get());
     hips->SetHidden(true);
     UpdateAnimation(model.get(), 1000);
     UpdateAnimation(model.get(), 3000);
@@ -137,10 +133,11 @@ TEST_F(AnimModel, HiddenNodesDoNotAdvance) {
 }
 
 TEST_F(AnimModel, CrossFadeReachesTheRestPoseThenStartsTheNewTrack) {
-    SetAnimation(model.get(), bound);
+    SetAnimation(model.get(), bound.Get());
     hips->LocalMatrix().SetTranslation({5, 0, 0});
-    C_ANIMATION* other = C_ANIMATION::Bind(model.get(), source, nullptr);
-    CrossFadeAnimation(model.get(), other, 500.0f, false);
+    TM_REF<C_ANIMATION> other =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
+    CrossFadeAnimation(model.get(), other.Get(), 500.0f, false);
     EXPECT_TRUE(hips->Animation().blending);
     UpdateAnimation(model.get(), 1000);
     UpdateAnimation(model.get(), 1250);
@@ -151,7 +148,6 @@ TEST_F(AnimModel, CrossFadeReachesTheRestPoseThenStartsTheNewTrack) {
     EXPECT_FALSE(hips->Animation().blending);
     EXPECT_FLOAT_EQ(hips->Animation().elapsed, 0.0f);
     SetAnimation(model.get(), nullptr);
-    other->Release();
 }
 
 TEST_F(AnimModel, ReplacementTableMatchesOtherSkeletonNames) {
@@ -165,23 +161,23 @@ TEST_F(AnimModel, ReplacementTableMatchesOtherSkeletonNames) {
 
 TEST_F(AnimModel, PlayOnceFinishesAndDefaultTableReturnsAfterTheDelay) {
     bound->SetRepeat(false);
-    SetAnimation(model.get(), bound);
+    SetAnimation(model.get(), bound.Get());
     EXPECT_FALSE(bound->Finished());
     UpdateAnimation(model.get(), 1);
     UpdateAnimation(model.get(), 10000);
     EXPECT_TRUE(bound->Finished());
 
-    C_ANIMATION* idle = C_ANIMATION::Bind(model.get(), source, nullptr);
+    TM_REF<C_ANIMATION> idle =
+        TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     C_DEFAULT_ANIMATIONS table;
-    table.Set(model.get(), idle, 250);
+    table.Set(model.get(), idle.Get(), 250);
     table.Manage(20000);  // notes the time
-    EXPECT_EQ(model->Animation().current, bound);
+    EXPECT_EQ(model->Animation().current, bound.Get());
     table.Manage(20250);
-    EXPECT_EQ(model->Animation().current, bound);
+    EXPECT_EQ(model->Animation().current, bound.Get());
     table.Manage(20251);
-    EXPECT_EQ(model->Animation().current, idle);
+    EXPECT_EQ(model->Animation().current, idle.Get());
     SetAnimation(model.get(), nullptr);
-    idle->Release();
 }
 
 TEST(AnimExpand, TwoCopiesOfAHundredKeysEndAtKey199) {
@@ -190,7 +186,7 @@ TEST(AnimExpand, TwoCopiesOfAHundredKeysEndAtKey199) {
     C_ANIM_TRACK* t = track.get();
     root->AddOwnedResource(track.release());
     root->Animation().track = t;
-    C_ANIMATION* a = C_ANIMATION::FromTree(std::move(root));
+    TM_REF<C_ANIMATION> a = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(root)));
     const float duration = t->duration;
     a->Expand(2);
     EXPECT_EQ(t->lastKey, 199);
@@ -199,7 +195,6 @@ TEST(AnimExpand, TwoCopiesOfAHundredKeysEndAtKey199) {
     EXPECT_EQ(t->positionKeys[2].time, 100);
     EXPECT_EQ(t->positionKeys[5].time, 299);
     EXPECT_FLOAT_EQ(t->duration, duration * 3);
-    a->Release();
 }
 
 TEST_F(AnimModel, RotateAboutZTurnsTheNamedTarget) {

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/render/light.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
 #include "tests/engine/device_test_support.h"
@@ -417,7 +417,7 @@ TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {
         EXPECT_EQ(group.At(1)->DeviceIndex(), 1);
         EXPECT_EQ(group.At(2), nullptr);
         EXPECT_EQ(m_context.LightAt(1), group.At(1));
-        // The group holds the one reference each light has.
+        // The count is what is tested: the group holds the one reference each light has.
         EXPECT_EQ(group.At(0)->RefCount(), 1);
         // Sent to the device as read.
         EXPECT_EQ(m_device->Light(1).type, d3d::LIGHT_POINT);
@@ -435,7 +435,7 @@ TEST_F(LightGroupTest, TwoOmniLightsTakeSlotsZeroAndOne) {
 
 TEST_F(LightGroupTest, FixtureLightsKeepIntensityAndShadowsAndShineOnANode) {
     const std::string text = Fixture("lights.ase");
-    C_LIGHT* before = C_LIGHT::New(m_context);  // slot 0 is taken
+    TM_REF<C_LIGHT> before = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));  // slot 0 is taken
     C_LIGHT_GROUP group(m_context);
     EXPECT_EQ(group.LoadFromMemory(text.data(), Length(text)), 3);
     EXPECT_EQ(group.At(0)->DeviceIndex(), 1);
@@ -455,7 +455,6 @@ TEST_F(LightGroupTest, FixtureLightsKeepIntensityAndShadowsAndShineOnANode) {
     group.Clear();
     EXPECT_EQ(group.Count(), 0);
     EXPECT_EQ(m_context.LightSlotsInUse(), 1u);
-    before->Release();
 }
 
 TEST_F(LightGroupTest, LightsBeyondTheThirtySecondHaveNoSlot) {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
+#include "engine/pictures/png_writer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
-#include "engine/scene/mesh_ops.h"
-#include "engine/pictures/png_writer.h"
 #include "engine/render/quad.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
 #include "platform/file_io.h"
 #include "tests/engine/golden.h"
 
@@ -45,23 +45,21 @@ protected:
         m_box.reset();
         m_floor.reset();
         m_scene.reset();
-        for (C_MATERIAL* material : m_materials) {
-            material->Release();
-        }
+        m_materials.clear();
         m_context.DestroyView();
     }
 
     // A flat-shaded box of one colour under the scene root; the node keeps the mesh.
     std::unique_ptr<C_GRO3D> Box(const C_VECTOR3& halfExtents, const C_VECTOR3& centre,
                                  const C_COLOR_VALUE& color) {
-        C_MESH* mesh = NewBoxMesh(halfExtents, centre);
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(NewBoxMesh(halfExtents, centre));
         mesh->ComputeNormalsByFaces();
         mesh->SetKeepBuffers(true);
-        m_materials.push_back(new C_MATERIAL());
+        m_materials.push_back(TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL()));
         m_materials.back()->SetDiffuse(color);
-        mesh->SetMaterial(m_materials.back());
+        mesh->SetMaterial(m_materials.back().Get());
         auto node = std::make_unique<C_GRO3D>();
-        AttachOwnedMesh(node.get(), mesh);
+        AttachOwnedMesh(node.get(), mesh.Detach());
         node->Attach(m_scene.get());
         return node;
     }
@@ -108,7 +106,7 @@ protected:
     std::unique_ptr<C_GRO3D> m_floor;
     std::unique_ptr<C_GRO3D> m_box;
     std::unique_ptr<C_LIGHT_GROUP> m_lights;
-    std::vector<C_MATERIAL*> m_materials;
+    std::vector<TM_REF<C_MATERIAL>> m_materials;
 };
 
 TEST_F(CameraRenderTest, EveryPixelShowsWhatItsScreenRayHits) {

@@ -30,8 +30,8 @@ void ExpectVector(const std::vector<uint8_t>& bytes, size_t offset, const C_VECT
 }
 
 // A unit square of two triangles, four vertices.
-C_MESH* Square() {
-    C_MESH* mesh = C_MESH::New();
+TM_REF<C_MESH> Square() {
+    TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
     mesh->SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
     mesh->SetFaces({C_FACE{{0, 2, 1}}, C_FACE{{1, 2, 3}}});
     return mesh;
@@ -39,11 +39,10 @@ C_MESH* Square() {
 
 class DeviceMeshTest : public DeviceTest {
 protected:
-    // Draws MESH once on a node of its own (the node keeps a reference).
-    void DrawOnce(C_MESH* mesh) {
+    // Draws MESH once on a node of its own (the node keeps a reference of its own).
+    void DrawOnce(const TM_REF<C_MESH>& mesh) {
         C_GRO3D* root = Root();
-        mesh->AddRef();
-        AttachOwnedMesh(root, mesh);
+        AttachOwnedMesh(root, TM_REF<C_MESH>(mesh).Detach());
         m_view->RemoveAllPairs();
         m_view->AddPair(nullptr, root);
         m_view->DrawFrame();
@@ -56,7 +55,7 @@ protected:
 };
 
 TEST_F(DeviceMeshTest, PerVertexAttributesAreDrawnIndexed) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
     mesh->SetColors({0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF});
     mesh->SetTexCoords(0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
@@ -79,12 +78,11 @@ TEST_F(DeviceMeshTest, PerVertexAttributesAreDrawnIndexed) {
                                      Read<uint16_t>(indices, 4), Read<uint16_t>(indices, 6),
                                      Read<uint16_t>(indices, 8), Read<uint16_t>(indices, 10)}),
               (std::vector<uint16_t>{0, 2, 1, 1, 2, 3}));
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, TexturedXMeshWithCornerCoordinatesIsDrawnExpanded) {
     // Texture coordinates per face corner, as the .x reader gives them.
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     mesh->SetTexCoords(0, {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}});
     mesh->SetNormals({{0, 0, -1}, {0, 0, -2}, {0, 0, -3}, {0, 0, -4}});
     mesh->SetKeepBuffers(true);
@@ -101,11 +99,10 @@ TEST_F(DeviceMeshTest, TexturedXMeshWithCornerCoordinatesIsDrawnExpanded) {
     ExpectVector(v, stride * 4 + 12, {0, 0, -3});
     EXPECT_EQ(Read<float>(v, stride * 4 + 24), 0.0f);
     EXPECT_EQ(Read<float>(v, stride * 4 + 28), 1.0f);
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, NormalsByFacesRepeatOnTheCornersAndSwitchLightingOn) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     mesh->SetKeepBuffers(true);
     EXPECT_EQ(mesh->States().lighting, 0u);
     mesh->ComputeNormalsByFaces();
@@ -125,17 +122,15 @@ TEST_F(DeviceMeshTest, NormalsByFacesRepeatOnTheCornersAndSwitchLightingOn) {
     EXPECT_EQ(mesh->VertexFormat() & d3d::FVF_NORMAL, 0u);
     EXPECT_FALSE(mesh->Expanded());
     EXPECT_EQ(mesh->States().lighting, 0u);
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, FaceNormalsStayPerFaceWhenTheCountsHappenToMatch) {
     // Four faces over four vertices: the flat normals must not be taken per vertex.
-    C_MESH* mesh = C_MESH::New();
+    TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
     mesh->SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     mesh->SetFaces({C_FACE{{0, 2, 1}}, C_FACE{{0, 1, 3}}, C_FACE{{0, 3, 2}}, C_FACE{{1, 2, 3}}});
     mesh->ComputeNormalsByFaces();
     EXPECT_TRUE(mesh->Expanded());
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, LightingWord) {
@@ -153,31 +148,29 @@ TEST_F(DeviceMeshTest, LightingWord) {
     };
     for (const C_CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        C_MESH* mesh = Square();
+        TM_REF<C_MESH> mesh = Square();
         if (c.normals) {
             mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
         }
         if (c.material) {
-            C_MATERIAL* material = new C_MATERIAL();
+            TM_REF<C_MATERIAL> material = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL());
             material->SetSpecular(c.specular ? C_COLOR_VALUE{0.5f, 0, 0, 1} : C_COLOR_VALUE{});
-            mesh->SetMaterial(material);
-            material->Release();
+            mesh->SetMaterial(material.Get());
         }
         EXPECT_EQ(mesh->States().lighting, c.word);
         mesh->SwitchLightingOff();
         EXPECT_EQ(mesh->States().lighting, 0u);
-        mesh->Release();
     }
 }
 
 TEST_F(DeviceMeshTest, LitMeshesWithoutMaterialUseTheDefaultOne) {
-    C_MATERIAL* red = new C_MATERIAL();
+    TM_REF<C_MATERIAL> red = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL());
     red->SetDiffuse({1, 0, 0, 1});
-    C_MESH* withMaterial = Square();
-    withMaterial->SetMaterial(red);
-    red->Release();
-    C_MESH* unlit = Square();
-    C_MESH* lit = Square();
+    TM_REF<C_MESH> withMaterial = Square();
+    withMaterial->SetMaterial(red.Get());
+    red.Reset();  // the mesh holds the only reference
+    TM_REF<C_MESH> unlit = Square();
+    TM_REF<C_MESH> lit = Square();
     lit->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
     DrawOnce(withMaterial);
     EXPECT_EQ(m_device->Material().diffuse, (C_COLOR_VALUE{1, 0, 0, 1}));
@@ -186,13 +179,10 @@ TEST_F(DeviceMeshTest, LitMeshesWithoutMaterialUseTheDefaultOne) {
     EXPECT_EQ(m_device->CountLines("SetMaterial"), 0u);
     DrawOnce(lit);
     EXPECT_EQ(m_device->Material(), C_MATERIAL::DefaultData());
-    for (C_MESH* mesh : {withMaterial, unlit, lit}) {
-        mesh->Release();
-    }
 }
 
 TEST(DeviceMaterialTest, DefaultsAndSpecularThreshold) {
-    C_MATERIAL* material = new C_MATERIAL();
+    TM_REF<C_MATERIAL> material = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL());
     const C_DEVICE_MATERIAL& d = material->Data();
     EXPECT_EQ(d.diffuse, (C_COLOR_VALUE{1, 1, 1, 1}));
     EXPECT_EQ(d.ambient, (C_COLOR_VALUE{1, 1, 1, 1}));
@@ -206,20 +196,21 @@ TEST(DeviceMaterialTest, DefaultsAndSpecularThreshold) {
     EXPECT_TRUE(material->HasSpecular());
     material->SetSpecular({0, 0, 0, 1});
     EXPECT_FALSE(material->HasSpecular());
-    material->Release();
 }
 
 TEST_F(DeviceMeshTest, TexturesOnStagesSetTheStageWords) {
-    C_TEXTURE* opaque = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
-    C_TEXTURE* alpha = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatA8R8G8B8);
+    TM_REF<C_TEXTURE> opaque = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8));
+    TM_REF<C_TEXTURE> alpha = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatA8R8G8B8));
     ASSERT_NE(opaque, nullptr);
     ASSERT_NE(alpha, nullptr);
     alpha->SetAlpha(true);
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     const C_STATE_WORDS& w = mesh->States();
     using namespace state_word;
 
-    mesh->SetTexture(0, alpha);
+    mesh->SetTexture(0, alpha.Get());
     EXPECT_EQ(w.stageColor[0], kStageModulateTexture);
     EXPECT_EQ(w.stageAlpha[0], kStageModulateTexture);
     EXPECT_EQ(w.blend & (kBlendAlphaTest | kBlendAlphaBlend), kBlendAlphaTest | kBlendAlphaBlend);
@@ -228,38 +219,34 @@ TEST_F(DeviceMeshTest, TexturesOnStagesSetTheStageWords) {
     EXPECT_EQ(SamplerMin(w.stageSampler[0]), uint32_t{d3d::TEXF_POINT});
     EXPECT_EQ(SamplerMag(w.stageSampler[0]), uint32_t{d3d::TEXF_POINT});
 
-    mesh->SetTexture(1, opaque);
+    mesh->SetTexture(1, opaque.Get());
     EXPECT_EQ(w.stageColor[1], kStageModulateTexture);
     EXPECT_EQ(w.stageAlpha[1], kStageDisabled);
     EXPECT_EQ(SamplerMin(w.stageSampler[1]), uint32_t{d3d::TEXF_LINEAR});
     EXPECT_EQ(SamplerTexCoordIndex(w.stageSampler[1]), 1u);
-    EXPECT_EQ(opaque->RefCount(), 2);
+    EXPECT_EQ(opaque->RefCount(), 2);  // the counts are what is tested: the mesh took one
 
     mesh->SetTexture(0, nullptr);
     EXPECT_EQ(w.stageColor[0], kStageDisabled);
     EXPECT_EQ(w.blend & (kBlendAlphaTest | kBlendAlphaBlend), 0u);
     EXPECT_EQ(alpha->RefCount(), 1);
-    mesh->SetTexture(4, opaque);  // past the last stage: ignored
+    mesh->SetTexture(4, opaque.Get());  // past the last stage: ignored
     EXPECT_EQ(opaque->RefCount(), 2);
 
     mesh->SetKeepBuffers(true);
     DrawOnce(mesh);
     EXPECT_EQ(m_device->Texture(0), nullptr);
     EXPECT_EQ(m_device->Texture(1), opaque->DeviceTexture());
-    mesh->Release();  // the node still holds the mesh, and the mesh its texture
+    mesh.Reset();  // the node still holds the mesh, and the mesh its texture
     EXPECT_EQ(opaque->RefCount(), 2);
-    opaque->Release();
-    alpha->Release();
 }
 
 TEST_F(DeviceMeshTest, BuffersAreReleasedAfterEachDrawUnlessKept) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     C_GRO3D* root = Root();
-    // The same mesh twice in a row, on two nodes (each holds a reference).
-    mesh->AddRef();
-    mesh->AddRef();
-    Child(root, mesh);
-    Child(root, mesh);
+    // The same mesh twice in a row, on two nodes (each takes over a reference of its own).
+    Child(root, TM_REF<C_MESH>(mesh).Detach());
+    Child(root, TM_REF<C_MESH>(mesh).Detach());
     m_view->AddPair(nullptr, root);
     m_view->DrawFrame();
     EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive 4 0 4 0 2"), 2u);
@@ -278,15 +265,14 @@ TEST_F(DeviceMeshTest, BuffersAreReleasedAfterEachDrawUnlessKept) {
     ASSERT_LT(second, m_device->Log().size());
     EXPECT_EQ(m_device->Log()[second - 1], "SetTransform WORLD");
     EXPECT_EQ(m_device->Log()[second - 2].rfind("DrawIndexedPrimitive", 0), 0u);
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, InstancesShareTheSourceBuffersAndKeepTheirOwnLooks) {
-    C_MESH* source = Square();
+    TM_REF<C_MESH> source = Square();
     source->SetKeepBuffers(true);
-    C_MESH* instance = source->NewInstance();
+    TM_REF<C_MESH> instance = TM_REF<C_MESH>::Adopt(source->NewInstance());
     EXPECT_TRUE(instance->IsInstance());
-    EXPECT_EQ(source->RefCount(), 2);
+    EXPECT_EQ(source->RefCount(), 2);  // the count is what is tested: the instance took one
     EXPECT_EQ(instance->Positions().size(), 4u);
     instance->States().fill = state_word::kFillWireframe;
     DrawOnce(source);
@@ -300,13 +286,12 @@ TEST_F(DeviceMeshTest, InstancesShareTheSourceBuffersAndKeepTheirOwnLooks) {
     instance->SetPositions({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {2, 2, 0}});
     EXPECT_EQ(source->Positions()[1].x, 2.0f);
     EXPECT_FALSE(source->Built());
-    source->Release();
+    source.Reset();
     EXPECT_EQ(instance->Positions().size(), 4u);  // the instance keeps its source alive
-    instance->Release();
 }
 
 TEST_F(DeviceMeshTest, SkinnedVerticesCarryThreeWeightsAndBiasedIndices) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     std::vector<float> weights;
     std::vector<uint8_t> indices;
     for (uint8_t v = 0; v < 4; ++v) {
@@ -330,14 +315,13 @@ TEST_F(DeviceMeshTest, SkinnedVerticesCarryThreeWeightsAndBiasedIndices) {
     mesh->SetSkin({0.5f}, {1});
     EXPECT_FALSE(mesh->HasSkin());
     EXPECT_EQ(mesh->VertexFormat(), uint32_t{d3d::FVF_XYZ});
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, TweenMeshDrawsItsMorphTargetsStreams) {
-    C_MESH* from = Square();
-    C_MESH* to = Square();
-    C_MESH* mesh = Square();
-    for (C_MESH* m : {from, to, mesh}) {
+    TM_REF<C_MESH> from = Square();
+    TM_REF<C_MESH> to = Square();
+    TM_REF<C_MESH> mesh = Square();
+    for (C_MESH* m : {from.Get(), to.Get(), mesh.Get()}) {
         m->SetTexCoords(0, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
         m->SetTweenDrawing(true);
         m->SetKeepBuffers(true);
@@ -350,7 +334,7 @@ TEST_F(DeviceMeshTest, TweenMeshDrawsItsMorphTargetsStreams) {
     EXPECT_EQ(m_device->StreamSource(2), nullptr);
     EXPECT_EQ(m_device->RenderState(d3d::RS_VERTEXBLEND), 0u);
 
-    mesh->AttachMorph(from, to, 0.25f);
+    mesh->AttachMorph(from.Get(), to.Get(), 0.25f);
     DrawOnce(mesh);
     EXPECT_EQ(m_device->VertexShader(), m_view->TweenDeclaration());
     EXPECT_EQ(m_device->RenderState(d3d::RS_VERTEXBLEND), uint32_t{d3d::VBF_TWEENING});
@@ -361,18 +345,15 @@ TEST_F(DeviceMeshTest, TweenMeshDrawsItsMorphTargetsStreams) {
     EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive 4 0 4 0 2"), 2u);
 
     // A morph target of another size is not used (its buffer is too small to read).
-    C_MESH* small = C_MESH::New();
+    TM_REF<C_MESH> small = TM_REF<C_MESH>::Adopt(C_MESH::New());
     small->SetPositions({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
     small->SetFaces({C_FACE{{0, 1, 2}}});
     small->SetTweenDrawing(true);
-    mesh->AttachMorph(from, small, 0.5f);
+    mesh->AttachMorph(from.Get(), small.Get(), 0.5f);
     DrawOnce(mesh);
     EXPECT_EQ(m_device->VertexShader(), m_view->PlainDeclaration());
     EXPECT_EQ(m_device->CountLines("refused"), 0u);
     mesh->AttachMorph(nullptr, nullptr, 0);
-    for (C_MESH* m : {from, to, mesh, small}) {
-        m->Release();
-    }
 }
 
 TEST_F(DeviceMeshTest, BadMeshesDrawNothing) {
@@ -387,7 +368,7 @@ TEST_F(DeviceMeshTest, BadMeshesDrawNothing) {
     };
     for (const C_CASE& c : cases) {
         SCOPED_TRACE(c.what);
-        C_MESH* mesh = C_MESH::New();
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
         mesh->SetPositions(c.positions);
         mesh->SetFaces(c.faces);
         mesh->SetTexCoords(0, {{0, 0}});  // a short set, read per corner only where it exists
@@ -396,12 +377,11 @@ TEST_F(DeviceMeshTest, BadMeshesDrawNothing) {
         DrawOnce(mesh);
         EXPECT_EQ(m_device->CountLines("Draw"), 0u);
         EXPECT_EQ(m_device->LiveBuffers(), 0u);
-        mesh->Release();
     }
 }
 
 TEST_F(DeviceMeshTest, ShortAttributeArraysAreNotReadPast) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     mesh->SetColors({0xFF00FF00});  // one colour for four vertices: drawn expanded
     mesh->SetTexCoords(1, {{0.5f, 0.5f}});
     mesh->SetKeepBuffers(true);
@@ -412,7 +392,6 @@ TEST_F(DeviceMeshTest, ShortAttributeArraysAreNotReadPast) {
     ASSERT_EQ(v.size(), 6u * stride);
     EXPECT_EQ(Read<uint32_t>(v, 12), 0xFF00FF00u);
     EXPECT_EQ(Read<uint32_t>(v, stride + 12), 0xFFFFFFFFu);
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, AttributeArraysOfAnyLengthNeverMakeTheDeviceReadPastItsBuffers) {
@@ -425,7 +404,7 @@ TEST_F(DeviceMeshTest, AttributeArraysOfAnyLengthNeverMakeTheDeviceReadPastItsBu
     };
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        C_MESH* mesh = C_MESH::New();
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
         const uint32_t n = next(6);
         const uint32_t faces = next(5);
         std::vector<C_VECTOR3> positions(n, C_VECTOR3{1, 2, 3});
@@ -461,12 +440,11 @@ TEST_F(DeviceMeshTest, AttributeArraysOfAnyLengthNeverMakeTheDeviceReadPastItsBu
                                return f.v[0] < n && f.v[1] < n && f.v[2] < n;
                            });
         EXPECT_EQ(m_device->CountLines("Draw"), valid ? 1u : 0u);
-        mesh->Release();
     }
 }
 
 TEST_F(DeviceMeshTest, RefusedBuffersDrawNothing) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     m_device->FailCreation(true);
     DrawOnce(mesh);
     EXPECT_EQ(m_device->CountLines("Draw"), 0u);
@@ -474,11 +452,10 @@ TEST_F(DeviceMeshTest, RefusedBuffersDrawNothing) {
     m_device->ClearLog();
     DrawOnce(mesh);
     EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive"), 1u);
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, TextureTransformsAreSetWithTheStates) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     const C_MATRIX scroll = MatrixTranslation(0.5f, 0, 0);
     mesh->SetTextureTransform(&scroll);
     mesh->SetTextureTransforms({C_MATRIX::Identity(), MatrixScaling(2, 2, 1)});
@@ -487,20 +464,19 @@ TEST_F(DeviceMeshTest, TextureTransformsAreSetWithTheStates) {
               (std::vector<std::string>{"SetTransform TEXTURE0", "SetTransform TEXTURE0",
                                         "SetTransform TEXTURE1"}));
     EXPECT_EQ(m_device->Transform(d3d::TS_TEXTURE0 + 1), MatrixScaling(2, 2, 1));
-    mesh->Release();
 }
 
 TEST_F(DeviceMeshTest, SubtreeOperationsReachEveryMeshThroughGro3dNodesOnly) {
     C_GRO3D* root = Root();
-    AttachOwnedMesh(root, Square());
-    C_GRO3D* child = Child(root, Square());
-    AttachOwnedExtraMesh(child, Square());
+    AttachOwnedMesh(root, Square().Detach());
+    C_GRO3D* child = Child(root, Square().Detach());
+    AttachOwnedExtraMesh(child, Square().Detach());
     // A plain node hides its subtree from walks through AsGRO3D.
     C_NODE plain;
     root->AddChild(&plain);
     plain.SetParent(root);
     C_GRO3D hidden;
-    AttachOwnedMesh(&hidden, Square());
+    AttachOwnedMesh(&hidden, Square().Detach());
     plain.AddChild(&hidden);
     hidden.SetParent(&plain);
 
@@ -509,13 +485,14 @@ TEST_F(DeviceMeshTest, SubtreeOperationsReachEveryMeshThroughGro3dNodesOnly) {
     EXPECT_EQ(reached,
               (std::vector<C_MESH*>{root->Mesh(), child->Mesh(), child->ExtraMeshes()->At(0)}));
 
-    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
+    TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(m_context, 2, 2, nullptr, 0));
     SetKeepBuffers(root, true);
-    SetTexture(root, texture, 1);
+    SetTexture(root, texture.Get(), 1);
     ComputeNormalsByFaces(root);
     for (C_MESH* mesh : reached) {
         EXPECT_TRUE(mesh->KeepBuffers());
-        EXPECT_EQ(mesh->Texture(1), texture);
+        EXPECT_EQ(mesh->Texture(1), texture.Get());
         EXPECT_EQ(mesh->Normals().size(), 2u);
         EXPECT_EQ(mesh->States().lighting, state_word::kLighting);
     }
@@ -527,8 +504,7 @@ TEST_F(DeviceMeshTest, SubtreeOperationsReachEveryMeshThroughGro3dNodesOnly) {
     }
     EXPECT_FALSE(hidden.Mesh()->KeepBuffers());
     EXPECT_EQ(hidden.Mesh()->Texture(1), nullptr);
-    EXPECT_EQ(texture->RefCount(), 4);
-    texture->Release();
+    EXPECT_EQ(texture->RefCount(), 4);  // the count is what is tested: ours and the three reached
     root->RemoveChild(&plain);
     plain.SetParent(nullptr);
     plain.RemoveChild(&hidden);
@@ -536,15 +512,13 @@ TEST_F(DeviceMeshTest, SubtreeOperationsReachEveryMeshThroughGro3dNodesOnly) {
 }
 
 TEST_F(DeviceMeshTest, BoundsFollowThePositions) {
-    C_MESH* mesh = Square();
+    TM_REF<C_MESH> mesh = Square();
     mesh->ComputeBounds();
     EXPECT_EQ(mesh->Bounds().valid, 1);
     EXPECT_EQ(mesh->Bounds().boxCentre, (C_VECTOR3{0.5f, 0.5f, 0}));
-    C_MESH* empty = C_MESH::New();
+    TM_REF<C_MESH> empty = TM_REF<C_MESH>::Adopt(C_MESH::New());
     empty->ComputeBounds();
     EXPECT_EQ(empty->Bounds().valid, 0);
-    mesh->Release();
-    empty->Release();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ std::vector<C_VECTOR2> Coords(std::initializer_list<C_VECTOR2> list) {
 // ---- screen quads --------------------------------------------------------------------------
 
 TEST_F(DeviceTest, QuadGeometry) {
-    C_QUAD_MESH* quad = C_QUAD_MESH::New();
+    TM_REF<C_QUAD_MESH> quad = TM_REF<C_QUAD_MESH>::Adopt(C_QUAD_MESH::New());
     EXPECT_EQ(quad->Positions(),
               (std::vector<C_VECTOR3>{{0, 0, 1}, {100, 0, 1}, {0, 100, 1}, {100, 100, 1}}));
     ASSERT_EQ(quad->Faces().size(), 2u);
@@ -46,38 +46,37 @@ TEST_F(DeviceTest, QuadGeometry) {
 
     quad->SetSize(640, 32);
     EXPECT_EQ(quad->Positions()[3], (C_VECTOR3{640, 32, 1}));
-    AttachOwnedMesh(Root(), quad);
+    AttachOwnedMesh(Root(), quad.Detach());
     m_view->AddPair(nullptr, m_roots.back().get());
     m_view->DrawFrame();
     EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 1u);
 }
 
 TEST_F(DeviceTest, QuadTextureChoosesCoordinatesFiltersAndSize) {
-    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 64, 16, nullptr, C_TEXTURE::FormatX8R8G8B8);
+    TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::Create(m_context, 64, 16, nullptr, C_TEXTURE::FormatX8R8G8B8));
     ASSERT_NE(texture, nullptr);
-    C_QUAD_MESH* quad = C_QUAD_MESH::New();
+    TM_REF<C_QUAD_MESH> quad = TM_REF<C_QUAD_MESH>::Adopt(C_QUAD_MESH::New());
     const auto flipped = Coords({{kE, kF}, {kF, kF}, {kE, kE}, {kF, kF}, {kF, kE}, {kE, kE}});
 
-    quad->SetQuadTexture(texture, false, 2);
+    quad->SetQuadTexture(texture.Get(), false, 2);
     EXPECT_EQ(quad->TexCoords(0), flipped);
     EXPECT_EQ(quad->Width(), 100u);
-    EXPECT_EQ(quad->Texture(0), texture);
+    EXPECT_EQ(quad->Texture(0), texture.Get());
     EXPECT_EQ(state_word::SamplerMin(quad->States().stageSampler[0]), uint32_t{d3d::TEXF_POINT});
     EXPECT_EQ(state_word::SamplerMag(quad->States().stageSampler[0]), uint32_t{d3d::TEXF_POINT});
     EXPECT_EQ(quad->States().stageColor[0], state_word::kStageModulateTexture);
 
-    quad->SetQuadTexture(texture, true, 7);  // 7: keeps the flipped set
+    quad->SetQuadTexture(texture.Get(), true, 7);  // 7: keeps the flipped set
     EXPECT_EQ(quad->TexCoords(0), flipped);
     EXPECT_EQ(quad->Positions()[3], (C_VECTOR3{64, 16, 1}));
 
-    quad->SetQuadTexture(texture, false, 0);
+    quad->SetQuadTexture(texture.Get(), false, 0);
     EXPECT_EQ(quad->TexCoords(0)[0], (C_VECTOR2{kE, kE}));
-    quad->Release();
-    texture->Release();
 }
 
 TEST_F(DeviceTest, QuadColorsWithAlphaMakeItBlended) {
-    C_QUAD_MESH* quad = C_QUAD_MESH::New();
+    TM_REF<C_QUAD_MESH> quad = TM_REF<C_QUAD_MESH>::Adopt(C_QUAD_MESH::New());
     quad->SetColor(0x00FF0000);
     EXPECT_FALSE(quad->ColorsHaveAlpha());
     EXPECT_EQ(quad->States().blend & state_word::kBlendAlphaBlend, 0u);
@@ -86,7 +85,6 @@ TEST_F(DeviceTest, QuadColorsWithAlphaMakeItBlended) {
     EXPECT_NE(quad->States().blend & state_word::kBlendAlphaBlend, 0u);
     EXPECT_EQ(quad->Colors(), (std::vector<uint32_t>{0xFF000000, 0, 0, 0}));
     EXPECT_EQ(quad->VertexFormat() & d3d::FVF_DIFFUSE, uint32_t{d3d::FVF_DIFFUSE});
-    quad->Release();
 }
 
 // ---- box meshes ----------------------------------------------------------------------------
@@ -94,7 +92,7 @@ TEST_F(DeviceTest, QuadColorsWithAlphaMakeItBlended) {
 TEST(DeviceBoxTest, CornersAndOutwardClockwiseFaces) {
     const C_VECTOR3 half{1, 2, 3};
     const C_VECTOR3 centre{10, 20, 30};
-    C_MESH* box = NewBoxMesh(half, centre);
+    TM_REF<C_MESH> box = TM_REF<C_MESH>::Adopt(NewBoxMesh(half, centre));
     ASSERT_EQ(box->Positions().size(), 8u);
     EXPECT_EQ(box->Positions()[0], (C_VECTOR3{9, 18, 27}));
     EXPECT_EQ(box->Positions()[7], (C_VECTOR3{11, 22, 33}));
@@ -121,7 +119,6 @@ TEST(DeviceBoxTest, CornersAndOutwardClockwiseFaces) {
     }
     EXPECT_EQ(box->Bounds().valid, 1);
     EXPECT_EQ(box->Bounds().halfExtents, half);
-    box->Release();
 }
 
 // ---- tiled pictures ------------------------------------------------------------------------
@@ -157,7 +154,7 @@ TEST_F(DeviceTest, PictureOf600x480In256PixelTiles) {
         ASSERT_NE(quad->Texture(0), nullptr);
         EXPECT_EQ(quad->Texture(0)->Width(), tiles[i].width);
         EXPECT_EQ(quad->Texture(0)->Height(), tiles[i].height);
-        EXPECT_EQ(quad->Texture(0)->RefCount(), 1);
+        EXPECT_EQ(quad->Texture(0)->RefCount(), 1);  // the count is what is tested: the quad's
     }
     const C_TEXTURE* last =
         static_cast<C_QUAD_MESH*>(node->Children().At(5)->AsGRO3D()->Mesh())->Texture(0);
@@ -223,19 +220,17 @@ class DeviceParticleTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        m_system = C_PARTICLE_SYSTEM::New(m_context, 8);
+        m_system = TM_REF<C_PARTICLE_SYSTEM>::Adopt(C_PARTICLE_SYSTEM::New(m_context, 8));
         ASSERT_NE(m_system, nullptr);
         m_system->rate = 10;
         m_system->lifetime = 2.0f;
         m_system->position = {1, 2, 3};
     }
     void TearDown() override {
-        if (m_system) {
-            m_system->Release();
-        }
+        m_system.Reset();  // before the view goes
         DeviceTest::TearDown();
     }
-    C_PARTICLE_SYSTEM* m_system = nullptr;
+    TM_REF<C_PARTICLE_SYSTEM> m_system;
 };
 
 TEST_F(DeviceParticleTest, EmitsWholeParticlesAndCarriesTheRest) {
@@ -256,8 +251,9 @@ TEST_F(DeviceParticleTest, EmitsWholeParticlesAndCarriesTheRest) {
 }
 
 TEST_F(DeviceParticleTest, EachEmitterKeepsItsOwnCarry) {
-    C_PARTICLE_SYSTEM* other = C_PARTICLE_SYSTEM::New(m_context, 8);
-    for (C_PARTICLE_SYSTEM* s : {m_system, other}) {
+    TM_REF<C_PARTICLE_SYSTEM> other =
+        TM_REF<C_PARTICLE_SYSTEM>::Adopt(C_PARTICLE_SYSTEM::New(m_context, 8));
+    for (C_PARTICLE_SYSTEM* s : {m_system.Get(), other.Get()}) {
         s->rate = 1;
         s->Start(1000);
     }
@@ -268,7 +264,6 @@ TEST_F(DeviceParticleTest, EachEmitterKeepsItsOwnCarry) {
     }
     EXPECT_EQ(m_system->LiveCount(), 1u);
     EXPECT_EQ(other->LiveCount(), 1u);
-    other->Release();
 }
 
 TEST_F(DeviceParticleTest, ParticlesAgeMoveFadeAndRetire) {
@@ -310,8 +305,8 @@ TEST_F(DeviceParticleTest, DrawsCameraFacingQuadsThroughTheSharedIndices) {
     m_system->Update(1300);  // three particles at (1, 2, 3)
     ASSERT_EQ(m_system->LiveCount(), 3u);
     C_GRO3D* root = Root();
-    AttachOwnedExtraMesh(root, m_system);
-    m_system->AddRef();  // the node holds one reference, the test another
+    // The node takes over a reference of its own; the fixture keeps its one.
+    AttachOwnedExtraMesh(root, TM_REF<C_PARTICLE_SYSTEM>(m_system).Detach());
     m_view->AddPair(nullptr, root);
 
     m_view->DrawFrame();  // no shared indices prepared: nothing drawn

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/render/mesh.h"
 #include "engine/pictures/picture.h"
+#include "engine/render/mesh.h"
 #include "engine/render/state_words.h"
 #include "engine/render/texture.h"
 #include "io/byte_cursor.h"
@@ -100,8 +100,9 @@ protected:
 TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
     const std::string path = Write("Wall.bmp", Bmp24(3, 2, Gradient));
     const size_t before = m_context.TextureCount();
-    C_TEXTURE* texture = C_TEXTURE::Get(m_context, path);
+    TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(m_context, path));
     ASSERT_NE(texture, nullptr);
+    // The counts are what is tested: the cache hands out one more reference per Get.
     EXPECT_EQ(texture->RefCount(), 1);
     EXPECT_EQ(texture->Width(), 3u);
     EXPECT_EQ(texture->Height(), 2u);
@@ -111,13 +112,15 @@ TEST_F(DeviceTextureTest, GetLoadsOnceAndFindsTheNameWhateverItsCase) {
     EXPECT_EQ(Texel(*texture, 2, 1) & 0xFFFFFF, Gradient(2, 1) & 0xFFFFFF);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
 
-    EXPECT_EQ(C_TEXTURE::Get(m_context, platform::AsciiUppered(path)), texture);
+    TM_REF<C_TEXTURE> again =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(m_context, platform::AsciiUppered(path)));
+    EXPECT_EQ(again.Get(), texture.Get());
     EXPECT_EQ(texture->RefCount(), 2);
     EXPECT_EQ(m_device->CountLines("CreateTexture"), 1u);
     EXPECT_EQ(m_context.TextureCount(), before + 1);
-    texture->Release();
-    EXPECT_EQ(C_TEXTURE::Find(m_context, path), texture);
-    texture->Release();
+    again.Reset();
+    EXPECT_EQ(C_TEXTURE::Find(m_context, path), texture.Get());
+    texture.Reset();
     EXPECT_EQ(C_TEXTURE::Find(m_context, path), nullptr);
     EXPECT_EQ(m_context.TextureCount(), before);
     EXPECT_EQ(m_device->LiveTextures(), 0u);
@@ -148,55 +151,53 @@ TEST_F(DeviceTextureTest, AlphaRule) {
     };
     for (const C_CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        C_TEXTURE* texture =
-            C_TEXTURE::FromMemory(m_context, c.name, c.bytes->data(), c.bytes->size(), 0, c.flags);
+        TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+            C_TEXTURE::FromMemory(m_context, c.name, c.bytes->data(), c.bytes->size(), 0, c.flags));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(texture->HasAlpha(), c.alpha);
         EXPECT_EQ(texture->FormatCode(), c.code);
-        C_MESH* mesh = C_MESH::New();
-        mesh->SetTexture(0, texture);
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
+        mesh->SetTexture(0, texture.Get());
         const C_STATE_WORDS& w = mesh->States();
         EXPECT_EQ((w.blend & state_word::kBlendAlphaBlend) != 0, c.alpha);
         EXPECT_EQ((w.blend & state_word::kBlendAlphaTest) != 0, c.alpha);
         EXPECT_EQ(state_word::SamplerMin(w.stageSampler[0]),
                   c.alpha ? uint32_t{d3d::TEXF_POINT} : uint32_t{d3d::TEXF_LINEAR});
-        mesh->Release();
-        texture->Release();
     }
     // The TGA keeps its alpha: 0x80 in every texel.
-    C_TEXTURE* texture = C_TEXTURE::FromMemory(m_context, "a.tga", tga.data(), tga.size());
+    TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::FromMemory(m_context, "a.tga", tga.data(), tga.size()));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Texel(*texture, 1, 0), HalfAlpha(1, 0));
-    texture->Release();
 }
 
 TEST_F(DeviceTextureTest, ColorKeyMakesItsPixelsTransparentBlack) {
     const std::vector<uint8_t> bmp = Bmp24(3, 1, Keyed);
-    C_TEXTURE* keyed = C_TEXTURE::FromMemory(m_context, "keyed.bmp", bmp.data(), bmp.size(),
-                                             C_TEXTURE::kColorKeyOn, 0, 0x00FF00FF);
+    TM_REF<C_TEXTURE> keyed = TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::FromMemory(
+        m_context, "keyed.bmp", bmp.data(), bmp.size(), C_TEXTURE::kColorKeyOn, 0, 0x00FF00FF));
     ASSERT_NE(keyed, nullptr);
     EXPECT_EQ(keyed->FormatCode(), uint32_t{C_TEXTURE::FormatA8R8G8B8});
     EXPECT_EQ(Texel(*keyed, 0, 0), 0xFF123456u);
     EXPECT_EQ(Texel(*keyed, 1, 0), 0u);
-    keyed->Release();
+    keyed.Reset();
     // A mode without bit 0 uses no key.
-    C_TEXTURE* plain =
-        C_TEXTURE::FromMemory(m_context, "plain.bmp", bmp.data(), bmp.size(), 2, 0, 0xFF00FF);
+    TM_REF<C_TEXTURE> plain = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromMemory(m_context, "plain.bmp", bmp.data(), bmp.size(), 2, 0, 0xFF00FF));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(Texel(*plain, 1, 0) & 0xFFFFFF, 0xFF00FFu);
-    plain->Release();
 }
 
 TEST_F(DeviceTextureTest, CreateCopiesRowsAndRefusesBadRequests) {
     const uint16_t pixels[2 * 2] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
-    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 2, 2, pixels, C_TEXTURE::FormatR5G6B5);
+    TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::Create(m_context, 2, 2, pixels, C_TEXTURE::FormatR5G6B5));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->BytesPerPixel(), 2u);
     EXPECT_EQ(texture->Name(), "");
     const std::vector<uint8_t>& bytes = C_RECORDING_DEVICE::Bytes(*texture->DeviceTexture());
     ASSERT_EQ(bytes.size(), 8u);
     EXPECT_EQ(std::memcmp(bytes.data(), pixels, 8), 0);
-    texture->Release();
+    texture.Reset();
 
     EXPECT_EQ(C_TEXTURE::Create(m_context, 0, 4, nullptr, 0), nullptr);
     EXPECT_EQ(C_TEXTURE::Create(m_context, 4, 0, nullptr, 0), nullptr);
@@ -240,8 +241,8 @@ TEST_F(DeviceTextureTest, FromPictureClipsTheRectangleAndConvertsPixels) {
         }
     }
     // A 4 x 4 rectangle from (1, -1): only picture columns 1..2 and rows 0..1 land, at (0, 1).
-    C_TEXTURE* texture =
-        C_TEXTURE::FromPicture(m_context, *rgb, 1, -1, 4, 4, C_TEXTURE::FormatX8R8G8B8);
+    TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromPicture(m_context, *rgb, 1, -1, 4, 4, C_TEXTURE::FormatX8R8G8B8));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->Width(), 4u);
     EXPECT_EQ(Texel(*texture, 0, 0), 0u);
@@ -249,19 +250,18 @@ TEST_F(DeviceTextureTest, FromPictureClipsTheRectangleAndConvertsPixels) {
     EXPECT_EQ(Texel(*texture, 1, 2), 0x00800102u);  // picture (2, 1)
     EXPECT_EQ(Texel(*texture, 2, 1), 0u);
     EXPECT_EQ(Texel(*texture, 0, 3), 0u);
-    texture->Release();
 
-    texture = C_TEXTURE::FromPicture(m_context, *rgba, 0, 0, 3, 2, C_TEXTURE::FormatA8R8G8B8);
+    texture = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromPicture(m_context, *rgba, 0, 0, 3, 2, C_TEXTURE::FormatA8R8G8B8));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(Texel(*texture, 2, 1), 0x40800102u);
-    texture->Release();
 
     // Entirely outside, or far enough to overflow 32 bits: an empty texture, no fault.
     for (int32_t x : {-100, 100, INT32_MAX, INT32_MIN}) {
-        texture = C_TEXTURE::FromPicture(m_context, *rgb, x, 0, 2, 2, C_TEXTURE::FormatX8R8G8B8);
+        texture = TM_REF<C_TEXTURE>::Adopt(
+            C_TEXTURE::FromPicture(m_context, *rgb, x, 0, 2, 2, C_TEXTURE::FormatX8R8G8B8));
         ASSERT_NE(texture, nullptr);
         EXPECT_EQ(Texel(*texture, 0, 0), 0u);
-        texture->Release();
     }
 }
 
@@ -273,16 +273,17 @@ TEST_F(DeviceTextureTest, TexturesNeedAViewInTheirContext) {
 }
 
 TEST_F(DeviceTextureTest, ADestroyedTextureIsForgottenByTheViewCache) {
-    C_TEXTURE* first = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
+    TM_REF<C_TEXTURE> first =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(m_context, 2, 2, nullptr, 0));
     m_view->SetTexture(0, first->DeviceTexture());
-    first->Release();
+    first.Reset();
     EXPECT_EQ(m_device->Texture(0), nullptr);
-    C_TEXTURE* second = C_TEXTURE::Create(m_context, 2, 2, nullptr, 0);
+    TM_REF<C_TEXTURE> second =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(m_context, 2, 2, nullptr, 0));
     m_device->ClearLog();
     m_view->SetTexture(0, second->DeviceTexture());
     EXPECT_EQ(m_device->Texture(0), second->DeviceTexture());
     EXPECT_EQ(m_device->CountLines("SetTexture 0 #"), 1u);
-    second->Release();
 }
 
 }  // namespace

@@ -112,25 +112,26 @@ TEST(DeviceViewCreateTest, ContextsKeepTheirTexturesAndLightsApart) {
     ASSERT_NE(first.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}), nullptr);
     ASSERT_NE(second.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
               nullptr);
-    C_TEXTURE* texture = C_TEXTURE::Create(first, 2, 2, nullptr, 0);
+    TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(first, 2, 2, nullptr, 0));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(first.TextureCount(), 1u);
     EXPECT_EQ(second.TextureCount(), 0u);
-    C_LIGHT* a = C_LIGHT::New(first);
-    C_LIGHT* b = C_LIGHT::New(second);
+    TM_REF<C_LIGHT> a = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(first));
+    TM_REF<C_LIGHT> b = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(second));
     EXPECT_EQ(a->DeviceIndex(), 0);
     EXPECT_EQ(b->DeviceIndex(), 0);
-    EXPECT_EQ(first.LightAt(0), a);
-    EXPECT_EQ(second.LightAt(0), b);
-    b->Release();
-    a->Release();
-    texture->Release();
+    EXPECT_EQ(first.LightAt(0), a.Get());
+    EXPECT_EQ(second.LightAt(0), b.Get());
+    b.Reset();
+    a.Reset();
+    texture.Reset();
     EXPECT_EQ(first.TextureCount(), 0u);
 }
 
 TEST(DeviceViewCreateTest, LightsMadeBeforeTheViewAreSentBeforeTheDefaultStates) {
     C_RENDER_CONTEXT context;
-    C_LIGHT* light = C_LIGHT::New(context);
+    TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(context));
     EXPECT_EQ(light->DeviceIndex(), 0);
     auto device = std::make_unique<C_RECORDING_DEVICE>();
     C_RECORDING_DEVICE* recorder = device.get();
@@ -145,7 +146,6 @@ TEST(DeviceViewCreateTest, LightsMadeBeforeTheViewAreSentBeforeTheDefaultStates)
         return log.size();
     };
     EXPECT_LT(at("SetLight 0"), at("SetRenderState"));
-    light->Release();
 }
 
 // ---- default states ------------------------------------------------------------------------
@@ -300,7 +300,7 @@ TEST_F(DeviceTest, LostDeviceDrawsNothingUntilTheResetWorks) {
         ++g_pauses;
         g_pausedMs += ms;
     });
-    C_LIGHT* light = C_LIGHT::New(m_context);
+    TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
     C_GRO3D* root = Root();
     Child(root, FanMesh(1));
     m_view->AddPair(nullptr, root);
@@ -339,14 +339,14 @@ TEST_F(DeviceTest, LostDeviceDrawsNothingUntilTheResetWorks) {
     m_device->ClearLog();
     m_view->DrawFrame();
     EXPECT_EQ(Lines({"Clear", "BeginScene", "DrawIndexedPrimitive", "Present"}).size(), 4u);
-    light->Release();
 }
 
 // ---- lights --------------------------------------------------------------------------------
 
 TEST_F(DeviceTest, LightMaskSwitchesOnlyTheChangedLights) {
-    C_LIGHT* lights[3] = {C_LIGHT::New(m_context), C_LIGHT::New(m_context),
-                          C_LIGHT::New(m_context)};
+    TM_REF<C_LIGHT> lights[3] = {TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)),
+                                 TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)),
+                                 TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context))};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(lights[i]->DeviceIndex(), i);
     }
@@ -362,27 +362,24 @@ TEST_F(DeviceTest, LightMaskSwitchesOnlyTheChangedLights) {
     EXPECT_EQ(Lines({"LightEnable"}),
               (std::vector<std::string>{"LightEnable 0 0", "LightEnable 1 1", "LightEnable 2 0"}));
     m_view->SetLightMask(0);
-    for (C_LIGHT* light : lights) {
-        light->Release();
-    }
 }
 
 TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
-    C_LIGHT* a = C_LIGHT::New(m_context);
-    C_LIGHT* b = C_LIGHT::New(m_context);
+    TM_REF<C_LIGHT> a = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
+    TM_REF<C_LIGHT> b = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
     EXPECT_EQ(Lines({"SetLight"}),
               (std::vector<std::string>{"SetLight 0 type 3", "SetLight 1 type 3"}));
     EXPECT_FALSE(a->Shadows());
     EXPECT_EQ(a->Intensity(), 1.0f);
     m_view->SetLightMask(0b11);
     m_device->ClearLog();
-    a->Release();  // switched off on its way out
+    a.Reset();  // switched off on its way out
     EXPECT_EQ(Lines({"LightEnable"}), std::vector<std::string>{"LightEnable 0 0"});
     EXPECT_EQ(m_view->LightMask(), 0b10u);
     m_view->SetLightMask(0);
     EXPECT_EQ(m_context.LightAt(0), nullptr);
     EXPECT_EQ(m_context.LightSlotsInUse(), 2u);
-    C_LIGHT* c = C_LIGHT::New(m_context);
+    TM_REF<C_LIGHT> c = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
     EXPECT_EQ(c->DeviceIndex(), 0);
     C_DEVICE_LIGHT data = c->Data();
     data.type = d3d::LIGHT_POINT;
@@ -391,24 +388,23 @@ TEST_F(DeviceTest, LightsTakeTheFirstFreeSlotAndAreSentWhenMade) {
     EXPECT_EQ(m_device->Light(0).type, d3d::LIGHT_POINT);
     EXPECT_EQ(m_device->Light(0).range, 12.0f);
 
-    std::vector<C_LIGHT*> more;
+    std::vector<TM_REF<C_LIGHT>> more;
     for (uint32_t i = 2; i < C_LIGHT::kSlots; ++i) {
-        more.push_back(C_LIGHT::New(m_context));
+        more.push_back(TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)));
     }
-    C_LIGHT* extra = C_LIGHT::New(m_context);
+    TM_REF<C_LIGHT> extra = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context));
     EXPECT_EQ(extra->DeviceIndex(), -1);
-    extra->Release();
-    for (C_LIGHT* light : more) {
-        light->Release();
-    }
-    b->Release();
-    c->Release();
+    extra.Reset();
+    more.clear();
+    b.Reset();
+    c.Reset();
     EXPECT_EQ(m_context.LightSlotsInUse(), 0u);
 }
 
 TEST_F(DeviceTest, NodeLightMasksAddUpWhileTheSubtreeIsDrawn) {
-    C_LIGHT* lights[3] = {C_LIGHT::New(m_context), C_LIGHT::New(m_context),
-                          C_LIGHT::New(m_context)};
+    TM_REF<C_LIGHT> lights[3] = {TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)),
+                                 TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)),
+                                 TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context))};
     C_GRO3D* root = Root();
     root->SetLightMask(0b001);
     C_GRO3D* child = Child(root, FanMesh(1));
@@ -420,26 +416,23 @@ TEST_F(DeviceTest, NodeLightMasksAddUpWhileTheSubtreeIsDrawn) {
               (std::vector<std::string>{"LightEnable 0 1", "LightEnable 2 1",
                                         "DrawIndexedPrimitive 4 0 3 0 1", "LightEnable 2 0",
                                         "LightEnable 0 0"}));
-    for (C_LIGHT* light : lights) {
-        light->Release();
-    }
 }
 
 // ---- the state cache -----------------------------------------------------------------------
 
 TEST_F(DeviceTest, TwoMeshesWithTheSameStatesSendThemOnce) {
-    C_MATERIAL* material = new C_MATERIAL();
+    TM_REF<C_MATERIAL> material = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL());
     material->SetDiffuse({1, 0, 0, 1});
     C_GRO3D* root = Root();
     for (int i = 0; i < 2; ++i) {
-        C_MESH* mesh = FanMesh(2);
+        TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(FanMesh(2));
         mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
-        mesh->SetMaterial(material);
+        mesh->SetMaterial(material.Get());
         mesh->States().blend |= state_word::kBlendAlphaTest;
         mesh->States().stencil = state_word::MakeStencil(true, 2);
-        Child(root, mesh);
+        Child(root, mesh.Detach());
     }
-    material->Release();
+    material.Reset();  // the meshes hold it
     m_view->AddPair(nullptr, root);
     m_view->DrawFrame();
     const size_t firstDraw = IndexOf("DrawIndexedPrimitive");
@@ -625,13 +618,13 @@ TEST(DeviceRecordingTest, VertexSizes) {
 }
 
 TEST_F(DeviceTest, MaterialAndTexturesAreSentOnlyWhenTheyChange) {
-    C_MATERIAL* red = new C_MATERIAL();
+    TM_REF<C_MATERIAL> red = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL());
     red->SetDiffuse({1, 0, 0, 1});
     m_view->SetMaterial(red->Data());
     m_view->SetMaterial(red->Data());
     m_view->SetMaterial(C_MATERIAL::DefaultData());
     EXPECT_EQ(m_device->CountLines("SetMaterial"), 2u);
-    red->Release();
+    red.Reset();
     m_view->SetVertexShader(0x112);
     m_view->SetVertexShader(0x112);
     EXPECT_EQ(m_device->CountLines("SetVertexShader"), 1u);

@@ -80,18 +80,10 @@ protected:
         for (C_GRO3D* node : m_nodes) {
             delete node;
         }
-        for (C_MESH* mesh : m_meshes) {
-            mesh->Release();
-        }
-        for (C_MATERIAL* material : m_materials) {
-            material->Release();
-        }
-        for (C_TEXTURE* texture : m_textures) {
-            texture->Release();
-        }
-        for (C_LIGHT* light : m_lights) {
-            light->Release();
-        }
+        m_meshes.clear();
+        m_materials.clear();
+        m_textures.clear();
+        m_lights.clear();
         m_context.DestroyView();
     }
 
@@ -108,29 +100,31 @@ protected:
 
     C_MESH* Mesh() { return Keep(C_MESH::New()); }
     // Takes over the creator's reference of MESH, released at the end of the test.
-    C_MESH* Keep(C_MESH* mesh) {
-        m_meshes.push_back(mesh);
+    template <class T>
+    T* Keep(T* mesh) {
+        m_meshes.push_back(TM_REF<C_MESH>::Adopt(mesh));
         return mesh;
     }
 
     C_MATERIAL* Material(const C_COLOR_VALUE& diffuse) {
-        m_materials.push_back(new C_MATERIAL());
+        m_materials.push_back(TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL()));
         m_materials.back()->SetDiffuse(diffuse);
         m_materials.back()->SetAmbient(diffuse);
-        return m_materials.back();
+        return m_materials.back().Get();
     }
 
     // A texture of ARGB pixels, W x H.
     C_TEXTURE* Texture(uint32_t w, uint32_t h, const std::vector<uint32_t>& argb, bool alpha) {
-        C_TEXTURE* texture =
+        TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
             C_TEXTURE::Create(m_context, w, h, argb.data(),
-                              alpha ? C_TEXTURE::FormatA8R8G8B8 : C_TEXTURE::FormatX8R8G8B8);
+                              alpha ? C_TEXTURE::FormatA8R8G8B8 : C_TEXTURE::FormatX8R8G8B8));
         EXPECT_NE(texture, nullptr);
-        if (texture != nullptr) {
-            texture->SetAlpha(alpha);
-            m_textures.push_back(texture);
+        if (!texture) {
+            return nullptr;
         }
-        return texture;
+        texture->SetAlpha(alpha);
+        m_textures.push_back(std::move(texture));
+        return m_textures.back().Get();
     }
 
     C_TEXTURE* Checker(uint32_t a, uint32_t b) {
@@ -142,9 +136,9 @@ protected:
     }
 
     C_LIGHT* Light(const C_DEVICE_LIGHT& data) {
-        m_lights.push_back(C_LIGHT::New(m_context));
+        m_lights.push_back(TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)));
         m_lights.back()->SetData(data);
-        return m_lights.back();
+        return m_lights.back().Get();
     }
 
     // A box of half extents (hx, hy, hz) with normals and one texture coordinate per vertex.
@@ -202,10 +196,10 @@ protected:
     float m_width = 0;
     float m_height = 0;
     std::vector<C_GRO3D*> m_nodes;
-    std::vector<C_MESH*> m_meshes;
-    std::vector<C_MATERIAL*> m_materials;
-    std::vector<C_TEXTURE*> m_textures;
-    std::vector<C_LIGHT*> m_lights;
+    std::vector<TM_REF<C_MESH>> m_meshes;
+    std::vector<TM_REF<C_MATERIAL>> m_materials;
+    std::vector<TM_REF<C_TEXTURE>> m_textures;
+    std::vector<TM_REF<C_LIGHT>> m_lights;
 };
 
 TEST_F(GlGoldenTest, LitTexturedAlphaTestedAndBlendedScene) {
@@ -422,8 +416,7 @@ TEST_F(GlGoldenTest, ScreenPictureWithDepthOverrideKeepsTheSceneDepth) {
         sky[i] = 0xFF000000u | (40 + y * 5) << 16 | (80 + y * 4) << 8 | (200 - x * 2);
     }
     C_GRO3D* background = Node(nullptr, nullptr, C_MATRIX::Identity());
-    C_QUAD_MESH* picture = C_QUAD_MESH::New();
-    Keep(picture);
+    C_QUAD_MESH* picture = Keep(C_QUAD_MESH::New());
     picture->SetQuadTexture(Texture(32, 32, sky, false), false, 0);
     picture->SetSize(160, 120);
     picture->States().special = state_word::kSpecialDepthOverride;
@@ -483,9 +476,8 @@ TEST_F(GlGoldenTest, ParticlesFaceTheCamera) {
         const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
         spot[i] = uint32_t(a * 255) << 24 | 0xFFFFFFu;
     }
-    C_PARTICLE_SYSTEM* sparks = C_PARTICLE_SYSTEM::New(m_context, 100);
+    C_PARTICLE_SYSTEM* sparks = Keep(C_PARTICLE_SYSTEM::New(m_context, 100));
     ASSERT_NE(sparks, nullptr);
-    Keep(sparks);
     sparks->SetRandomSeed(7);
     sparks->position = {0, 0, 0};
     sparks->rate = 40;

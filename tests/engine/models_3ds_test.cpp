@@ -272,20 +272,19 @@ TEST(Model3dsTest, MaterialTextureComesFromTheFirstCandidateFound) {
     ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
               nullptr);
     const std::string bmp = TinyBmp();
-    C_TEXTURE* tga =
-        C_TEXTURE::FromMemory(context, "scene\\..\\TGA\\canvas.bmp", Bytes(bmp), bmp.size());
-    C_TEXTURE* last =
-        C_TEXTURE::FromMemory(context, "scene\\..\\BMP\\canvas.bmp", Bytes(bmp), bmp.size());
+    TM_REF<C_TEXTURE> tga = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromMemory(context, "scene\\..\\TGA\\canvas.bmp", Bytes(bmp), bmp.size()));
+    TM_REF<C_TEXTURE> last = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromMemory(context, "scene\\..\\BMP\\canvas.bmp", Bytes(bmp), bmp.size()));
     ASSERT_NE(tga, nullptr);
     {
         const C_ROOT root = Read(ReadFixture("tent.3ds"), "scene\\tent.3ds", &context);
         const C_MESH* mesh = Find(root.get(), "Tent")->Mesh();
-        EXPECT_EQ(mesh->Texture(0), tga);
-        EXPECT_EQ(tga->RefCount(), 3);  // ours, the root's and the mesh's
+        EXPECT_EQ(mesh->Texture(0), tga.Get());
+        // The counts are what is tested: ours, the root's and the mesh's.
+        EXPECT_EQ(tga->RefCount(), 3);
     }
     EXPECT_EQ(tga->RefCount(), 1);
-    tga->Release();
-    last->Release();
 }
 
 TEST(Model3dsTest, PositionRotationAndScaleTracksCombine) {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
-#include "engine/render/mesh.h"
 #include "engine/formats/model_md2.h"
+#include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 #include "tests/engine/models_test_support.h"
 
 namespace {
@@ -57,16 +57,16 @@ TEST(ModelMd2Test, FixedSkinWhenItCanBeLoaded) {
     C_RENDER_CONTEXT context;
     context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{});
     const std::string bmp = TinyBmp();
-    C_TEXTURE* skin = C_TEXTURE::FromMemory(context, kMd2Texture, Bytes(bmp), bmp.size());
+    TM_REF<C_TEXTURE> skin = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::FromMemory(context, kMd2Texture, Bytes(bmp), bmp.size()));
     ASSERT_NE(skin, nullptr);
     {
         const C_ROOT root = Read(ReadFixture("two_frames.md2"), &context);
         for (const C_MESH* mesh : Md2FrameMeshes(*root)) {
-            EXPECT_EQ(mesh->Texture(0), skin);
+            EXPECT_EQ(mesh->Texture(0), skin.Get());
         }
     }
-    EXPECT_EQ(skin->RefCount(), 1);
-    skin->Release();
+    EXPECT_EQ(skin->RefCount(), 1);  // the count is what is tested: the root let go of its own
 }
 
 TEST(ModelMd2Test, CountsAndSizesThatDoNotFit) {

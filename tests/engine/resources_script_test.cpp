@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/gro3d.h"
-#include "engine/math/math.h"
-#include "engine/render/mesh.h"
-#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/resource_script.h"
 #include "engine/math/math.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
 #include "platform/file_io.h"
@@ -89,7 +86,8 @@ TEST_F(ResourceScriptTest, FixtureLevelScript) {
     // A missing file registers null.
     EXPECT_TRUE(r.HasGR("MISSING"));
     EXPECT_EQ(r.FindGR("MISSING"), nullptr);
-    // Four files loaded, one reference each; the root holds the three not moved since.
+    // Four files loaded, one reference each (the count is what is tested); the root holds the
+    // three not moved since.
     ASSERT_EQ(r.ResourceList().size(), 4u);
     for (const TM_REF<C_NODE>& node : r.ResourceList()) {
         EXPECT_EQ(node->RefCount(), 1);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -13,6 +12,7 @@
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 #include "tests/engine/device_test_support.h"
 
 namespace {
@@ -64,12 +64,8 @@ protected:
     }
     void TearDown() override {
         m_nodes.clear();
-        for (C_MESH* m : m_meshes) {
-            m->Release();
-        }
-        for (C_LIGHT* l : m_lights) {
-            l->Release();
-        }
+        m_meshes.clear();
+        m_lights.clear();
         RecordingViewTest::TearDown();
     }
 
@@ -83,12 +79,13 @@ protected:
         return n;
     }
     C_MESH* Probe(const char* name) {
-        m_meshes.push_back(new C_PROBE_MESH(name, &m_draws, m_device));
-        return m_meshes.back();
+        m_meshes.push_back(TM_REF<C_MESH>::Adopt(new C_PROBE_MESH(name, &m_draws, m_device)));
+        return m_meshes.back().Get();
     }
     // A mesh of one or more triangles given by their corners.
     C_MESH* Triangles(std::vector<C_VECTOR3> corners) {
-        C_MESH* m = C_MESH::New();
+        m_meshes.push_back(TM_REF<C_MESH>::Adopt(C_MESH::New()));
+        C_MESH* m = m_meshes.back().Get();
         std::vector<C_FACE> faces;
         for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
             const auto first = static_cast<std::uint16_t>(i);
@@ -97,7 +94,6 @@ protected:
         }
         m->SetPositions(std::move(corners));
         m->SetFaces(std::move(faces));
-        m_meshes.push_back(m);
         return m;
     }
     // The unit square at depth z (two faces), facing -z.
@@ -110,8 +106,8 @@ protected:
                           {size, -size, z}});
     }
     C_LIGHT* Light() {
-        m_lights.push_back(C_LIGHT::New(m_context));
-        return m_lights.back();
+        m_lights.push_back(TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(m_context)));
+        return m_lights.back().Get();
     }
     std::vector<std::string> DrawNames() const {
         std::vector<std::string> names;
@@ -131,8 +127,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<C_GRO3D>> m_nodes;
-    std::vector<C_MESH*> m_meshes;
-    std::vector<C_LIGHT*> m_lights;
+    std::vector<TM_REF<C_MESH>> m_meshes;
+    std::vector<TM_REF<C_LIGHT>> m_lights;
 };
 
 // ---- the render traversal ------------------------------------------------------------------
@@ -466,28 +462,27 @@ TEST_F(SceneGro3dTest, CloneCopiesTheGro3dSubtreeWithSharedGeometry) {
     ASSERT_TRUE(copy->Pick({1, 2, 0}, {0, 0, 1}, &point, &distance, true, nullptr, &node));
     EXPECT_EQ(node, copy.get());
     ExpectNear(point, {1, 2, 8});
-    EXPECT_EQ(body->RefCount(), 2);  // the instance holds its source
+    // The counts are what is tested: the instance holds its source.
+    EXPECT_EQ(body->RefCount(), 2);
     copy.reset();
     EXPECT_EQ(body->RefCount(), 1);
 }
 
 TEST_F(SceneGro3dTest, OwnedMaterialsAndTexturesAreReleasedWithTheNode) {
-    auto* material = new C_MATERIAL;
-    material->AddRef();  // ours, beside the one the node takes over
-    C_TEXTURE* texture = C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8);
+    TM_REF<C_MATERIAL> material = TM_REF<C_MATERIAL>::Adopt(new C_MATERIAL);
+    TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
+        C_TEXTURE::Create(m_context, 4, 4, nullptr, C_TEXTURE::FormatX8R8G8B8));
     ASSERT_NE(texture, nullptr);
-    texture->AddRef();
     {
+        // The node takes over a reference of its own beside ours; the counts are what is tested.
         C_GRO3D node;
-        node.AddOwnedMaterial(material);
-        node.AddOwnedTexture(texture);
+        node.AddOwnedMaterial(TM_REF<C_MATERIAL>(material).Detach());
+        node.AddOwnedTexture(TM_REF<C_TEXTURE>(texture).Detach());
         EXPECT_EQ(material->RefCount(), 2);
         EXPECT_EQ(texture->RefCount(), 2);
     }
     EXPECT_EQ(material->RefCount(), 1);
     EXPECT_EQ(texture->RefCount(), 1);
-    material->Release();
-    texture->Release();
 }
 
 TEST_F(SceneGro3dTest, AnUnregisteredLightSetsNoBit) {

@@ -69,7 +69,7 @@ TEST_F(SceneNodeTest, NewNodeDefaults) {
     EXPECT_EQ(g.LocalMatrix(), C_MATRIX::Identity());
     EXPECT_EQ(g.Parent(), nullptr);
     EXPECT_STREQ(g.Name(), "");
-    EXPECT_EQ(g.RefCount(), 0);
+    EXPECT_EQ(g.RefCount(), 0);  // the count is what is tested: a node starts at 0
     EXPECT_FALSE(g.IsHidden());
     EXPECT_FALSE(g.IsClone());
     EXPECT_TRUE(g.IsPickable());
@@ -208,6 +208,7 @@ TEST_F(SceneNodeTest, ReleaseDeletesWhenTheLastReferenceGoes) {
     C_GRO3D* parent = Make("Parent");
     auto* shared = new C_GRO3D;  // freed by Release
     shared->Attach(parent);
+    // The count is what is tested: AddRef and Release are called by hand.
     shared->AddRef();
     shared->AddRef();
     EXPECT_EQ(shared->Release(), 1);
@@ -215,6 +216,7 @@ TEST_F(SceneNodeTest, ReleaseDeletesWhenTheLastReferenceGoes) {
     EXPECT_EQ(shared->Release(), 0);  // deleted: it left its parent's list on the way
     EXPECT_EQ(parent->Children().Count(), 0);
 
+    // Again the count under test: a Release at 0.
     C_GRO3D unshared;
     EXPECT_EQ(unshared.Release(), 0);  // nothing held it: nothing is deleted
     EXPECT_EQ(unshared.RefCount(), 0);
@@ -254,7 +256,9 @@ TEST_F(SceneNodeTest, AnOwnedChildDeletedElsewhereLeavesItsOwnersList) {
     shared->Attach(owner.get());
     owner->AddOwnedChild(shared);
     EXPECT_EQ(shared->Owner(), owner.get());
-    shared->AddRef();  // a registry keeps it, then lets go: it is deleted now
+    // A registry keeps it, then lets go: it is deleted now. The count is what is tested, so
+    // AddRef and Release are called by hand.
+    shared->AddRef();
     EXPECT_EQ(shared->Release(), 0);
     EXPECT_EQ(owner->OwnedChildren()->Count(), 0);
     EXPECT_EQ(owner->Children().Count(), 0);

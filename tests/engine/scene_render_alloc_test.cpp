@@ -9,12 +9,12 @@
 #include <new>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -52,7 +52,7 @@ TEST(SceneRenderAllocation, AFrameAfterTheFirstAllocatesNothing) {
     C_VIEW* view = context.CreateView(std::move(device), C_VIEW_SETTINGS{});
     ASSERT_NE(view, nullptr);
     view->SetReady(true);
-    C_LIGHT* light = C_LIGHT::New(context);
+    TM_REF<C_LIGHT> light = TM_REF<C_LIGHT>::Adopt(C_LIGHT::New(context));
 
     C_GRO3D root;
     std::vector<std::unique_ptr<C_GRO3D>> nodes;
@@ -83,7 +83,7 @@ TEST(SceneRenderAllocation, AFrameAfterTheFirstAllocatesNothing) {
     EXPECT_EQ(view->NodesDrawn(), 13u);
 
     nodes.clear();
-    light->Release();
+    light.Reset();
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 #include "level/click_target.h"
 #include "tests/level/click_map_bitmap.h"
 
@@ -40,18 +40,16 @@ protected:
     }
     void TearDown() override {
         m_nodes.clear();
-        for (C_MESH* mesh : m_meshes) {
-            mesh->Release();
-        }
+        m_meshes.clear();
     }
 
     // A square in the plane at HEIGHT, from LOW to HIGH in x and z.
     C_MESH* Floor(float low, float high, float height) {
-        C_MESH* mesh = C_MESH::New();
+        m_meshes.push_back(TM_REF<C_MESH>::Adopt(C_MESH::New()));
+        C_MESH* mesh = m_meshes.back().Get();
         mesh->SetPositions(
             {{low, height, low}, {low, height, high}, {high, height, high}, {high, height, low}});
         mesh->SetFaces({{{0, 1, 2}}, {{0, 2, 3}}});
-        m_meshes.push_back(mesh);
         return mesh;
     }
     C_GRO3D* Node(C_MESH* mesh) {
@@ -64,7 +62,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<C_GRO3D>> m_nodes;
-    std::vector<C_MESH*> m_meshes;
+    std::vector<TM_REF<C_MESH>> m_meshes;
     C_GRO3D* m_ground = nullptr;
     C_GRO3D* m_a = nullptr;
     C_GRO3D* m_b = nullptr;
@@ -91,7 +89,13 @@ TEST_F(ClickTargetTest, ThePickFollowsTheGroundLists) {
         {"a click ground hit takes the height below it", {m_a}, {}, 2, 2, {2, 3, 2}, {{2, 15, 2}}},
         {"a height ground keeps its own height", {m_a}, {m_a}, 2, 2, {2, 10, 2}, {}},
         {"the first node hit in list order", {m_a, m_b}, {}, 12, 12, {12, 3, 12}, {{12, 25, 12}}},
-        {"only the first hit is used", {m_b, m_a, m_ground}, {m_ground}, 3, 3, {3, 3, 3}, {{3, 15, 3}}},
+        {"only the first hit is used",
+         {m_b, m_a, m_ground},
+         {m_ground},
+         3,
+         3,
+         {3, 3, 3},
+         {{3, 15, 3}}},
     };
     for (const C_CASE& c : cases) {
         m_heightQueries.clear();

@@ -245,8 +245,8 @@ TEST(LevelSoundList, ReadsTheThreeWordsOfEachEntry) {
 }
 
 // An animation without tracks: always finished, enough to see which one a node plays.
-C_ANIMATION* EmptyAnimation() {
-    return C_ANIMATION::FromTree(nullptr);
+TM_REF<C_ANIMATION> EmptyAnimation() {
+    return TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(nullptr));
 }
 
 class BackgroundAnimationTest : public testing::Test {
@@ -258,58 +258,57 @@ protected:
     void TearDown() override {
         C_DEFAULT_ANIMATIONS::Instance().Remove(&m_node);
         SetAnimation(&m_node, nullptr);
-        m_background->Release();
-        m_other->Release();
+        m_background.Reset();
+        m_other.Reset();
     }
     C_NODE m_node;
-    C_ANIMATION* m_background = nullptr;
-    C_ANIMATION* m_other = nullptr;
+    TM_REF<C_ANIMATION> m_background;
+    TM_REF<C_ANIMATION> m_other;
 };
 
 TEST_F(BackgroundAnimationTest, RestartsOnlyAfterTheDelay) {
     // Seen idle first at time 0: a zero time must not count as "not seen yet".
     for (const uint32_t start : {0u, 1000u}) {
         SCOPED_TRACE(start);
-        SetAnimation(&m_node, m_other);
-        C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background, false);
-        EXPECT_EQ(m_node.Animation().current, m_other);
+        SetAnimation(&m_node, m_other.Get());
+        C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background.Get(), false);
+        EXPECT_EQ(m_node.Animation().current, m_other.Get());
         C_VORN_LEVEL::ManageBackground(start);  // notes the idle time
         C_VORN_LEVEL::ManageBackground(start + 250);
-        EXPECT_EQ(m_node.Animation().current, m_other);
+        EXPECT_EQ(m_node.Animation().current, m_other.Get());
         C_VORN_LEVEL::ManageBackground(start + 251);
-        EXPECT_EQ(m_node.Animation().current, m_background);
+        EXPECT_EQ(m_node.Animation().current, m_background.Get());
     }
 }
 
 TEST_F(BackgroundAnimationTest, StartNowAndHiddenNodes) {
-    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background, true);
-    EXPECT_EQ(m_node.Animation().current, m_background);
-    SetAnimation(&m_node, m_other);
+    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background.Get(), true);
+    EXPECT_EQ(m_node.Animation().current, m_background.Get());
+    SetAnimation(&m_node, m_other.Get());
     m_node.SetHidden(true);
     C_VORN_LEVEL::ManageBackground(10);
     C_VORN_LEVEL::ManageBackground(1000);
-    EXPECT_EQ(m_node.Animation().current, m_other);
-    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, m_background, true);  // ignored
+    EXPECT_EQ(m_node.Animation().current, m_other.Get());
+    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, m_background.Get(), true);  // ignored
     C_VORN_LEVEL::SetBackgroundAnimation(&m_node, nullptr, true);
-    EXPECT_EQ(m_node.Animation().current, m_other);
+    EXPECT_EQ(m_node.Animation().current, m_other.Get());
 }
 
 TEST(LevelLifetime, DeletingTheLevelDropsItsBackgroundEntries) {
     C_RENDER_CONTEXT context;
-    C_ANIMATION* animation = EmptyAnimation();
+    TM_REF<C_ANIMATION> animation = EmptyAnimation();
     const size_t before = C_DEFAULT_ANIMATIONS::Instance().Count();
     {
         C_VORN_LEVEL level(context);
         ASSERT_TRUE(level.Load(nullptr, LevelFolder("room")));
         C_NODE* floor = level.SceneMesh()->FindByName("FLOOR");
         ASSERT_NE(floor, nullptr);
-        C_VORN_LEVEL::SetBackgroundAnimation(floor, animation, true);
+        C_VORN_LEVEL::SetBackgroundAnimation(floor, animation.Get(), true);
         EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before + 1);
         SetAnimation(floor, nullptr);
     }
     EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before);
     C_VORN_LEVEL::ManageBackground(5000);  // no entry points into the freed scene
-    animation->Release();
 }
 
 }  // namespace
