@@ -103,18 +103,54 @@ std::vector<uint8_t> Opaque(const C_RGBA_IMAGE& image) {
     return pixels;
 }
 
+// Writes TEXT to PATH, making its folders first.
+bool WriteText(const std::string& path, std::string_view text) {
+    platform::CreateFolders(platform::ParentFolder(path));
+    return platform::WriteFileAtomically(path, text);
+}
+
 bool WritePng(const std::string& path, uint32_t width, uint32_t height,
               const std::vector<uint8_t>& rgba) {
     std::vector<uint8_t> png;
     if (!EncodePngRgba(width, height, rgba.data(), 0, png)) {
         return false;
     }
-    platform::CreateFolders(platform::ParentFolder(path));
-    return platform::WriteFileAtomically(
-        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    return WriteText(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 }  // namespace
+
+::testing::AssertionResult MatchesGoldenText(std::string_view name, std::string_view text) {
+    const std::string goldenPath =
+        std::string(VORN_SOURCE_DIR) + "/tests/golden/" + std::string(name);
+    const std::string failurePath =
+        std::string(VORN_BINARY_DIR) + "/golden_failures/" + std::string(name);
+    if (UpdateRequested()) {
+        if (!WriteText(goldenPath, text)) {
+            return ::testing::AssertionFailure() << "cannot write " << goldenPath;
+        }
+        return ::testing::AssertionSuccess() << "updated " << goldenPath;
+    }
+    std::string golden;
+    if (!platform::ReadWholeFile(goldenPath, golden)) {
+        WriteText(failurePath, text);
+        return ::testing::AssertionFailure()
+               << "no golden file " << goldenPath << " (actual text in " << failurePath
+               << "; create it with VORN_UPDATE_GOLDEN=1)";
+    }
+    if (golden == text) {
+        return ::testing::AssertionSuccess();
+    }
+    const size_t offset = static_cast<size_t>(
+        std::mismatch(golden.begin(), golden.end(), text.begin(), text.end()).first -
+        golden.begin());
+    const size_t from = offset < 40 ? 0 : offset - 40;
+    WriteText(failurePath, text);
+    return ::testing::AssertionFailure()
+           << name << ": differs from the golden file at byte " << offset << ": golden \""
+           << golden.substr(from, 80) << "\", actual \"" << text.substr(from, 80) << "\"; see "
+           << failurePath;
+}
 
 ::testing::AssertionResult MatchesGolden(std::string_view name, const C_RGBA_IMAGE& image,
                                          C_GOLDEN_TOLERANCE tolerance) {

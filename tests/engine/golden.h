@@ -68,3 +68,8 @@ struct C_GOLDEN_TOLERANCE {
 // VORN_UPDATE_GOLDEN is set to a non-empty value other than 0.
 ::testing::AssertionResult MatchesGolden(std::string_view name, const C_RGBA_IMAGE& image,
                                          C_GOLDEN_TOLERANCE tolerance = {});
+
+// Compares TEXT byte for byte with tests/golden/NAME (NAME holds its folder and extension), or
+// writes the golden file when VORN_UPDATE_GOLDEN is set as above. A mismatch writes TEXT to
+// <build>/golden_failures/NAME and tells where the two first differ.
+::testing::AssertionResult MatchesGoldenText(std::string_view name, std::string_view text);

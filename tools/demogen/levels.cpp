@@ -9,18 +9,20 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/formats/ase_reader.h"
+#include "engine/formats/model_loader.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
-#include "engine/formats/model_loader.h"
 #include "level/drawing_file.h"
 #include "tools/demogen/ase_writer.h"
 #include "tools/demogen/audio_writers.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/level_render.h"
 #include "tools/demogen/model_kit.h"
+#include "tools/demogen/scenarios.h"
 #include "tools/demogen/x_writer.h"
 
 namespace {
@@ -130,11 +132,6 @@ struct C_ZONE_DESC {
     C_VECTOR3 hi;
 };
 
-struct C_TEXT_DESC {
-    const char* key;
-    const char* texts[2];  // one per language, in kLanguages order
-};
-
 // A sound effect of the level's list: its file in the sound folder and its scenario name.
 struct C_SOUND_DESC {
     std::string file;
@@ -156,11 +153,18 @@ struct C_LEVEL_DESC {
     std::string recalage;
     std::string resourceScript;
     std::vector<std::pair<std::string, std::string>> resourceFiles;  // AAE\ file, contents
-    std::vector<C_TEXT_DESC> texts;
+    std::vector<C_DEMO_TEXT> texts;
     std::vector<C_SOUND_DESC> sounds;
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
+    std::string scenario;  // "rscenar.vra"
 };
+
+// The level's scenario, with the texts it shows added to the level's tables.
+void AddScenario(C_LEVEL_DESC* level, C_DEMO_SCENARIO scenario) {
+    level->scenario = std::move(scenario.script);
+    level->texts.insert(level->texts.end(), scenario.texts.begin(), scenario.texts.end());
+}
 
 std::string Number(float v) {
     char buffer[48];
@@ -243,7 +247,7 @@ std::vector<uint8_t> ZonesFile(const C_LEVEL_DESC& level, const C_CAMERA& camera
 
 std::string TextTable(const C_LEVEL_DESC& level, size_t language) {
     std::string out;
-    for (const C_TEXT_DESC& text : level.texts) {
+    for (const C_DEMO_TEXT& text : level.texts) {
         out += std::string(text.key) + " \"" + text.texts[language] + "\"\n";
     }
     return out;
@@ -559,6 +563,20 @@ std::string Level1Scene() {
     return text;
 }
 
+// One slow turn of the frame FRAME standing at AT about the vertical, bobbing up by BOB and
+// back twice, over a second and a half.
+C_X_ANIMATION TurnAnimation(const char* frame, C_VECTOR3 at, float bob) {
+    C_X_ANIMATION turn;
+    turn.frame = frame;
+    for (int32_t key = 0; key <= 4; ++key) {
+        const float a = static_cast<float>(key) * kPi / 2;
+        turn.rotations.push_back({key * 12, QuaternionRotationAxis({0, 1, 0}, a)});
+        const float up = (key % 2) ? bob : 0.0f;
+        turn.positions.push_back({key * 12, at + C_VECTOR3{0.0f, up, 0.0f}});
+    }
+    return turn;
+}
+
 // The key on the table, a resource of its own so that it can be taken away.
 std::string KeyText(bool withAnimation) {
     C_X_WRITER writer;
@@ -580,16 +598,7 @@ std::string KeyText(bool withAnimation) {
     AddBox(&mesh, At(9, -2.5f, 0), {2, 4, 2.5f}, surface);
     writer.SetMesh(frame, std::move(mesh));
     if (withAnimation) {
-        // A slow turn with a small bob, looping on a second and a half.
-        C_X_ANIMATION turn;
-        turn.frame = "Key";
-        for (int32_t key = 0; key <= 4; ++key) {
-            const float a = static_cast<float>(key) * kPi / 2;
-            turn.rotations.push_back({key * 12, QuaternionRotationAxis({0, 1, 0}, a)});
-            const float bob = (key % 2) ? 4.0f : 0.0f;
-            turn.positions.push_back({key * 12, at + C_VECTOR3{0.0f, bob, 0.0f}});
-        }
-        writer.AddAnimation(std::move(turn));
+        writer.AddAnimation(TurnAnimation("Key", at, 4.0f));
     }
     std::string text;
     return writer.Text(&text) ? text : std::string();
@@ -644,6 +653,10 @@ std::string DummiesText() {
     C_X_WRITER writer;
     const int32_t root = writer.AddFrame(C_X_WRITER::kRoot, "Dummies");
     writer.AddFrame(root, "DummyTable", At(kTablePos.x + 40, 0.0f, kTablePos.z - 70));
+    // Where the characters stand to try the door, beyond it once it is open, and at the chest.
+    writer.AddFrame(root, "DummyDoor", At(kDoorCentre, kPlatformHeight, 440.0f));
+    writer.AddFrame(root, "DummyBeyond", At(kDoorCentre, kPlatformHeight, 580.0f));
+    writer.AddFrame(root, "DummyChest", At(250.0f, kPlatformHeight, 390.0f));
     std::string text;
     return writer.Text(&text) ? text : std::string();
 }
@@ -743,6 +756,9 @@ C_LEVEL_DESC Level1() {
         "GRANIMABLEWITH KEY KEY_TURN_KEYS KEY_TURN\n"
         "GRFROMFILE Dummies.x DUMMIES\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyTable DUMMY_TABLE\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyDoor DUMMY_DOOR\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyBeyond DUMMY_BEYOND\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyChest DUMMY_CHEST\n"
         "REM the curtain sways between two folds\n"
         "GRFROMFILE Curtain.x CURTAIN\n"
         "MORPHFROMFILE Curtain.vmh CURTAIN_SWAY\n";
@@ -774,6 +790,7 @@ C_LEVEL_DESC Level1() {
     level.ambience = RoomAmbience(6.0f);
     level.music =
         Tune({0, 4, 7, 12, 11, 7, 4, 7, 5, 9, 12, 9, 7, -1, 4, -1}, 0.3f, E_WAVEFORM::kTriangle);
+    AddScenario(&level, Level1Scenario());
     return level;
 }
 
@@ -846,6 +863,29 @@ std::string Level0Scene() {
     return s.Text(&text) ? text : std::string();
 }
 
+// The crystal floating over the dais, a resource of its own so that the scenario can turn it.
+std::string CrystalText(bool withAnimation) {
+    C_X_WRITER writer;
+    C_X_MATERIAL crystal;
+    crystal.name = "FloatingCrystal";
+    crystal.diffuse = {0.45f, 0.85f, 1.0f, 1.0f};
+    crystal.emissive = {0.25f, 0.45f, 0.55f};
+    crystal.power = 60.0f;
+    crystal.specular = {0.8f, 0.9f, 1.0f};
+    writer.AddMaterial(crystal);
+    const C_VECTOR3 at{0.0f, 60.0f, -40.0f};
+    const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Crystal", At(at.x, at.y, at.z));
+    C_X_MESH mesh;
+    mesh.materials = {"FloatingCrystal"};
+    AddSphere(&mesh, At(0, 0, 0), {18, 30, 18}, 4, 6, Surface(0));
+    writer.SetMesh(frame, std::move(mesh));
+    if (withAnimation) {
+        writer.AddAnimation(TurnAnimation("Crystal", at, 10.0f));
+    }
+    std::string text;
+    return writer.Text(&text) ? text : std::string();
+}
+
 C_LEVEL_DESC Level0() {
     C_LEVEL_DESC level;
     level.number = 0;
@@ -894,11 +934,17 @@ C_LEVEL_DESC Level0() {
     level.zones = {{"TITLE", {-180.0f, 110.0f, -12.0f}, {180.0f, 230.0f, 12.0f}}};
     level.passages = "NAME StagePassage\nLANDMARK1 L_LEFT\nLANDMARK2 L_MIDDLE\n";
     level.recalage = "[RECALAGE]\n";
-    level.resourceScript = "REM the title scene keeps everything in its scene mesh\n";
+    level.resourceScript =
+        "REM the title scene: everything in its scene mesh but the crystal over the dais\n"
+        "GRFROMFILE Crystal.x CRYSTAL\n"
+        "ANIMATIONFROMFILE CrystalTurn.x CRYSTAL_TURN_KEYS\n"
+        "GRANIMABLEWITH CRYSTAL CRYSTAL_TURN_KEYS CRYSTAL_TURN\n";
+    level.resourceFiles = {{"Crystal.x", CrystalText(false)}, {"CrystalTurn.x", CrystalText(true)}};
     level.sounds.push_back({"TitleChime.wav", "TITLECHIME", ChimeSound()});
     level.ambience = RoomAmbience(4.0f);
     level.music =
         Tune({0, 7, 12, 15, 14, 12, 7, 10, 8, 12, 15, 12, 10, 7, 3, -1}, 0.4f, E_WAVEFORM::kSine);
+    AddScenario(&level, Level0Scenario());
     return level;
 }
 
@@ -991,6 +1037,7 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
            out.Write(folder + "passages.vni", level.passages) &&
            out.Write(folder + "recalage.vni", level.recalage) &&
            out.Write(folder + "AAE.grL", level.resourceScript) &&
+           out.Write(folder + "rscenar.vra", level.scenario) &&
            out.Write(folder + "zones&p.gtm", ZonesFile(level, *camera));
 }
 
