@@ -29,8 +29,7 @@ void LoadRecalageFromMemory(const char* data, uint32_t size, C_ROAD_NETWORK& roa
             return;
         }
         // A section header: the landmark name is the word after it.
-        if (landmarkName[0] == '[' &&
-            !ReadWordOrWarn(scanner, landmarkName, kWordSize, fileName, "a section header")) {
+        if (landmarkName[0] == '[' && !ReadWordOrWarn(scanner, landmarkName, kWordSize, fileName)) {
             return;
         }
         if (!ReadWordOrWarn(scanner, resourceName, kWordSize, fileName, landmarkName)) {

@@ -18,10 +18,13 @@
 #include "engine/scene/gro3d.h"
 #include "io/warnings.h"
 #include "tests/engine/models_test_support.h"
+#include "tests/io/broken_file_case.h"
 
 namespace {
 
 using namespace models_test;
+using broken_file::Cut;
+using broken_file::ZeroedFrom;
 
 // What the loader gives for BYTES read as the file NAME: "W x H, B bits" or "null".
 std::string Picture(const char* name, const std::string& bytes) {
@@ -59,17 +62,6 @@ std::string Png() {
     std::vector<uint8_t> png;
     EncodePicturePng(*picture, png);
     return std::string(png.begin(), png.end());
-}
-
-std::string Cut(const std::string& bytes, size_t keep) {
-    return bytes.substr(0, keep);
-}
-
-std::string ZeroedFrom(std::string bytes, size_t from, size_t count) {
-    for (size_t i = from; i < from + count && i < bytes.size(); ++i) {
-        bytes[i] = '\0';
-    }
-    return bytes;
 }
 
 std::string WithByte(std::string bytes, size_t at, uint8_t value) {
@@ -119,33 +111,16 @@ constexpr const char* kXmlSubmesh =
     "</vertexbuffer></geometry><faces count=\"2\">\n"
     "<face v1=\"0\" v2=\"1\" v3=\"2\" />\n";
 
-struct C_CASE {
-    const char* name;
-    std::function<std::string()> read;  // what comes through
-    std::string through;
-    std::string warnings;  // every line, in order
-};
-
-class BrokenPictureOrModel : public testing::TestWithParam<C_CASE> {};
+class BrokenPictureOrModel : public testing::TestWithParam<broken_file::C_CASE> {};
 
 TEST_P(BrokenPictureOrModel, TellsWhatItSkipsAndKeepsWhatIsSound) {
-    const C_CASE& c = GetParam();
-    C_WARNING_LIST warnings;
-    std::string through;
-    {
-        const C_WARNING_SCOPE scope(&warnings);
-        through = c.read();
-    }
-    EXPECT_EQ(through, c.through);
-    EXPECT_EQ(warnings.Text(), c.warnings);
-    // Without a sink the reader reads the same.
-    EXPECT_EQ(c.read(), c.through);
+    broken_file::ExpectCase(GetParam());
 }
 
 const std::string kPng = Png();
 const std::string kMd2 = ReadFixture("two_frames.md2");
 
-const C_CASE kCases[] = {
+const broken_file::C_CASE kCases[] = {
     {"bmp_intact", [] { return Picture("F.bmp", Bmp(24)); }, "2 x 2, 24 bits", ""},
     {"bmp_empty", [] { return Picture("F.bmp", ""); }, "null",
      "F.bmp: empty file; expected a BMP picture\n"},
@@ -229,6 +204,6 @@ const C_CASE kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPictureOrModel, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         broken_file::CaseName);
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(SpoiltRoom, ReportsFilesCutEmptiedOrOfAnotherKind) {
          "Sounds.arL:1: ARFROMFILE without a file and a name where the file ends: skipped\n"},
         {"passages.vni", "NAME Gap LANDMARK1 DOOR",
          "passages.vni:1: the file ends inside passage Gap, before its LANDMARK2\n"},
-        {"recalage.vni", "[", "recalage.vni:1: the file ends after a section header\n"},
+        {"recalage.vni", "[RECALAGE]\nTABLE", "recalage.vni:2: the file ends after TABLE\n"},
         {"Grounds.vni", "// no part of the scene\nNOTHING\n",
          "Grounds.vni: a scene with no nodes the ground list names: the ground is empty\n"
          "Grounds.vni:2: no scene part NOTHING\n"},
