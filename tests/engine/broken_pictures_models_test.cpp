@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/morph.h"
 #include "engine/formats/model_md2.h"
 #include "engine/formats/model_xml.h"
+#include "engine/formats/morph_file.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
@@ -103,6 +105,14 @@ std::string Xml(const std::string& text) {
     return out;
 }
 
+// What the morph reader gives: "keys N", or "null".
+std::string Morph(const std::string& text) {
+    C_RENDER_CONTEXT context;
+    const std::unique_ptr<C_MORPH> morph =
+        ReadMorphText(context, "F.vmh", text.data(), static_cast<uint32_t>(text.size()));
+    return morph ? "keys " + std::to_string(morph->Keys().size()) : "null";
+}
+
 constexpr const char* kXmlSubmesh =
     "<submesh><geometry vertexcount=\"3\"><vertexbuffer positions=\"true\">"
     "<vertex><position x=\"0\" y=\"0\" z=\"0\" /></vertex>\n"
@@ -178,6 +188,10 @@ const broken_file::C_CASE kCases[] = {
     {"md2_cut_in_the_frames", [] { return Md2(Cut(kMd2, kMd2.size() - 10)); }, "frames 1, faces 2",
      "F.md2: offset 172: the file ends inside the frames: 1 of 2 whole; the later parts are "
      "not there\n"},
+    {"morph_empty", [] { return Morph(""); }, "null", "F.vmh: empty file; expected a morph file\n"},
+    {"morph_not_a_morph_file", [] { return Morph("Hello there\n"); }, "null",
+     "F.vmh:1: unknown word Hello skipped\nF.vmh:1: unknown word there skipped\n"
+     "F.vmh: not a morph file: it has no MorphKeyNumber\n"},
     {"xml_intact",
      [] {
          return Xml(std::string("<mesh><submeshes>") + kXmlSubmesh +
