@@ -22,7 +22,12 @@ std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromVz(const uint8_t* data, size
 
 std::unique_ptr<C_CLICK_MAP> C_CLICK_MAP::CreateFromBmp(const uint8_t* data, size_t size,
                                                         std::string_view file) {
-    std::unique_ptr<C_PICTURE> picture = ReadBmpPicture(data, size);
+    std::unique_ptr<C_PICTURE> picture;
+    {
+        // The click map's own line below says what is wrong with its bitmap.
+        const C_WARNING_SCOPE quiet(nullptr);
+        picture = ReadBmpPicture(data, size);
+    }
     // Only three-byte pixels give the values the colours are defined by.
     if (!picture || picture->Layout() != E_PICTURE_LAYOUT::Bgr || picture->BytesPerPixel() != 3) {
         WarnAtLine(file, 0, "%s; expected a 24-bit bitmap in the .vz form",

@@ -34,7 +34,9 @@ void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size, std::strin
     char keyword[kWordSize];
     char value[kWordSize];
     // A word too long for its buffer ends the file, keeping what was read before it.
+    uint32_t from = scanner.Position();
     while (ReadWordOrWarn(scanner, keyword, kWordSize, fileName)) {
+        from = scanner.Position();
         const bool known = Is(keyword, "NAME") || Is(keyword, "LANDMARK1") ||
                            Is(keyword, "LANDMARK2") || Is(keyword, "BEGINNING") ||
                            Is(keyword, "ORIENTED") || Is(keyword, "USE1TO2") ||
@@ -71,6 +73,16 @@ void C_PASSAGE_TABLE::LoadFromMemory(const char* data, uint32_t size, std::strin
             passage.use2To1 = value;
         } else {
             passage.simpleGo = !Is(value, "FALSE");
+        }
+        from = scanner.Position();
+    }
+    // The last passage, when the text ends before it names both its landmarks.
+    if (!m_passages.empty() && scanner.OnlySeparatorsFrom(from)) {
+        const C_PASSAGE& last = m_passages.back();
+        if (last.landmark1.empty() || last.landmark2.empty()) {
+            WarnInText(fileName, scanner, scanner.Position(),
+                       "the file ends inside passage %s, before its %s", last.name.c_str(),
+                       last.landmark1.empty() ? "LANDMARK1" : "LANDMARK2");
         }
     }
 }

@@ -68,6 +68,10 @@ std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
             end = all.size();
         }
         std::string_view line = all.substr(start, std::min(end - start, kMaxSoundLine));
+        if (end - start > kMaxSoundLine) {
+            WarnAtLine(fileName, lineNumber, "a line of more than %zu characters: the rest is cut",
+                       kMaxSoundLine);
+        }
         start = end + 1;
         line = line.substr(0, line.find("//"));
         std::string_view words[3];
@@ -82,6 +86,11 @@ std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
                 ++i;
             }
             if (i > first) {
+                if (i - first > kMaxSoundWord) {
+                    WarnAtLine(fileName, lineNumber,
+                               "a word of more than %zu characters: the rest is cut",
+                               kMaxSoundWord);
+                }
                 words[count++] = line.substr(first, std::min(i - first, kMaxSoundWord));
             }
         }
@@ -91,7 +100,8 @@ std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
                 sounds.push_back(
                     {std::string(soundFolder) + std::string(words[1]), std::string(words[2])});
             } else {
-                WarnAtLine(fileName, lineNumber, "ARFROMFILE without a file and a name: skipped");
+                WarnAtLine(fileName, lineNumber, "ARFROMFILE without a file and a name%s: skipped",
+                           start > all.size() ? " where the file ends" : "");
             }
         }
     }

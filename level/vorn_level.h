@@ -39,8 +39,9 @@ struct C_LEVEL_SOUND {
 
 // Reads the entries of a sound-list text ("ARFROMFILE file name" lines, "//" comments) of
 // SIZE bytes, prefixing each file with SOUND_FOLDER. Lines past 1023 characters and words past
-// 255 are cut there. Lines of other commands are skipped; an ARFROMFILE line without its file
-// and name is skipped and told on the warning channel under FILE_NAME.
+// 255 are cut there, and told. Lines of other commands are skipped; an ARFROMFILE line without
+// its file and name is skipped and told (as the file's end when it is the last line without a
+// line end) on the warning channel under FILE_NAME.
 std::vector<C_LEVEL_SOUND> ReadSoundList(const char* text, uint32_t size,
                                          std::string_view soundFolder,
                                          std::string_view fileName = {});

@@ -92,11 +92,9 @@ private:
         while (!LineIsEmpty()) {
             if (!failed) {
                 const uint32_t line = m_scanner.Position();
-                const bool hasWord = m_scanner.ReadWord(keyword, sizeof keyword);
-                failed = !hasWord || !(this->*entry)(keyword);
-                if (failed) {
-                    Tell(line, "%s without its values: the rest of the block is skipped",
-                         hasWord ? keyword : "a word of 512 characters or more");
+                failed = !m_scanner.ReadWord(keyword, sizeof keyword) || !(this->*entry)(keyword);
+                if (failed) [[unlikely]] {
+                    TellSkippedEntry(line, keyword);
                 }
             }
             if (!m_scanner.NextLine()) {
@@ -104,6 +102,21 @@ private:
             }
         }
         m_scanner.NextLine();
+    }
+
+    // The entry at byte AT whose values could not be read: KEYWORD, or a word too long for
+    // it.
+    [[gnu::cold, gnu::noinline]] void TellSkippedEntry(uint32_t at, const char* keyword) {
+        if (!WarningsWanted()) {
+            return;
+        }
+        const char* p = m_scanner.Start() + at;
+        while (p < m_scanner.End() && !m_scanner.IsSeparator(*p)) {
+            ++p;
+        }
+        const bool fits = p - (m_scanner.Start() + at) < static_cast<ptrdiff_t>(kWordSize);
+        Tell(at, "%s without its values: the rest of the block is skipped",
+             fits ? keyword : "a word of 512 characters or more");
     }
 
     // A warning at byte AT of the file, kept out of the reading loops.

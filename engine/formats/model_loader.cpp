@@ -33,12 +33,13 @@ std::unique_ptr<C_GRO3D> Load3ds(C_RENDER_CONTEXT& context, const char* path, bo
 
 std::unique_ptr<C_GRO3D> LoadMd2(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
-    return file ? ReadMd2Model(context, file->Data(), file->Size()) : nullptr;
+    return file ? ReadMd2Model(context, file->Data(), file->Size(), path) : nullptr;
 }
 
 std::unique_ptr<C_GRO3D> LoadXml(C_RENDER_CONTEXT&, const char* path, bool, bool) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
-    return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size()) : nullptr;
+    return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size(), path)
+                : nullptr;
 }
 
 using F_MODEL_LOADER = std::unique_ptr<C_GRO3D> (*)(C_RENDER_CONTEXT& context, const char* path,

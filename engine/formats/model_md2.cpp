@@ -1,5 +1,6 @@
 #include "engine/formats/model_md2.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -8,10 +9,12 @@
 #include "engine/render/texture.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
+#include "io/warnings.h"
 
 namespace {
 
 constexpr size_t kHeaderSize = 68;
+constexpr int32_t kVersion = 8;
 constexpr size_t kSkinNameSize = 64;
 constexpr size_t kTexCoordSize = 4;
 constexpr size_t kTriangleSize = 12;
@@ -98,12 +101,17 @@ std::vector<C_VECTOR3> ReadFramePositions(C_BYTE_CURSOR& in, size_t vertexCount)
     return positions;
 }
 
-}  // namespace
+// A part of COUNT records of which the file holds only WHOLE, ending at byte AT.
+[[gnu::cold]] void TellCutPart(std::string_view fileName, size_t at, const char* part,
+                               int32_t count, size_t whole) {
+    WarnAtOffset(fileName, at,
+                 "the file ends inside the %s: %zu of %d whole; the later parts are not there",
+                 part, whole, count);
+}
 
-std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size) {
-    if (!data || size < kHeaderSize) {
-        return nullptr;
-    }
+// The model in a file of at least a header's size, its cut parts told as faults of FILE_NAME.
+std::unique_ptr<C_GRO3D> ReadParts(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+                                   std::string_view fileName) {
     C_MD2_HEADER header;
     header.skinWidth = HeaderField(data, 2);
     header.skinHeight = HeaderField(data, 3);
@@ -120,7 +128,12 @@ std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* 
     const size_t skins = WholeRecords(in, header.skins, kSkinNameSize);
     in.Skip(skins * kSkinNameSize);
     if (skins < static_cast<size_t>(header.skins > 0 ? header.skins : 0)) {
+        TellCutPart(fileName, kHeaderSize + in.Position(), "skin names", header.skins, skins);
         return root;
+    }
+    if (header.skinWidth <= 0 || header.skinHeight <= 0) {
+        WarnAtOffset(fileName, 8, "a skin size of %d x %d: the coordinates stay in texels",
+                     header.skinWidth, header.skinHeight);
     }
 
     // A skin size of zero or less would divide by zero: the coordinates stay in texels then.
@@ -137,12 +150,22 @@ std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* 
         uv = {s / width, t / height};
     }
     if (st.size() < static_cast<size_t>(header.texCoords > 0 ? header.texCoords : 0)) {
+        TellCutPart(fileName, kHeaderSize + in.Position(), "texture coordinates", header.texCoords,
+                    st.size());
         return root;
     }
 
     const size_t triangles = WholeRecords(in, header.triangles, kTriangleSize);
+    const size_t trianglesAt = kHeaderSize + in.Position();
     const C_MD2_FACES faces = ReadTriangles(in, triangles, header, st);
+    if (faces.faces.size() < triangles) {
+        WarnAtOffset(fileName, trianglesAt,
+                     "%zu of %zu triangles name a vertex past the %d vertices: dropped",
+                     triangles - faces.faces.size(), triangles, header.vertices);
+    }
     if (triangles < static_cast<size_t>(header.triangles > 0 ? header.triangles : 0)) {
+        TellCutPart(fileName, kHeaderSize + in.Position(), "triangles", header.triangles,
+                    triangles);
         return root;
     }
 
@@ -158,8 +181,13 @@ std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* 
     if (texture) {
         root->AddOwnedTexture(texture);
     }
+    const size_t framesAt = kHeaderSize + in.Position();
+    if (frames < static_cast<size_t>(header.frames > 0 ? header.frames : 0)) {
+        TellCutPart(fileName, framesAt, "frames", header.frames, frames);
+    }
     size_t used = 0;
-    for (size_t f = 0; f < frames && used + meshBytes <= budget; ++f, used += meshBytes) {
+    size_t f = 0;
+    for (; f < frames && used + meshBytes <= budget; ++f, used += meshBytes) {
         TM_REF<C_MESH> mesh = TM_REF<C_MESH>::Adopt(C_MESH::New());
         mesh->SetPositions(ReadFramePositions(in, vertexCount));
         mesh->SetFaces(faces.faces);
@@ -173,7 +201,36 @@ std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* 
             root->AddOwnedResource(new C_MESH_HOLDER(mesh.Detach()));
         }
     }
+    if (f < frames) {
+        WarnAtOffset(fileName, framesAt + f * frameSize,
+                     "frames %zu to %zu are left out: their meshes are more than a file of %u "
+                     "bytes is allowed",
+                     f, frames - 1, size);
+    }
     return root;
+}
+
+}  // namespace
+
+std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
+                                      std::string_view fileName) {
+    if (!data || size == 0) {
+        WarnAtLine(fileName, 0, "empty file; expected an MD2 model");
+        return nullptr;
+    }
+    if (size < kHeaderSize) {
+        WarnAtLine(fileName, 0, "not an MD2 model: shorter than its %zu-byte header", kHeaderSize);
+        return nullptr;
+    }
+    if (std::memcmp(data, "IDP2", 4) != 0 || HeaderField(data, 1) != kVersion) {
+        // A file of another kind is told in one line and, as ever, read for what its header's
+        // counts find: those parts are no MD2's, and go untold.
+        WarnAtLine(fileName, 0, "not an MD2 model: it does not begin with \"IDP2\" and version %d",
+                   kVersion);
+        const C_WARNING_SCOPE quiet(nullptr);
+        return ReadParts(context, data, size, fileName);
+    }
+    return ReadParts(context, data, size, fileName);
 }
 
 std::vector<C_MESH*> Md2FrameMeshes(const C_GRO3D& root) {

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/scene/mesh_ops.h"
 #include "engine/scene/node.h"
 #include "io/text_scanner.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -24,7 +27,8 @@ constexpr uint32_t kMinFaceText = 16;
 // The tokens of an XML mesh text: element names, attribute names and values.
 class C_XML_TOKENS {
 public:
-    C_XML_TOKENS(const char* text, uint32_t length) : m_scanner(text, length) {
+    C_XML_TOKENS(const char* text, uint32_t length, std::string_view fileName)
+        : m_scanner(text, length), m_fileName(fileName) {
         m_scanner.SetSeparators(" </>\"=\t\r\n");
     }
 
@@ -34,12 +38,47 @@ public:
             m_held = false;
             return true;
         }
-        if (m_ended || !m_scanner.ReadWord(m_token, sizeof m_token)) {
-            m_ended = true;
+        if (m_ended) {
             return false;
         }
+        const uint32_t from = m_scanner.Position();
+        if (!m_scanner.ReadWord(m_token, sizeof m_token)) {
+            m_ended = true;
+            if (!m_scanner.OnlySeparatorsFrom(from)) {
+                m_tooLong = true;
+                WarnInText(m_fileName, m_scanner, m_scanner.Position(),
+                           "a token of %u characters or more ends the reading", kMaxXmlToken);
+            }
+            return false;
+        }
+        m_tokenStart = m_scanner.Position() - static_cast<uint32_t>(std::strlen(m_token));
         return true;
     }
+    // Whether the reading ended at a token too long rather than at the end of the text.
+    bool EndedAtLongToken() const { return m_tooLong; }
+    // Whether the current token opens an element ("<name").
+    bool OpensElement() const {
+        return m_tokenStart > 0 && m_scanner.Start()[m_tokenStart - 1] == '<';
+    }
+    // A warning at the current token's line.
+    [[gnu::cold, gnu::format(printf, 2, 3)]] void Tell(const char* format, ...) const {
+        va_list arguments;
+        va_start(arguments, format);
+        WarnInTextV(m_fileName, m_scanner, m_tokenStart, format, arguments);
+        va_end(arguments);
+    }
+    std::string_view FileName() const { return m_fileName; }
+
+private:
+    // The element at byte AT, its name NAME_LENGTH characters long, lacks one of its COUNT
+    // numeric values.
+    [[gnu::cold]] void TellDropped(uint32_t at, int nameLength, size_t count) const {
+        WarnInText(m_fileName, m_scanner, at,
+                   "%.*s without its %zu numbers: the element is dropped", nameLength,
+                   m_scanner.Start() + at, count);
+    }
+
+public:
     // The next Next() gives the current token again.
     void Hold() { m_held = true; }
     bool Is(const char* word) const { return NamesEqual(m_token, word); }
@@ -78,10 +117,15 @@ public:
     // An attribute name (not compared) and its numeric value.
     bool Pair(double* value) { return Next() && Number(value); }
     // N pairs; false when one of them is missing (the values read are then dropped).
+    // N pairs after the element name that is the current token; false when one of them is
+    // missing (the values read are then dropped, and that is told).
     template <size_t N>
     bool Pairs(std::array<double, N>* values) {
+        const uint32_t element = m_tokenStart;
+        const int nameLength = static_cast<int>(std::strlen(m_token));
         for (double& v : *values) {
             if (!Pair(&v)) {
+                TellDropped(element, nameLength, N);
                 return false;
             }
         }
@@ -90,10 +134,28 @@ public:
 
 private:
     C_TEXT_SCANNER m_scanner;
+    std::string_view m_fileName;
     char m_token[kMaxXmlToken] = {};
+    uint32_t m_tokenStart = 0;
     bool m_held = false;
     bool m_ended = false;
+    bool m_tooLong = false;
 };
+
+// The elements of the format that carry nothing the reader keeps, and the processing
+// instruction and comment openers: none of them is told as unknown.
+bool IsQuietElement(const char* name) {
+    static constexpr const char* kQuiet[] = {"submeshes", "geometry", "vertexbuffer", "vertex"};
+    if (name[0] == '?' || name[0] == '!') {
+        return true;
+    }
+    for (const char* quiet : kQuiet) {
+        if (NamesEqual(name, quiet)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 struct C_BONE_ASSIGNMENT {
     double vertex = 0;
@@ -126,16 +188,26 @@ bool IsIndex(double value, double limit) {
 
 class C_XML_MESH_READER {
 public:
-    C_XML_MESH_READER(const char* text, uint32_t length) : m_tokens(text, length) {}
+    C_XML_MESH_READER(const char* text, uint32_t length, std::string_view fileName)
+        : m_tokens(text, length, fileName) {}
 
     std::unique_ptr<C_GRO3D> Read() {
+        bool closed = false;
         while (m_tokens.Next()) {
             if (!Word()) {
+                closed = true;
                 break;
             }
         }
         if (!m_root) {
+            if (!m_tokens.EndedAtLongToken()) {
+                WarnAtLine(m_tokens.FileName(), 0, "not an XML mesh: it has no mesh element");
+            }
             return nullptr;
+        }
+        if (!closed && !m_tokens.EndedAtLongToken()) {
+            WarnAtLine(m_tokens.FileName(), 0,
+                       "the file ends inside the mesh element; what was read is kept");
         }
         for (C_SUBMESH& s : m_submeshes) {
             if (s.usesShared) {
@@ -149,7 +221,7 @@ public:
                 s.skinned = m_shared.skinned;
                 s.assignments = m_shared.assignments;
             }
-            Build(s);
+            Build(s, static_cast<size_t>(&s - m_submeshes.data()));
         }
         return std::move(m_root);
     }
@@ -245,6 +317,8 @@ private:
                 Current()->skinned = true;
                 Current()->assignments.push_back({a[0], a[1], static_cast<float>(a[2])});
             }
+        } else if (m_tokens.OpensElement() && !IsQuietElement(m_tokens.Token())) {
+            m_tokens.Tell("unknown element %s skipped", m_tokens.Token());
         }
         return true;
     }
@@ -262,7 +336,7 @@ private:
         return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
     }
 
-    static void Build(C_SUBMESH& s) {
+    void Build(C_SUBMESH& s, size_t number) const {
         const size_t n = s.positions.size();
         const double limit = static_cast<double>(n < 65536 ? n : 65536);
         std::vector<C_FACE> faces;
@@ -272,6 +346,11 @@ private:
                 faces.push_back({{static_cast<uint16_t>(f[0]), static_cast<uint16_t>(f[1]),
                                   static_cast<uint16_t>(f[2])}});
             }
+        }
+        if (faces.size() < s.faces.size()) {
+            WarnAtLine(m_tokens.FileName(), 0,
+                       "submesh %zu: %zu faces name a vertex past its %zu: dropped", number,
+                       s.faces.size() - faces.size(), n);
         }
         if (!s.texCoords.empty()) {
             std::vector<C_VECTOR2> corners;
@@ -284,27 +363,41 @@ private:
             s.mesh->SetTexCoords(0, std::move(corners));
         }
         if (s.skinned && n > 0) {
-            SetSkin(s, n);
+            const size_t dropped = SetSkin(s, n);
+            if (dropped != 0) {
+                WarnAtLine(m_tokens.FileName(), 0,
+                           "submesh %zu: %zu bone assignments past bone 255, its %zu vertices "
+                           "or a vertex's fourth influence: dropped",
+                           number, dropped, n);
+            }
         }
         s.mesh->SetPositions(std::move(s.positions));
         s.mesh->SetFaces(std::move(faces));
         if (!s.normals.empty() && s.normals.size() == n) {
             s.mesh->SetNormals(std::move(s.normals));
+        } else if (!s.normals.empty()) {
+            WarnAtLine(m_tokens.FileName(), 0,
+                       "submesh %zu: %zu normals for %zu positions: the normals are dropped",
+                       number, s.normals.size(), n);
         }
     }
 
     // Each vertex's influences in reading order, filled to four with weight 0 and the vertex's
-    // first bone; the mesh stores the first three weights (the fourth is implied).
-    static void SetSkin(C_SUBMESH& s, size_t n) {
+    // first bone; the mesh stores the first three weights (the fourth is implied). Returns how
+    // many assignments were dropped.
+    static size_t SetSkin(C_SUBMESH& s, size_t n) {
+        size_t dropped = 0;
         std::vector<uint8_t> counts(n, 0);
         std::vector<uint8_t> bones(n * kInfluences, 0);
         std::vector<float> weights(n * kInfluences, 0.0f);
         for (const C_BONE_ASSIGNMENT& a : s.assignments) {
             if (!IsIndex(a.vertex, static_cast<double>(n)) || !IsIndex(a.bone, 256.0)) {
+                ++dropped;
                 continue;
             }
             const size_t v = static_cast<size_t>(a.vertex);
             if (counts[v] == kInfluences) {
+                ++dropped;
                 continue;
             }
             bones[v * kInfluences + counts[v]] = static_cast<uint8_t>(a.bone);
@@ -321,6 +414,7 @@ private:
             }
         }
         s.mesh->SetSkin(std::move(meshWeights), std::move(bones));
+        return dropped;
     }
 
     C_XML_TOKENS m_tokens;
@@ -337,9 +431,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<C_GRO3D> ReadXmlMesh(const char* text, uint32_t length) {
-    if (!text) {
+std::unique_ptr<C_GRO3D> ReadXmlMesh(const char* text, uint32_t length, std::string_view fileName) {
+    if (!text || length == 0) {
+        WarnAtLine(fileName, 0, "empty file; expected an XML mesh");
         return nullptr;
     }
-    return C_XML_MESH_READER(text, length).Read();
+    return C_XML_MESH_READER(text, length, fileName).Read();
 }

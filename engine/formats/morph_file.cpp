@@ -87,8 +87,10 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
     int32_t vertexCount = -1;
     char word[kMaxToken];
     // What ended the reading early, told at the line where it did.
+    bool stopped = false;
     const auto stop = [&](const char* what) {
         WarnInText(path, scanner, scanner.Position(), "%s; the reading stops", what);
+        stopped = true;
     };
     while (ReadWordOrWarn(scanner, word, sizeof word, path)) {
         if (platform::AsciiEqualNoCase(word, "MorphO3DNumber")) {
@@ -176,6 +178,12 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
         }
     }
     if (!started) {
+        // Unless the reading stopped at a fault already told, the text was no morph file.
+        if (!stopped) {
+            WarnAtLine(path, 0, "%s",
+                       length == 0 ? "empty file; expected a morph file"
+                                   : "not a morph file: it has no MorphKeyNumber");
+        }
         return nullptr;
     }
     return C_MORPH::Make(std::move(models), std::move(targets), std::move(keys), endTime,

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "io/byte_cursor.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -45,8 +46,10 @@ void CopyRows(const uint8_t* pixels, uint32_t fileRowSize, C_PICTURE& picture) {
     }
 }
 
-void ExpandPalette(const uint8_t* pixels, uint32_t fileRowSize, uint32_t bitsPerPixel,
-                   const uint8_t* palette, uint32_t paletteCount, C_PICTURE& picture) {
+// Returns how many pixels named an index past the palette.
+uint64_t ExpandPalette(const uint8_t* pixels, uint32_t fileRowSize, uint32_t bitsPerPixel,
+                       const uint8_t* palette, uint32_t paletteCount, C_PICTURE& picture) {
+    uint64_t pastPalette = 0;
     const uint32_t height = picture.Height();
     const uint32_t perByte = 8 / bitsPerPixel;
     const uint32_t indexMask = (1u << bitsPerPixel) - 1;
@@ -59,9 +62,12 @@ void ExpandPalette(const uint8_t* pixels, uint32_t fileRowSize, uint32_t bitsPer
             // An index past the palette's end reads as black rather than past the palette.
             if (index < paletteCount) {
                 std::copy(palette + index * 4, palette + index * 4 + 3, target);
+            } else {
+                ++pastPalette;
             }
         }
     }
+    return pastPalette;
 }
 
 void ExpandPacked16(const uint8_t* pixels, uint32_t fileRowSize, const C_CHANNEL (&channels)[3],
@@ -81,12 +87,27 @@ void ExpandPacked16(const uint8_t* pixels, uint32_t fileRowSize, const C_CHANNEL
 
 }  // namespace
 
-std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
-    if (!data || size < kFileHeaderSize + kInfoHeaderSize || data[0] != 'B' || data[1] != 'M') {
+std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size,
+                                          std::string_view fileName) {
+    if (!data || size == 0) {
+        WarnAtLine(fileName, 0, "empty file; expected a BMP picture");
+        return nullptr;
+    }
+    if (size < 2 || data[0] != 'B' || data[1] != 'M') {
+        WarnAtLine(fileName, 0, "not a BMP picture: it does not begin with \"BM\"");
+        return nullptr;
+    }
+    if (size < kFileHeaderSize + kInfoHeaderSize) {
+        WarnAtOffset(fileName, size, "the file ends inside its %zu bytes of headers",
+                     kFileHeaderSize + kInfoHeaderSize);
         return nullptr;
     }
     const uint32_t headerSize = ReadLe32(data, 14);
     if (headerSize < kInfoHeaderSize || headerSize > size - kFileHeaderSize) {
+        WarnAtOffset(fileName, 14,
+                     "an information header of %u bytes is not read (at least %u, within the "
+                     "file)",
+                     headerSize, kInfoHeaderSize);
         return nullptr;
     }
     const uint32_t pixelOffset = ReadLe32(data, 10);
@@ -100,6 +121,9 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
     if (width <= 0 || height <= 0 || static_cast<uint32_t>(width) > kMaxPictureSide ||
         static_cast<uint32_t>(height) > kMaxPictureSide ||
         uint64_t(width) * uint64_t(height) > kMaxPicturePixels) {
+        WarnAtOffset(fileName, 18,
+                     "a size of %d x %d is not read (top-down, empty or over the picture limits)",
+                     width, height);
         return nullptr;
     }
     const uint64_t fileRowSize = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
@@ -108,17 +132,32 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
     // larger than the rows: only the rows themselves must be in the file.
     (void)imageSize;
     if (pixelOffset > size || rowsSize > size - pixelOffset) {
+        // A compression or depth the reader does not read is the better reason.
+        if (compression == kCompressionNone || compression == kCompressionBitFields) {
+            WarnAtOffset(fileName, pixelOffset,
+                         "the file ends inside the pixel rows: %llu bytes of rows, %zu in the "
+                         "file",
+                         static_cast<unsigned long long>(rowsSize),
+                         pixelOffset > size ? size_t{0} : size - pixelOffset);
+        } else {
+            WarnAtOffset(fileName, 30, "compression %u is not read", compression);
+        }
         return nullptr;
     }
     const uint8_t* pixels = data + pixelOffset;
     const uint32_t rowSize = static_cast<uint32_t>(fileRowSize);
     const uint32_t paddedRow24 = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const auto notRead = [&] {
+        WarnAtOffset(fileName, 30, "compression %u of a %u-bit picture is not read", compression,
+                     bitsPerPixel);
+        return nullptr;
+    };
 
     std::unique_ptr<C_PICTURE> picture;
     switch (bitsPerPixel) {
         case 24:
             if (compression != kCompressionNone) {
-                return nullptr;
+                return notRead();
             }
             picture = C_PICTURE::Create(width, height, E_PICTURE_LAYOUT::Bgr, paddedRow24);
             if (picture) {
@@ -131,10 +170,12 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
                 if (size < kMasksOffset + 12 || ReadLe32(data, kMasksOffset) != 0xFF0000 ||
                     ReadLe32(data, kMasksOffset + 4) != 0xFF00 ||
                     ReadLe32(data, kMasksOffset + 8) != 0xFF) {
+                    WarnAtOffset(fileName, kMasksOffset,
+                                 "32-bit colour masks other than FF0000, FF00, FF are not read");
                     return nullptr;
                 }
             } else if (compression != kCompressionNone) {
-                return nullptr;
+                return notRead();
             }
             picture = C_PICTURE::Create(width, height, E_PICTURE_LAYOUT::Bgra);
             if (picture) {
@@ -145,13 +186,14 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
             uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
             if (compression == kCompressionBitFields) {
                 if (size < kMasksOffset + 12) {
+                    WarnAtOffset(fileName, size, "the file ends inside the colour masks");
                     return nullptr;
                 }
                 for (int i = 0; i < 3; ++i) {
                     masks[i] = ReadLe32(data, kMasksOffset + 4 * i) & 0xFFFF;
                 }
             } else if (compression != kCompressionNone) {
-                return nullptr;
+                return notRead();
             }
             const C_CHANNEL channels[3] = {C_CHANNEL(masks[0]), C_CHANNEL(masks[1]),
                                            C_CHANNEL(masks[2])};
@@ -165,23 +207,35 @@ std::unique_ptr<C_PICTURE> ReadBmpPicture(const uint8_t* data, size_t size) {
         case 4:
         case 8: {
             if (compression != kCompressionNone) {
-                return nullptr;
+                return notRead();
             }
             const uint32_t maxColors = 1u << bitsPerPixel;
             const uint32_t paletteCount = colorsUsed == 0 ? maxColors : colorsUsed;
             const size_t paletteOffset = kFileHeaderSize + headerSize;
-            if (paletteCount > maxColors || paletteOffset > size ||
-                size_t{paletteCount} * 4 > size - paletteOffset) {
+            if (paletteCount > maxColors) {
+                WarnAtOffset(fileName, 46, "a palette of %u colours is more than %u bits name",
+                             paletteCount, bitsPerPixel);
+                return nullptr;
+            }
+            if (paletteOffset > size || size_t{paletteCount} * 4 > size - paletteOffset) {
+                WarnAtOffset(fileName, paletteOffset,
+                             "the file ends inside the palette of %u colours", paletteCount);
                 return nullptr;
             }
             picture = C_PICTURE::Create(width, height, E_PICTURE_LAYOUT::Bgr, paddedRow24);
             if (picture) {
-                ExpandPalette(pixels, rowSize, bitsPerPixel, data + paletteOffset, paletteCount,
-                              *picture);
+                const uint64_t pastPalette = ExpandPalette(
+                    pixels, rowSize, bitsPerPixel, data + paletteOffset, paletteCount, *picture);
+                if (pastPalette != 0) {
+                    WarnAtOffset(fileName, pixelOffset,
+                                 "%llu pixels name a colour past the palette's %u: drawn black",
+                                 static_cast<unsigned long long>(pastPalette), paletteCount);
+                }
             }
             break;
         }
         default:
+            WarnAtOffset(fileName, 28, "a depth of %u bits per pixel is not read", bitsPerPixel);
             return nullptr;
     }
     return picture;

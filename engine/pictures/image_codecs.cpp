@@ -10,6 +10,8 @@
 #include <jerror.h>
 #include <png.h>
 
+#include "io/warnings.h"
+
 // libjpeg and libpng report errors by calling back into us; we leave their code with longjmp.
 // The jumps only cross frames of the libraries and of the Run* functions below, which hold no
 // object with a destructor: everything that must be freed lives in the C_*_DECODE objects of
@@ -33,23 +35,67 @@ bool FitsPictureLimits(uint64_t width, uint64_t height) {
            width * height <= kMaxPicturePixels;
 }
 
+// A size that FitsPictureLimits refuses or that SIZE bytes cannot hold.
+void WarnSizeNotRead(std::string_view fileName, uint64_t width, uint64_t height, size_t size) {
+    WarnAtLine(fileName, 0,
+               "a size of %llu x %llu is not read (empty, over the picture limits or more than "
+               "%zu bytes can hold)",
+               static_cast<unsigned long long>(width), static_cast<unsigned long long>(height),
+               size);
+}
+
 // ---- JPEG ----
 
 struct C_JPEG_ERROR {
     jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is a pointer to this
     std::jmp_buf jump;
+    std::string_view fileName;
+    size_t size = 0;  // the file's
 };
 
+// How far into the file libjpeg has read.
+uint64_t JpegOffset(j_common_ptr info) {
+    const C_JPEG_ERROR* error = reinterpret_cast<const C_JPEG_ERROR*>(info->err);
+    if (!info->is_decompressor) {
+        return 0;
+    }
+    const jpeg_source_mgr* source = reinterpret_cast<j_decompress_ptr>(info)->src;
+    return source ? error->size - source->bytes_in_buffer : 0;
+}
+
+// Tells libjpeg's message for the fault it met, WHAT_FOLLOWS saying what became of it.
+[[gnu::cold]] void TellJpegMessage(j_common_ptr info, const char* whatFollows) {
+    if (!WarningsWanted()) {
+        return;
+    }
+    char message[JMSG_LENGTH_MAX];
+    info->err->format_message(info, message);
+    WarnAtOffset(reinterpret_cast<const C_JPEG_ERROR*>(info->err)->fileName, JpegOffset(info),
+                 "%s%s", message, whatFollows);
+}
+
 [[noreturn]] void JpegErrorExit(j_common_ptr info) {
+    TellJpegMessage(info, ": not read");
+    std::longjmp(reinterpret_cast<C_JPEG_ERROR*>(info->err)->jump, 1);
+}
+
+// Leaves the decoding without a message of libjpeg's (the reason has been told).
+[[noreturn]] void JpegStop(j_common_ptr info) {
     std::longjmp(reinterpret_cast<C_JPEG_ERROR*>(info->err)->jump, 1);
 }
 
 // Warnings are tolerated (the decoder repairs what it can), except running out of data: a
 // truncated file is refused rather than padded with grey.
 void JpegEmitMessage(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        JpegErrorExit(info);
+    if (level >= 0) {
+        return;
     }
+    if (info->err->msg_code == JWRN_JPEG_EOF) {
+        WarnAtOffset(reinterpret_cast<const C_JPEG_ERROR*>(info->err)->fileName, JpegOffset(info),
+                     "the file ends inside the compressed picture: not read");
+        JpegStop(info);
+    }
+    TellJpegMessage(info, "; repaired");
 }
 
 void JpegOutputMessage(j_common_ptr) {}
@@ -59,7 +105,9 @@ void JpegProgress(j_common_ptr info) {
         return;
     }
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxJpegScans) {
-        JpegErrorExit(info);
+        WarnAtOffset(reinterpret_cast<const C_JPEG_ERROR*>(info->err)->fileName, JpegOffset(info),
+                     "more than %d scans: not read", kMaxJpegScans);
+        JpegStop(info);
     }
 }
 
@@ -80,13 +128,19 @@ bool RunJpegDecode(C_JPEG_DECODE* decode, const uint8_t* data, size_t size) {
     jpeg_create_decompress(info);
     info->progress = &decode->progress;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK ||
-        !FitsPictureLimits(info->image_width, info->image_height) ||
+    if (jpeg_read_header(info, TRUE) != JPEG_HEADER_OK) {
+        WarnAtLine(decode->error.fileName, 0, "not a JPEG picture: it holds no image");
+        return false;
+    }
+    if (!FitsPictureLimits(info->image_width, info->image_height) ||
         uint64_t{info->image_width} * info->image_height > size * kMaxJpegPixelsPerByte) {
+        WarnSizeNotRead(decode->error.fileName, info->image_width, info->image_height, size);
         return false;
     }
     info->out_color_space = JCS_EXT_BGR;
     if (!jpeg_start_decompress(info) || info->output_components != 3) {
+        WarnAtLine(decode->error.fileName, 0, "%d colour components are not read",
+                   info->output_components);
         return false;
     }
     decode->picture =
@@ -111,27 +165,42 @@ struct C_PNG_SOURCE {
     const uint8_t* data = nullptr;
     size_t size = 0;
     size_t position = 0;
+    std::string_view fileName;
 };
 
 void PngRead(png_structp png, png_bytep out, png_size_t count) {
     C_PNG_SOURCE* source = static_cast<C_PNG_SOURCE*>(png_get_io_ptr(png));
     if (count > source->size - source->position) {
-        png_error(png, "truncated");
+        png_error(png, "the file ends inside the picture");
     }
     std::memcpy(out, source->data + source->position, count);
     source->position += count;
 }
 
-[[noreturn]] void PngError(png_structp png, png_const_charp) {
+// libpng's MESSAGE at the place it has read up to, WHAT_FOLLOWS saying what became of it. The
+// error pointer is the source, set before anything is read.
+[[gnu::cold]] void TellPngMessage(png_structp png, png_const_charp message,
+                                  const char* whatFollows) {
+    const auto* source = static_cast<const C_PNG_SOURCE*>(png_get_error_ptr(png));
+    if (source != nullptr) {
+        WarnAtOffset(source->fileName, source->position, "%s%s", message, whatFollows);
+    }
+}
+
+[[noreturn]] void PngError(png_structp png, png_const_charp message) {
+    TellPngMessage(png, message, ": not read");
     png_longjmp(png, 1);
 }
 
-void PngWarning(png_structp, png_const_charp) {}
+void PngWarning(png_structp png, png_const_charp message) {
+    TellPngMessage(png, message, "; read on");
+}
 
 // libpng allocates a chunk's buffer from the length in its header before reading it, so every
 // chunk up to the image's end is checked against the bytes that follow first. A file that ends
-// inside a chunk's length and type is left to libpng, which then fails reading them.
-bool PngChunksFitFile(const uint8_t* data, size_t size) {
+// inside a chunk's length and type is left to libpng, which then fails reading them. The first
+// chunk that does not fit is told as a fault of FILE_NAME.
+bool PngChunksFitFile(const uint8_t* data, size_t size, std::string_view fileName) {
     constexpr size_t kChunkHeader = 8;  // length and type
     constexpr size_t kChunkCrc = 4;
     size_t offset = 8;
@@ -141,6 +210,9 @@ bool PngChunksFitFile(const uint8_t* data, size_t size) {
                                 (uint32_t{data[offset + 2]} << 8) | data[offset + 3];
         const size_t remaining = size - offset - kChunkHeader;
         if (remaining < kChunkCrc || length > remaining - kChunkCrc) {
+            WarnAtOffset(fileName, offset,
+                         "chunk %.4s of %u bytes runs past the end of the file: not read",
+                         reinterpret_cast<const char*>(data + offset + 4), length);
             return false;
         }
         if (std::memcmp(data + offset + 4, "IEND", 4) == 0) {
@@ -182,6 +254,7 @@ bool RunPngDecode(C_PNG_DECODE* decode, bool keepAlpha) {
         (uint64_t{width} * png_get_channels(png, info) * bitDepth + 7) / 8 + 1;
     if (!FitsPictureLimits(width, height) ||
         filteredRow * height > decode->source.size * kMaxDeflateRatio) {
+        WarnSizeNotRead(decode->source.fileName, width, height, decode->source.size);
         return false;
     }
     const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -211,6 +284,9 @@ bool RunPngDecode(C_PNG_DECODE* decode, bool keepAlpha) {
     const uint32_t channels = alpha ? 4 : 3;
     if (png_get_channels(png, info) != channels || png_get_bit_depth(png, info) != 8 ||
         png_get_rowbytes(png, info) != size_t{width} * channels) {
+        WarnAtLine(decode->source.fileName, 0,
+                   "colour type %d of depth %d does not become %u-byte pixels: not read", colorType,
+                   bitDepth, channels);
         return false;
     }
     decode->picture =
@@ -237,8 +313,10 @@ bool IsPngData(const uint8_t* data, size_t size) {
     return data && size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-std::unique_ptr<C_PICTURE> DecodeJpegPicture(const uint8_t* data, size_t size) {
+std::unique_ptr<C_PICTURE> DecodeJpegPicture(const uint8_t* data, size_t size,
+                                             std::string_view fileName) {
     if (!IsJpegData(data, size)) {
+        WarnAtLine(fileName, 0, "not a JPEG picture: it does not begin with FF D8 FF");
         return nullptr;
     }
     C_JPEG_DECODE decode;
@@ -246,6 +324,8 @@ std::unique_ptr<C_PICTURE> DecodeJpegPicture(const uint8_t* data, size_t size) {
     decode.error.manager.error_exit = JpegErrorExit;
     decode.error.manager.emit_message = JpegEmitMessage;
     decode.error.manager.output_message = JpegOutputMessage;
+    decode.error.fileName = fileName;
+    decode.error.size = size;
     decode.progress.progress_monitor = JpegProgress;
     if (!RunJpegDecode(&decode, data, size)) {
         return nullptr;
@@ -253,14 +333,21 @@ std::unique_ptr<C_PICTURE> DecodeJpegPicture(const uint8_t* data, size_t size) {
     return std::move(decode.picture);
 }
 
-std::unique_ptr<C_PICTURE> DecodePngPicture(const uint8_t* data, size_t size, bool keepAlpha) {
-    if (!IsPngData(data, size) || !PngChunksFitFile(data, size)) {
+std::unique_ptr<C_PICTURE> DecodePngPicture(const uint8_t* data, size_t size, bool keepAlpha,
+                                            std::string_view fileName) {
+    if (!IsPngData(data, size)) {
+        WarnAtLine(fileName, 0, "not a PNG picture: it does not begin with the PNG signature");
+        return nullptr;
+    }
+    if (!PngChunksFitFile(data, size, fileName)) {
         return nullptr;
     }
     C_PNG_DECODE decode;
     decode.source.data = data;
     decode.source.size = size;
-    decode.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    decode.source.fileName = fileName;
+    decode.png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &decode.source, PngError, PngWarning);
     if (!decode.png) {
         return nullptr;
     }

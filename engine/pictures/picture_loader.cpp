@@ -5,6 +5,7 @@
 #include "engine/pictures/picture.h"
 #include "engine/pictures/tga_reader.h"
 #include "io/file_stream.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -24,21 +25,28 @@ std::unique_ptr<C_PICTURE> PictureFromMemory(std::string_view name, const uint8_
     std::unique_ptr<C_PICTURE> picture;
     switch (ExtensionLetter(name)) {
         case 0:
+            WarnAtLine(name, 0, "not a picture: its name has no extension to choose a reader by");
             return nullptr;
         case 'B':
         case 'b':
-            picture = ReadBmpPicture(data, size);
+            picture = ReadBmpPicture(data, size, name);
             break;
         case 'T':
         case 't':
-            picture = ReadTgaPicture(data, size);
+            picture = ReadTgaPicture(data, size, name);
             break;
         default:
             // Any other name is decoded by what the bytes are, whatever it is called.
             if (IsJpegData(data, size)) {
-                picture = DecodeJpegPicture(data, size);
+                picture = DecodeJpegPicture(data, size, name);
             } else if (IsPngData(data, size)) {
-                picture = DecodePngPicture(data, size, keepPngAlpha);
+                picture = DecodePngPicture(data, size, keepPngAlpha, name);
+            } else if (size == 0) {
+                WarnAtLine(name, 0, "empty file; expected a JPEG or PNG picture");
+            } else {
+                WarnAtLine(name, 0,
+                           "not a JPEG or PNG picture: it begins with neither FF D8 FF nor the "
+                           "PNG signature");
             }
             break;
     }

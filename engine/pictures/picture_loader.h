@@ -18,6 +18,7 @@ std::unique_ptr<C_PICTURE> PictureFromFile(const char* name);
 
 // The same choice and decoding over a file's bytes already in memory (not kept). With
 // KEEP_PNG_ALPHA a PNG that has alpha or transparency gives 32-bit Bgra pixels instead of the
-// loader's 24 bits (for textures).
+// loader's 24 bits (for textures). Why a file gave no picture is told on the warning channel
+// as a fault of NAME.
 std::unique_ptr<C_PICTURE> PictureFromMemory(std::string_view name, const uint8_t* data,
                                              size_t size, bool keepPngAlpha = false);

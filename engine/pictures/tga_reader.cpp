@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "io/byte_cursor.h"
+#include "io/warnings.h"
 
 namespace {
 
@@ -14,12 +15,20 @@ constexpr uint8_t kDescriptorTopDown = 0x20;
 // A run-length packet of one header byte and one pixel stands for at most 128 pixels.
 constexpr uint64_t kMaxPixelsPerPacket = 128;
 
+// The TGA image types the format knows: none, colour-mapped, true-colour and grey, plain and
+// run-length packed, and the packed kinds of Huffman-coded files.
+bool IsTgaType(uint8_t type) {
+    return type <= 3 || (type >= 9 && type <= 11) || type == 32 || type == 33;
+}
+
 // Unpacks the run-length packets of DATA into exactly OUT.size() bytes of pixels. False when
-// the packets end before the image is complete.
-bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel,
-               std::vector<uint8_t>& out) {
+// the packets end before the image is complete; *END is where the packets were left: at the
+// data's end then, else after the last packet read.
+bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel, std::vector<uint8_t>& out,
+               size_t* end) {
     size_t in = 0;
     size_t written = 0;
+    *end = size;
     while (written < out.size()) {
         if (in >= size) {
             return false;
@@ -49,13 +58,20 @@ bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel,
             in = std::min(in, size);
         }
     }
+    *end = in;
     return true;
 }
 
 }  // namespace
 
-std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size) {
-    if (!data || size < kHeaderSize) {
+std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size,
+                                          std::string_view fileName) {
+    if (!data || size == 0) {
+        WarnAtLine(fileName, 0, "empty file; expected a TGA picture");
+        return nullptr;
+    }
+    if (size < kHeaderSize) {
+        WarnAtLine(fileName, 0, "not a TGA picture: shorter than its %zu-byte header", kHeaderSize);
         return nullptr;
     }
     const uint8_t idLength = data[0];
@@ -68,8 +84,23 @@ std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size) {
     const uint32_t bitsPerPixel = data[16];
     const uint8_t descriptor = data[17];
 
-    if ((imageType != kTypeTrueColor && imageType != kTypeTrueColorRle) ||
-        (bitsPerPixel != 24 && bitsPerPixel != 32) || width == 0 || height == 0) {
+    if (imageType != kTypeTrueColor && imageType != kTypeTrueColorRle) {
+        if (!IsTgaType(imageType) || colorMapType > 1) {
+            WarnAtLine(fileName, 0, "not a TGA picture: image type %u, colour map type %u",
+                       imageType, colorMapType);
+        } else {
+            WarnAtOffset(fileName, 2,
+                         "image type %u is not read (only true colour, plain or packed)",
+                         imageType);
+        }
+        return nullptr;
+    }
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) {
+        WarnAtOffset(fileName, 16, "a depth of %u bits per pixel is not read", bitsPerPixel);
+        return nullptr;
+    }
+    if (width == 0 || height == 0) {
+        WarnAtOffset(fileName, 12, "a size of %u x %u is empty", width, height);
         return nullptr;
     }
     // The image identifier and a colour map, when present, come before the pixels.
@@ -78,6 +109,9 @@ std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size) {
         pixelOffset += colorMapLength * ((colorMapEntryBits + 7) / 8);
     }
     if (pixelOffset > size) {
+        WarnAtOffset(fileName, kHeaderSize,
+                     "the file ends inside the image identifier and colour map (%zu bytes)",
+                     pixelOffset - kHeaderSize);
         return nullptr;
     }
     const uint8_t* source = data + pixelOffset;
@@ -89,16 +123,28 @@ std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size) {
     std::vector<uint8_t> unpacked;
     if (imageType == kTypeTrueColor) {
         if (imageBytes > available) {
+            WarnAtOffset(fileName, pixelOffset,
+                         "the file ends inside the pixel rows: %llu bytes of rows, %zu in the "
+                         "file",
+                         static_cast<unsigned long long>(imageBytes), available);
             return nullptr;
         }
     } else {
         // Checked before unpacking so that a short file cannot claim a huge image.
         if (pixelCount > kMaxPicturePixels ||
             pixelCount > (available / (1 + bytesPerPixel) + 1) * kMaxPixelsPerPacket) {
+            WarnAtOffset(fileName, 12,
+                         "a size of %u x %u is more than the picture limits or the %zu bytes "
+                         "of packets can hold",
+                         width, height, available);
             return nullptr;
         }
         unpacked.resize(static_cast<size_t>(imageBytes));
-        if (!UnpackRle(source, available, bytesPerPixel, unpacked)) {
+        size_t end = 0;
+        if (!UnpackRle(source, available, bytesPerPixel, unpacked, &end)) {
+            WarnAtOffset(fileName, pixelOffset + end,
+                         "the file ends inside the packed pixels of a %u x %u picture", width,
+                         height);
             return nullptr;
         }
         source = unpacked.data();

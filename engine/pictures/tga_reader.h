@@ -7,9 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/pictures/picture.h"
 
 // Decodes the file image DATA (SIZE bytes, not kept). Null for any other kind of TGA, a zero
-// size, or pixel data that the file does not hold in full.
-std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size);
+// size, or pixel data that the file does not hold in full. Why it gave null is told on the
+// warning channel as a fault of the file FILE_NAME; an empty file, one shorter than a header or
+// whose image type no TGA has is refused as a whole.
+std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size,
+                                          std::string_view fileName = {});

@@ -17,11 +17,15 @@
 #include "level/click_map.h"
 #include "level/drawing_file.h"
 #include "level/passages.h"
+#include "level/vorn_level.h"
 #include "navigation/road_network.h"
+#include "tests/io/broken_file_case.h"
 
 namespace {
 
 constexpr const char* kFile = "F";
+using broken_file::Cut;
+using broken_file::ZeroedFrom;
 
 const uint8_t* Bytes(const std::string& text) {
     return reinterpret_cast<const uint8_t*>(text.data());
@@ -101,41 +105,35 @@ std::string ClickMap(const std::string& bytes) {
     return map ? "map" : "null";
 }
 
-struct C_CASE {
-    const char* name;
-    std::function<std::string()> read;  // what comes through
-    std::string through;
-    std::string warnings;  // every line, in order
-};
+// The passages that come through, as "NAME:LANDMARK1-LANDMARK2" each.
+std::string Passages(const std::string& text) {
+    C_PASSAGE_TABLE table;
+    table.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()), kFile);
+    std::string out;
+    for (int32_t i = 0; i < table.PassageCount(); ++i) {
+        const C_PASSAGE& p = *table.PassageAt(i);
+        out += p.name + ":" + p.landmark1 + "-" + p.landmark2 + " ";
+    }
+    return out;
+}
 
-class BrokenFile : public testing::TestWithParam<C_CASE> {};
+// The sounds that come through, as "FILE=NAME" each.
+std::string Sounds(const std::string& text) {
+    std::string out;
+    for (const C_LEVEL_SOUND& sound :
+         ReadSoundList(text.data(), static_cast<uint32_t>(text.size()), "", kFile)) {
+        out += sound.file + "=" + sound.name + " ";
+    }
+    return out;
+}
+
+class BrokenFile : public testing::TestWithParam<broken_file::C_CASE> {};
 
 TEST_P(BrokenFile, TellsWhatItSkipsAndKeepsWhatIsSound) {
-    const C_CASE& c = GetParam();
-    C_WARNING_LIST warnings;
-    std::string through;
-    {
-        const C_WARNING_SCOPE scope(&warnings);
-        through = c.read();
-    }
-    EXPECT_EQ(through, c.through);
-    EXPECT_EQ(warnings.Text(), c.warnings);
-    // Without a sink the reader reads the same.
-    EXPECT_EQ(c.read(), c.through);
+    broken_file::ExpectCase(GetParam());
 }
 
 const std::string kCoded = CodedDrawing();
-
-std::string Cut(const std::string& bytes, size_t keep) {
-    return bytes.substr(0, keep);
-}
-
-std::string ZeroedFrom(std::string bytes, size_t from, size_t count) {
-    for (size_t i = from; i < from + count && i < bytes.size(); ++i) {
-        bytes[i] = '\0';
-    }
-    return bytes;
-}
 
 // The stated size of a .vz file raised to SIZE.
 std::string RaisedSize(std::string bytes, uint8_t size) {
@@ -143,7 +141,7 @@ std::string RaisedSize(std::string bytes, uint8_t size) {
     return bytes;
 }
 
-const C_CASE kCases[] = {
+const broken_file::C_CASE kCases[] = {
     {"text_drawing_intact",
      [] { return Shapes("GTM t 3\nRECTANGLE 1 2 3 4 0 0 0\nCAPTION = A\n"); }, "5:A ", ""},
     {"text_drawing_cut_in_a_shape",
@@ -184,12 +182,19 @@ const C_CASE kCases[] = {
      "F: shorter than its 8-byte header; expected a .vz file\n"},
     {"vz_size_raised", [] { return Expanded(RaisedSize(Packed("abcabcabc"), 12)); }, "null",
      "F: code stream ends before the stated size: nothing of it is read\n"},
+    {"passages_cut_inside_an_entry",
+     [] { return Passages("NAME Door LANDMARK1 A LANDMARK2 B\nNAME Gap LANDMARK1 A\n"); },
+     "Door:A-B Gap:A- ", "F:3: the file ends inside passage Gap, before its LANDMARK2\n"},
+    {"sounds_cut_inside_an_entry",
+     [] { return Sounds("ARFROMFILE(\"door.wav\", DOOR);\nARFROMFILE(\"steps.wav\""); },
+     "door.wav=DOOR ", "F:2: ARFROMFILE without a file and a name where the file ends: skipped\n"},
+    {"sounds_word_too_long", [] { return Sounds("ARFROMFILE " + std::string(300, 'w') + " S\n"); },
+     std::string(255, 'w') + "=S ", "F:1: a word of more than 255 characters: the rest is cut\n"},
     {"click_map_not_a_bitmap", [] { return ClickMap(Packed("no bitmap here")); }, "null",
      "F: its bitmap cannot be read; expected a 24-bit bitmap in the .vz form\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenFile, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenFile, testing::ValuesIn(kCases), broken_file::CaseName);
 
 TEST(BrokenFile, AnEmptyTextFileIsToldAndReadsAsNothing) {
     namespace fs = std::filesystem;

@@ -217,6 +217,15 @@ TEST_F(SpoiltRoom, ReportsFilesCutEmptiedOrOfAnotherKind) {
         {"Cam.vz", std::string(12, '\0'),
          "Cam.vz: code stream expands past the stated size: nothing of it is read\n"},
         {"Sounds.arL", "", "Sounds.arL: empty file; expected a sound list\n"},
+        {"Sounds.arL", "ARFROMFILE(\"door.wav\"",
+         "Sounds.arL:1: ARFROMFILE without a file and a name where the file ends: skipped\n"},
+        {"passages.vni", "NAME Gap LANDMARK1 DOOR",
+         "passages.vni:1: the file ends inside passage Gap, before its LANDMARK2\n"},
+        {"recalage.vni", "[RECALAGE]\nTABLE", "recalage.vni:2: the file ends after TABLE\n"},
+        {"Grounds.vni", "// no part of the scene\nNOTHING\n",
+         "Grounds.vni: a scene with no nodes the ground list names: the ground is empty\n"
+         "Grounds.vni:2: no scene part NOTHING\n"},
+        {"Screen.bmp", "xx", "Screen.bmp: not a BMP picture: it does not begin with \"BM\"\n"},
     };
     for (const C_CASE& c : cases) {
         SetUp();

@@ -160,6 +160,30 @@ TEST_F(VorntoolTest, VzUnpackRefusesMalformedFilesAndKeepsTheOutput) {
     EXPECT_FALSE(fs::exists(Path("new")));
 }
 
+// A file that is not a picture of its kind is refused in the reader's one line, with no second
+// line of the tool's; a picture that ends inside its rows is told and then refused.
+TEST_F(VorntoolTest, PictureInfoRefusesAFileNotOfItsKindInOneLine) {
+    WriteFile(Path("Screen.bmp"), "not a bitmap");
+    const C_RUN refused = Run({"picture-info", Path("Screen.bmp")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              Path("Screen.bmp").string() + ": not a BMP picture: it does not begin with \"BM\"\n");
+    std::string cut = "BM" + std::string(52, '\0');
+    cut[10] = 54;           // the pixels' offset
+    cut[14] = 40;           // the information header's size
+    cut[18] = cut[22] = 2;  // 2 x 2
+    cut[26] = 1;
+    cut[28] = 24;
+    WriteFile(Path("Cut.bmp"), cut);
+    const C_RUN told = Run({"picture-info", Path("Cut.bmp")});
+    EXPECT_EQ(told.status, 1);
+    EXPECT_EQ(told.err, Path("Cut.bmp").string() +
+                            ": offset 54: the file ends inside the pixel rows: 16 bytes of rows, 0 "
+                            "in the file\nvorntool: " +
+                            Path("Cut.bmp").string() + ": not a picture the engine reads\n");
+}
+
 TEST_F(VorntoolTest, GamesAsJson) {
     WriteFile(Path("Games.ini"),
               "[GAMES]\r\nLIST=2, 1\r\n[1]\r\nBGN=1\r\nEND=3\r\nMAIN=0\r\n[2]\r\nBGN=4\r\nEND=6\r\n"

@@ -400,6 +400,11 @@ void CheckFileSet(const C_VORN_LEVEL& level, const C_WARNING_LIST& warnings, C_F
     lacks("Click.vz", level.ClickMap() == nullptr, "not a 24-bit bitmap in the .vz form");
     lacks("zones&p.gtm", level.Zones().ZoneCount() == 0, "a drawing with no zones");
     lacks("Roads.VRD", level.Roads().Landmarks().empty(), "a road network with no landmarks");
+    // The ground is made of the scene nodes the ground list names; none found leaves it empty.
+    const C_GRO3D* ground = level.Grounds().Ground();
+    lacks("Grounds.vni",
+          level.SceneMesh() != nullptr && ground != nullptr && ground->Children().Empty(),
+          "a scene with no nodes the ground list names: the ground is empty");
 }
 
 // What the readers told while the level loaded, one finding each, with the files named from
@@ -884,9 +889,9 @@ const C_TOOL_COMMAND kCheckCommand = {
     "skipped: names in the resource script, recalage and grounds that resolve to nothing,\n"
     "malformed blocks of the models, files refused as not of their kind), what the level\n"
     "lacks against its files (a drawing with no zones, a camera file with no camera, a\n"
-    "lights file with no light, a road network with no landmarks), passages that name no\n"
-    "landmark, a click map whose size is not the screen's, zones outside the screen,\n"
-    "landmarks the graph cannot reach. Exit status 1 when something was found, 0 on a clean "
-    "level.\n",
+    "lights file with no light, a road network with no landmarks, a ground list that names no\n"
+    "node of the scene), passages that name no landmark, a click map whose size is not the\n"
+    "screen's, zones outside the screen, landmarks the graph cannot reach. Exit status 1 when\n"
+    "something was found, 0 on a clean level.\n",
     RunCheck,
 };

@@ -9,7 +9,6 @@
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
-#include "io/file_stream.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -17,18 +16,12 @@
 namespace {
 
 // The picture in NAME through the loader; on failure the error line has been printed and
-// STATUS holds the exit status.
+// STATUS holds the exit status. What the reader tells goes to stderr through
+// RunReportingWarnings; a file it refused as a whole has that one line and no other.
 std::unique_ptr<C_PICTURE> LoadPicture(const char* name, int& status) {
-    // The loader's own steps (the file layer, then the reader its name chooses), taken apart
-    // only to tell a missing file from a refused one.
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(name);
-    if (!file) {
-        status = ToolFail("%s: cannot be read", name);
-        return nullptr;
-    }
-    std::unique_ptr<C_PICTURE> picture = PictureFromMemory(name, file->Data(), file->Size());
+    std::unique_ptr<C_PICTURE> picture = PictureFromFile(name);
     if (!picture) {
-        status = ToolFail("%s: not a picture the engine reads", name);
+        status = ToolFailReading(name, "a picture the engine reads");
     }
     return picture;
 }
@@ -85,8 +78,10 @@ extern const C_TOOL_COMMAND kPictureInfoCommand = {
     "Reads FILE with the engine's picture loader, which chooses by the first letter after the\n"
     "last '.' of the name: B the engine's BMP reader, T its TGA reader, any other letter JPEG\n"
     "or PNG by content. Prints {\"width\":W,\"height\":H,\"bits\":B}; B is 24 or 32.\n"
-    "Exit status 1 when FILE cannot be read or the loader refuses it.\n",
-    RunPictureInfo,
+    "What the reader could not read is told on stderr, one line each (FILE: offset N: what);\n"
+    "a file that is not of its kind is refused in one line. Exit status 1 when FILE cannot\n"
+    "be read or the loader refuses it; with --strict, also on any warning.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunPictureInfo); },
 };
 
 extern const C_TOOL_COMMAND kPictureConvertCommand = {
@@ -97,6 +92,7 @@ extern const C_TOOL_COMMAND kPictureConvertCommand = {
     "Reads IN with the engine's picture loader (see vorntool picture-info --help) and writes\n"
     "the picture it gives as an 8-bit RGBA PNG: 24-bit pictures opaque, 32-bit pictures with\n"
     "the file's alpha. OUT is replaced through a temporary file. When IN cannot be read or\n"
-    "the loader refuses it: one line on stderr, exit status 1, and no output file.\n",
-    RunPictureConvert,
+    "the loader refuses it: its reason on stderr, exit status 1, and no output file. With\n"
+    "--strict, any warning of the reader makes the exit status 1.\n",
+    [](int argc, char** argv) { return RunReportingWarnings(argc, argv, RunPictureConvert); },
 };
