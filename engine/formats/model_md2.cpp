@@ -223,10 +223,12 @@ std::unique_ptr<C_GRO3D> ReadMd2Model(C_RENDER_CONTEXT& context, const uint8_t* 
         return nullptr;
     }
     if (std::memcmp(data, "IDP2", 4) != 0 || HeaderField(data, 1) != kVersion) {
-        // A file of another kind is told in one line and, as ever, read for what its header's
-        // counts find: those parts are no MD2's, and go untold.
-        WarnAtLine(fileName, 0, "not an MD2 model: it does not begin with \"IDP2\" and version %d",
-                   kVersion);
+        // Such a file is still read for what its header's counts find, as the game reads it;
+        // it is told in one line (not as a refusal), and what those parts hold goes untold.
+        WarnAtOffset(fileName, 0,
+                     "the header does not begin with \"IDP2\" and version %d; read as an MD2 "
+                     "model all the same",
+                     kVersion);
         const C_WARNING_SCOPE quiet(nullptr);
         return ReadParts(context, data, size, fileName);
     }

@@ -177,9 +177,10 @@ const broken_file::C_CASE kCases[] = {
     {"md2_empty", [] { return Md2(""); }, "null", "F.md2: empty file; expected an MD2 model\n"},
     {"md2_cut_in_its_header", [] { return Md2(Cut(kMd2, 40)); }, "null",
      "F.md2: not an MD2 model: shorter than its 68-byte header\n"},
-    // A file of another kind is refused in one line and read as before, untold.
+    // A header of another kind is told in one line, and the file read as before.
     {"md2_header_zeroed", [] { return Md2(ZeroedFrom(kMd2, 0, 8)); }, "frames 2, faces 2",
-     "F.md2: not an MD2 model: it does not begin with \"IDP2\" and version 8\n"},
+     "F.md2: offset 0: the header does not begin with \"IDP2\" and version 8; read as an MD2 "
+     "model all the same\n"},
     // The third triangle is read from the first frame's bytes.
     {"md2_triangle_count_raised", [] { return Md2(WithField(kMd2, 8, 3)); }, "frames 1, faces 2",
      "F.md2: offset 148: 1 of 3 triangles name a vertex past the 4 vertices: dropped\n"
