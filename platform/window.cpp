@@ -87,7 +87,7 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
         flags |= SDL_WINDOW_FULLSCREEN;
     }
     window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, flags);
+                                        SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window->m_window == nullptr) {
         SetError(error, "SDL_CreateWindow");
         return nullptr;

@@ -33,8 +33,8 @@ public:
             const float shade = static_cast<float>(g + 1) / kGroups;
             m_materials[g]->SetDiffuse({shade, 1.0f - shade, 0.5f, 1.0f});
             std::vector<std::uint32_t> pixels(16 * 16, 0xFF000000u | (g * 0x1F1F1Fu));
-            m_textures[g] = TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Create(
-                context, 16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
+            m_textures[g] = TM_REF<C_TEXTURE>::Adopt(
+                C_TEXTURE::Create(context, 16, 16, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
         }
         for (int i = 0; i < kMeshes; ++i) {
             const int group = interleaved ? i % kGroups : i * kGroups / kMeshes;

@@ -84,7 +84,8 @@ void BM_PickGround(benchmark::State& state) {
     state.counters["per_triangle"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(faceCount),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PickGround);
 

@@ -18,10 +18,10 @@
 #include <new>
 #include <string>
 
-#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_context.h"
-#include "engine/formats/model_loader.h"
+#include "engine/scene/gro3d.h"
 
 #include <assimp/scene.h>
 #include <assimp/Importer.hpp>

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/object.h"
+#include "engine/math/math.h"
 
 struct C_POSITION_KEY {
     int32_t time = 0;

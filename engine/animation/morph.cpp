@@ -25,9 +25,8 @@ C_MESH* FirstMesh(C_NODE* node) {
 }
 
 std::unique_ptr<C_MORPH> C_MORPH::Make(std::vector<std::unique_ptr<C_GRO3D>> models,
-                                       std::vector<C_MESH*> targets,
-                                       std::vector<C_KEY> keys, float endTime,
-                                       int32_t vertexCount) {
+                                       std::vector<C_MESH*> targets, std::vector<C_KEY> keys,
+                                       float endTime, int32_t vertexCount) {
     std::unique_ptr<C_MORPH> morph(new C_MORPH());
     morph->m_models = std::move(models);
     morph->m_targets = std::move(targets);

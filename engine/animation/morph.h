@@ -28,9 +28,8 @@ public:
     // A morph over TARGETS (the mesh of each target, null for target 0) with KEYS ending at
     // END_TIME; it takes over MODELS, the target models that hold those meshes.
     static std::unique_ptr<C_MORPH> Make(std::vector<std::unique_ptr<C_GRO3D>> models,
-                                         std::vector<C_MESH*> targets,
-                                         std::vector<C_KEY> keys, float endTime,
-                                         int32_t vertexCount);
+                                         std::vector<C_MESH*> targets, std::vector<C_KEY> keys,
+                                         float endTime, int32_t vertexCount);
 
     ~C_MORPH();
     C_MORPH(const C_MORPH&) = delete;

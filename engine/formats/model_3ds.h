@@ -23,7 +23,7 @@ class C_RENDER_CONTEXT;
 // parent or the data is read up to that end, counts are cut to the records the chunk holds, faces
 // that name a missing vertex are dropped.
 std::unique_ptr<C_GRO3D> Read3dsModel(C_RENDER_CONTEXT& context, const uint8_t* data, uint32_t size,
-                      const char* path);
+                                      const char* path);
 
 // The file names tried, in order, for the texture NAME of a material of the model MODEL_PATH:
 // the name itself, then in the model's folder and its sibling TGA and BMP folders (a "gif"

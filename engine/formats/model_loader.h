@@ -15,11 +15,13 @@ E_MODEL_KIND ModelKind(std::string_view path);
 
 // Loads PATH (a game path), its textures made in CONTEXT. GEOMETRY: materials and meshes;
 // ANIMATION: key tracks.
-std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry, bool animation);
+std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry,
+                                   bool animation);
 // As LoadModel; for a .x file that is missing, its .vz form (same name, extension replaced)
 // is decompressed and read.
 std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path,
                                                bool geometry, bool animation);
 // Reads .x TEXT of LENGTH bytes (not kept) as if it were the file FILE_NAME.
-std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName, const char* text,
-                    uint32_t length, bool geometry, bool animation);
+std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName,
+                                    const char* text, uint32_t length, bool geometry,
+                                    bool animation);

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/camera.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/formats/model_md2.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_context.h"
-#include "engine/formats/model_md2.h"
 #include "fuzz/engine/models_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,11 +6,10 @@
 #include <limits>
 #include <memory>
 
-#include "engine/render/mesh.h"
-#include "engine/render/render_context.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/morph_file.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "engine/animation/animation.h"
-#include "engine/scene/gro3d.h"
 #include "engine/formats/resource_script.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/gro3d.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > std::numeric_limits<uint32_t>::max()) {

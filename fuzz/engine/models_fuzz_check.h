@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
+#include "engine/scene/gro3d.h"
 #include "engine/scene/mesh_ops.h"
 
 inline void CheckModelTree(C_GRO3D* root) {

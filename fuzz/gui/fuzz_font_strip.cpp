@@ -12,11 +12,11 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/scene/gro3d.h"
 #include "engine/pictures/picture.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 #include "gui/bitmap_font.h"
 
 namespace {

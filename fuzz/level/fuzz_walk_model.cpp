@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/quad.h"
+#include "engine/scene/gro3d.h"
 #include "level/grounds.h"
 #include "level/passages.h"
 #include "level/recalage.h"

@@ -15,11 +15,11 @@
 #include <string>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/formats/model_loader.h"
 #include "engine/formats/resource_script.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "io/text_table.h"
 #include "level/click_map.h"
 #include "level/click_target.h"

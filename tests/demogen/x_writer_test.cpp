@@ -7,11 +7,11 @@
 
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
-#include "engine/scene/gro3d.h"
+#include "engine/formats/model_loader.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_context.h"
-#include "engine/formats/model_loader.h"
+#include "engine/scene/gro3d.h"
 #include "engine/scene/node.h"
 #include "tools/demogen/model_kit.h"
 #include "tools/demogen/x_writer.h"

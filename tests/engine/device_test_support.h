@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
-#include "engine/scene/mesh_ops.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
 
 // A camera with fixed matrices.
 class C_FIXED_CAMERA : public C_VIEW_CAMERA {

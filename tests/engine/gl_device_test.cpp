@@ -57,7 +57,8 @@ protected:
         m_device->SetTextureStageState(0, TSS_COLOROP, TOP_DISABLE);
         m_device->SetTextureStageState(0, TSS_ALPHAOP, TOP_DISABLE);
         ASSERT_EQ(
-            m_device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0), OK);
+            m_device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF000000u, 1.0f, 0),
+            OK);
         ASSERT_EQ(m_device->BeginScene(), OK);
     }
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/formats/resource_script.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "tests/engine/golden.h"
 
 namespace {

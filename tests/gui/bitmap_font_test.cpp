@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
+#include "engine/scene/gro3d.h"
 #include "io/byte_cursor.h"
 #include "platform/path_resolver.h"
 #include "tests/gui/font_strip.h"

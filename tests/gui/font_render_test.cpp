@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/camera.h"
-#include "engine/scene/gro3d.h"
 #include "engine/pictures/png_writer.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "gui/bitmap_font.h"
 #include "tests/engine/golden.h"
 #include "tests/gui/font_strip.h"

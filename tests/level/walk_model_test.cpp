@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/gro3d.h"
 #include "engine/render/quad.h"
+#include "engine/scene/gro3d.h"
 #include "level/grounds.h"
 #include "level/passages.h"
 #include "level/recalage.h"

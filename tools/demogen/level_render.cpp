@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "engine/formats/ase_reader.h"
-#include "engine/scene/camera.h"
+#include "engine/formats/model_loader.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_context.h"
-#include "engine/scene/gro3d.h"
-#include "engine/formats/model_loader.h"
 #include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "io/vz_codec.h"
 #include "platform/window.h"
 #include "tools/demogen/image_writers.h"

@@ -351,9 +351,9 @@ E_RESULT C_GL_DEVICE::SetUpBackBuffer(const C_PRESENT_PARAMETERS& parameters) {
     m_gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
     m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                m_colorBuffer);
+                                 m_colorBuffer);
     m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                m_depthBuffer);
+                                 m_depthBuffer);
     if (m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         ReleaseFramebuffer();
         m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -466,7 +466,7 @@ bool C_GL_DEVICE::ReadBackBuffer(std::vector<uint8_t>* rgba) {
     m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_offscreen ? m_framebuffer : 0);
     m_gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     m_gl.ReadPixels(0, 0, GLsizei(m_backBufferWidth), GLsizei(m_backBufferHeight), GL_RGBA,
-                   GL_UNSIGNED_BYTE, rgba->data());
+                    GL_UNSIGNED_BYTE, rgba->data());
     // OpenGL's rows run bottom-up.
     std::vector<uint8_t> row(rowBytes);
     for (uint32_t y = 0; y < m_backBufferHeight / 2; ++y) {
@@ -820,18 +820,18 @@ void C_GL_DEVICE::ApplyLayout(const C_LAYOUT& layout) {
         if (layout.present[attr] && stream.buffer != nullptr && stream.buffer->Uploaded()) {
             m_gl.BindBuffer(GL_ARRAY_BUFFER, stream.buffer->Id());
             m_gl.VertexAttribPointer(attr, a.size, a.type, a.normalized ? GL_TRUE : GL_FALSE,
-                                    GLsizei(stream.stride),
-                                    reinterpret_cast<const void*>(uintptr_t(a.offset)));
+                                     GLsizei(stream.stride),
+                                     reinterpret_cast<const void*>(uintptr_t(a.offset)));
             m_gl.EnableVertexAttribArray(attr);
         } else {
             m_gl.DisableVertexAttribArray(attr);
             m_gl.VertexAttrib4f(attr, kDefaults[attr][0], kDefaults[attr][1], kDefaults[attr][2],
-                               kDefaults[attr][3]);
+                                kDefaults[attr][3]);
         }
     }
     m_gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     m_gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER,
-                   m_indices != nullptr && m_indices->Uploaded() ? m_indices->Id() : 0);
+                    m_indices != nullptr && m_indices->Uploaded() ? m_indices->Id() : 0);
 }
 
 // ---- programs ------------------------------------------------------------------------------
@@ -1160,7 +1160,7 @@ void C_GL_DEVICE::ApplyFixedStates() {
     if (s.colorMask != colorMask) {
         s.colorMask = colorMask;
         m_gl.ColorMask((colorMask & 1) != 0, (colorMask & 2) != 0, (colorMask & 4) != 0,
-                      (colorMask & 8) != 0);
+                       (colorMask & 8) != 0);
     }
 }
 
@@ -1304,8 +1304,8 @@ E_RESULT C_GL_DEVICE::DrawIndexedPrimitive(uint32_t primitiveType, uint32_t /*mi
         }
     }
     m_gl.DrawElementsBaseVertex(GL_TRIANGLES, GLsizei(3 * primitiveCount), GL_UNSIGNED_SHORT,
-                               reinterpret_cast<const void*>(uintptr_t(startIndex) * 2),
-                               GLint(m_baseVertexIndex));
+                                reinterpret_cast<const void*>(uintptr_t(startIndex) * 2),
+                                GLint(m_baseVertexIndex));
     ++m_drawCalls;
     return OK;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 using namespace d3d;
 
 bool GlTextureFormat(uint32_t format, C_GL_TEXTURE_FORMAT* out) {
@@ -100,8 +99,8 @@ void C_GL_BUFFER::Unlock() {
     m_uploaded = true;
 }
 
-C_GL_TEXTURE::C_GL_TEXTURE(C_GL_RESOURCE_OWNER* device, uint32_t width, uint32_t height, uint32_t levels,
-                           uint32_t format, const C_GL_TEXTURE_FORMAT& glFormat)
+C_GL_TEXTURE::C_GL_TEXTURE(C_GL_RESOURCE_OWNER* device, uint32_t width, uint32_t height,
+                           uint32_t levels, uint32_t format, const C_GL_TEXTURE_FORMAT& glFormat)
     : m_device(device),
       m_width(width),
       m_height(height),
@@ -155,8 +154,8 @@ void C_GL_TEXTURE::Upload() {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(m_levels - 1));
     gl.TexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, m_glFormat.swizzle);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, m_glFormat.internalFormat, GLsizei(m_width), GLsizei(m_height), 0,
-                  m_glFormat.format, m_glFormat.type, m_pixels.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, m_glFormat.internalFormat, GLsizei(m_width), GLsizei(m_height),
+                  0, m_glFormat.format, m_glFormat.type, m_pixels.data());
     if (m_levels > 1) {
         gl.GenerateMipmap(GL_TEXTURE_2D);
     }
