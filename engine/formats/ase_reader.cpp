@@ -58,6 +58,9 @@ public:
             m_ended = true;
             return false;
         }
+        m_previousStart = m_tokenStart;
+        m_previousEnd = m_tokenEnd;
+        m_tokenStart = m_scanner.Position();
         m_quoted = *m_scanner.Cursor() == '"';
         const bool read = m_quoted ? m_scanner.ReadQuoted(m_token, sizeof m_token, true)
                                    : m_scanner.ReadWord(m_token, sizeof m_token);
@@ -66,6 +69,7 @@ public:
             m_openQuote = m_quoted && m_scanner.AtEnd();
             m_tooLong = !m_openQuote;
         }
+        m_tokenEnd = m_scanner.Position();
         return read;
     }
     // The next Next() gives the current token again (a value that turned out to be missing
@@ -76,18 +80,21 @@ public:
     bool IsOpen() const { return Is("{"); }
     bool IsClose() const { return Is("}"); }
 
-    // After a keyword that opens a block: true when the next token is its brace (then taken);
-    // any other token is held.
-    bool OpensBlock() {
+    // After KEYWORD, which opens a block: true when the next token is its brace (then taken);
+    // any other token is held, and told with THEN, what becomes of the block.
+    bool OpensBlock(const char* keyword, const char* then) {
         if (!Next()) {
             return false;
         }
         if (IsOpen()) {
             return true;
         }
+        Warn("%s: '%s' where its opening brace should be; %s", keyword, m_token, then);
         Hold();
         return false;
     }
+    // OpensBlock for a block that is not read without its brace.
+    bool OpensBlock(const char* keyword) { return OpensBlock(keyword, "the block is not read"); }
     // Skips the rest of the block whose opening brace was the current token; false when the
     // text ends first.
     bool SkipBlock() {
@@ -111,6 +118,10 @@ public:
                 return true;
             }
             if (IsOpen()) {
+                // The token before the brace names the block.
+                Warn("unknown block %.*s skipped",
+                     static_cast<int>(m_previousEnd - m_previousStart),
+                     m_scanner.Start() + m_previousStart);
                 if (!SkipBlock()) {
                     return false;
                 }
@@ -163,6 +174,11 @@ private:
     bool m_ended = false;
     bool m_tooLong = false;
     bool m_openQuote = false;
+    // Where the current token and the one before it begin and end.
+    uint32_t m_tokenStart = 0;
+    uint32_t m_tokenEnd = 0;
+    uint32_t m_previousStart = 0;
+    uint32_t m_previousEnd = 0;
 };
 
 // The engine point of the ASE point (a, b, c): z up becomes y up.
@@ -195,6 +211,11 @@ public:
                 object = true;
                 if (!ReadCameraObject()) {
                     m_tokens.WarnUnclosed("*CAMERAOBJECT");
+                } else if (m_camera && !m_viewSet) {
+                    m_tokens.Warn(
+                        "*CAMERAOBJECT: its *NODE_TM gives the %s camera no view; it "
+                        "keeps the default one",
+                        m_kind == E_ASE_CAMERA_KIND::kTarget ? "target" : "free");
                 }
                 break;
             }
@@ -206,15 +227,19 @@ public:
         }
         *kind = m_camera ? m_kind : E_ASE_CAMERA_KIND::kNone;
         if (m_camera) {
-            m_camera->SetPerspective(m_fovY, kAspect, m_near < 0.0001f ? 1.0f : m_near, m_far);
+            m_camera->SetPerspective(m_fovY, kAspect, m_near < kSmallestNear ? 1.0f : m_near,
+                                     m_far);
         }
         return std::move(m_camera);
     }
 
 private:
+    // A near plane closer than this is taken as 1.
+    static constexpr float kSmallestNear = 0.0001f;
+
     // *CAMERAOBJECT { ... }. A body without its brace runs to the end of the text.
     bool ReadCameraObject() {
-        m_tokens.OpensBlock();
+        m_tokens.OpensBlock("*CAMERAOBJECT", "its entries are read all the same");
         return m_tokens.ReadBlock([this] {
             if (m_tokens.Is("*CAMERA_TYPE")) {
                 if (!m_tokens.Next()) {
@@ -231,9 +256,9 @@ private:
                     return false;
                 }
             } else if (m_tokens.Is("*NODE_TM")) {
-                return !m_tokens.OpensBlock() || ReadNodeTm();
+                return !m_tokens.OpensBlock("*NODE_TM") || ReadNodeTm();
             } else if (m_tokens.Is("*CAMERA_SETTINGS")) {
-                return !m_tokens.OpensBlock() || ReadSettings();
+                return !m_tokens.OpensBlock("*CAMERA_SETTINGS") || ReadSettings();
             }
             return true;
         });
@@ -241,6 +266,9 @@ private:
 
     // *NODE_TM { ... }: the camera's node, and the target's for a target camera.
     bool ReadNodeTm() {
+        if (m_kind == E_ASE_CAMERA_KIND::kNone) {
+            m_tokens.Warn("*NODE_TM before *CAMERA_TYPE is not used");
+        }
         return m_tokens.ReadBlock([this] {
             int row = -1;
             if (m_tokens.Is("*TM_ROW0")) {
@@ -271,7 +299,12 @@ private:
     bool ReadSettings() {
         return m_tokens.ReadBlock([this] {
             if (m_tokens.Is("*CAMERA_NEAR")) {
-                m_tokens.ReadNumber(&m_near, "*CAMERA_NEAR");
+                // The exporter writes 0 for a camera that clips nothing near: that is not told.
+                if (m_tokens.ReadNumber(&m_near, "*CAMERA_NEAR") && m_near < kSmallestNear &&
+                    m_near != 0.0f) {
+                    m_tokens.Warn("*CAMERA_NEAR: %g is closer than %g; 1 is used",
+                                  static_cast<double>(m_near), static_cast<double>(kSmallestNear));
+                }
             } else if (m_tokens.Is("*CAMERA_FAR")) {
                 m_tokens.ReadNumber(&m_far, "*CAMERA_FAR");
             } else if (m_tokens.Is("*CAMERA_FOV")) {
@@ -289,6 +322,7 @@ private:
         m_kind = kind;
         m_targetNext = false;
         m_rowsStarted = false;
+        m_viewSet = false;
         m_node = C_MATRIX::Identity();
     }
 
@@ -296,6 +330,7 @@ private:
     void OnTargetPosition(const C_VECTOR3& point) {
         if (m_targetNext) {
             m_camera->SetView(MatrixLookAtLH(m_position, point, {0.0f, 1.0f, 0.0f}));
+            m_viewSet = true;
         } else {
             m_position = point;
         }
@@ -317,7 +352,8 @@ private:
         m_node.m[row][2] = sign * abc[1];
         if (row == 3) {
             C_MATRIX view = m_camera->View();
-            MatrixInverse(m_node, &view);  // a singular node keeps the view it had
+            // A singular node keeps the view it had.
+            m_viewSet = MatrixInverse(m_node, &view) || m_viewSet;
             m_camera->SetView(view);
         }
     }
@@ -331,6 +367,8 @@ private:
     bool m_targetNext = false;
     C_MATRIX m_node = C_MATRIX::Identity();
     bool m_rowsStarted = false;
+    // Whether the node or the two positions set the camera's view.
+    bool m_viewSet = false;
     float m_near = C_CAMERA::kDefaultNear;
     float m_far = C_CAMERA::kDefaultFar;
     float m_fovY = C_CAMERA::kDefaultFovY;
@@ -382,7 +420,7 @@ private:
         C_ASE_LIGHT light;
         bool typed = false;
         bool dropped = false;
-        m_tokens.OpensBlock();
+        m_tokens.OpensBlock("*LIGHTOBJECT", "its entries are read all the same");
         const bool closed = m_tokens.ReadBlock([&] {
             if (m_tokens.Is("*LIGHT_TYPE")) {
                 if (!m_tokens.Next()) {
@@ -406,9 +444,9 @@ private:
             } else if (m_tokens.Is("*LIGHT_SHADOWS")) {
                 ReadShadows(&light);
             } else if (m_tokens.Is("*NODE_TM")) {
-                return !m_tokens.OpensBlock() || ReadNodeTm(&light);
+                return !m_tokens.OpensBlock("*NODE_TM") || ReadNodeTm(&light);
             } else if (m_tokens.Is("*LIGHT_SETTINGS")) {
-                return !m_tokens.OpensBlock() || ReadSettings(&light);
+                return !m_tokens.OpensBlock("*LIGHT_SETTINGS") || ReadSettings(&light);
             }
             return true;
         });
@@ -429,8 +467,13 @@ private:
             light->shadows = 1;
         } else if (m_tokens.Is("Off")) {
             light->shadows = 0;
-        } else if (m_tokens.IsOpen() || m_tokens.IsClose()) {
-            m_tokens.Hold();
+        } else if (!m_tokens.Is("Raytraced")) {
+            // Ray-traced shadows, which the exporter also writes, are not drawn: not told.
+            m_tokens.Warn("*LIGHT_SHADOWS: '%s' is neither Mapped nor Off; the value is dropped",
+                          m_tokens.Token());
+            if (m_tokens.IsOpen() || m_tokens.IsClose()) {
+                m_tokens.Hold();
+            }
         }
     }
 

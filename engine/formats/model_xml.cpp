@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/render/mesh.h"
@@ -60,13 +61,15 @@ public:
     bool OpensElement() const {
         return m_tokenStart > 0 && m_scanner.Start()[m_tokenStart - 1] == '<';
     }
-    // A warning at the current token's line.
-    [[gnu::cold, gnu::format(printf, 2, 3)]] void Tell(const char* format, ...) const {
+    // A warning at the line of byte AT (TokenStart() for the current token's).
+    [[gnu::cold, gnu::format(printf, 3, 4)]] void TellAt(uint32_t at, const char* format,
+                                                         ...) const {
         va_list arguments;
         va_start(arguments, format);
-        WarnInTextV(m_fileName, m_scanner, m_tokenStart, format, arguments);
+        WarnInTextV(m_fileName, m_scanner, at, format, arguments);
         va_end(arguments);
     }
+    uint32_t TokenStart() const { return m_tokenStart; }
     std::string_view FileName() const { return m_fileName; }
 
 private:
@@ -176,6 +179,10 @@ struct C_SUBMESH {
     std::vector<C_VECTOR3> normals;
     size_t texCoordCapacity = 0;
     std::vector<C_VECTOR2> texCoords;
+    // Where the vertexcount behind the capacities was read, and whether an entry beyond a
+    // capacity was told (positions, normals, coordinates): the first one is, for each.
+    uint32_t vertexCountAt = 0;
+    bool toldBeyond[3] = {};
     bool skinned = false;
     std::vector<C_BONE_ASSIGNMENT> assignments;
     // The submesh's faces are over the mesh's shared vertices (usesharedvertices="true").
@@ -208,6 +215,12 @@ public:
         if (!closed && !m_tokens.EndedAtLongToken()) {
             WarnAtLine(m_tokens.FileName(), 0,
                        "the file ends inside the mesh element; what was read is kept");
+        }
+        if (WarningsWanted()) {
+            TellShort(m_shared, "the shared geometry");
+            for (const C_SUBMESH& s : m_submeshes) {
+                TellShort(s, "submesh " + std::to_string(&s - m_submeshes.data()));
+            }
         }
         for (C_SUBMESH& s : m_submeshes) {
             if (s.usesShared) {
@@ -271,40 +284,44 @@ private:
         } else if (m_tokens.Is("vertexcount")) {
             double n = 0;
             if (m_tokens.Number(&n)) {
+                m_vertexCountAt = m_tokens.TokenStart();
                 m_vertexCount =
                     n > 0 ? static_cast<size_t>(n < 4294967295.0 ? n : 4294967295.0) : 0;
             }
         } else if (m_tokens.Is("positions")) {
             if (m_tokens.True() && Current()) {
                 Current()->positionCapacity = m_vertexCount;
+                Current()->vertexCountAt = m_vertexCountAt;
             }
         } else if (m_tokens.Is("normals")) {
             if (m_tokens.True() && Current()) {
                 Current()->normalCapacity = m_vertexCount;
+                Current()->vertexCountAt = m_vertexCountAt;
             }
         } else if (m_tokens.Is("texture_coords")) {
             double sets = 0;
             if (m_tokens.Number(&sets) && sets == 1 && Current()) {
                 Current()->texCoordCapacity = m_vertexCount;
+                Current()->vertexCountAt = m_vertexCountAt;
             }
         } else if (m_tokens.Is("position")) {
+            const uint32_t at = m_tokens.TokenStart();
             std::array<double, 3> p{};
-            if (m_tokens.Pairs(&p) && Current() &&
-                Current()->positions.size() < Current()->positionCapacity) {
-                Current()->positions.push_back(Vector(p));
+            if (m_tokens.Pairs(&p) && Current()) {
+                Keep(Current()->positions, Current()->positionCapacity, Vector(p), at, 0);
             }
         } else if (m_tokens.Is("normal")) {
+            const uint32_t at = m_tokens.TokenStart();
             std::array<double, 3> n{};
-            if (m_tokens.Pairs(&n) && Current() &&
-                Current()->normals.size() < Current()->normalCapacity) {
-                Current()->normals.push_back(Vector(n));
+            if (m_tokens.Pairs(&n) && Current()) {
+                Keep(Current()->normals, Current()->normalCapacity, Vector(n), at, 1);
             }
         } else if (m_tokens.Is("texcoord")) {
+            const uint32_t at = m_tokens.TokenStart();
             std::array<double, 2> uv{};
-            if (m_tokens.Pairs(&uv) && Current() &&
-                Current()->texCoords.size() < Current()->texCoordCapacity) {
-                Current()->texCoords.push_back(
-                    {static_cast<float>(uv[0]), static_cast<float>(uv[1])});
+            if (m_tokens.Pairs(&uv) && Current()) {
+                Keep(Current()->texCoords, Current()->texCoordCapacity,
+                     C_VECTOR2{static_cast<float>(uv[0]), static_cast<float>(uv[1])}, at, 2);
             }
         } else if (m_tokens.Is("boneassignments")) {
             // Outside a submesh these belong to the shared vertices.
@@ -318,7 +335,7 @@ private:
                 Current()->assignments.push_back({a[0], a[1], static_cast<float>(a[2])});
             }
         } else if (m_tokens.OpensElement() && !IsQuietElement(m_tokens.Token())) {
-            m_tokens.Tell("unknown element %s skipped", m_tokens.Token());
+            m_tokens.TellAt(m_tokens.TokenStart(), "unknown element %s skipped", m_tokens.Token());
         }
         return true;
     }
@@ -330,6 +347,39 @@ private:
             return &m_shared;
         }
         return m_submeshes.empty() ? nullptr : &m_submeshes.back();
+    }
+
+    // The names of a submesh's vertex arrays, as its toldBeyond flags index them.
+    static constexpr const char* kArrayNames[3] = {"positions", "normals", "texture coordinates"};
+
+    // Appends VALUE, read from the element at byte AT, to VALUES while they are fewer than
+    // CAPACITY; the first one beyond it is told (array ARRAY), and it and the later are dropped.
+    template <typename T>
+    void Keep(std::vector<T>& values, size_t capacity, const T& value, uint32_t at, int array) {
+        if (values.size() < capacity) {
+            values.push_back(value);
+            return;
+        }
+        bool& told = Current()->toldBeyond[array];
+        if (!told) {
+            told = true;
+            m_tokens.TellAt(at, "%s beyond the %zu vertices the geometry declares: dropped",
+                            kArrayNames[array], capacity);
+        }
+    }
+
+    // Tells of each vertex array of S that is shorter than the vertexcount it was declared
+    // with; LABEL names S.
+    void TellShort(const C_SUBMESH& s, const std::string& label) const {
+        const size_t read[3] = {s.positions.size(), s.normals.size(), s.texCoords.size()};
+        const size_t declared[3] = {s.positionCapacity, s.normalCapacity, s.texCoordCapacity};
+        for (int i = 0; i < 3; ++i) {
+            if (read[i] < declared[i]) {
+                m_tokens.TellAt(s.vertexCountAt,
+                                "%s: vertexcount declares %zu vertices, but %zu %s follow",
+                                label.c_str(), declared[i], read[i], kArrayNames[i]);
+            }
+        }
     }
 
     static C_VECTOR3 Vector(const std::array<double, 3>& v) {
@@ -421,6 +471,7 @@ private:
     std::unique_ptr<C_GRO3D> m_root;
     std::vector<C_SUBMESH> m_submeshes;
     size_t m_vertexCount = 0;
+    uint32_t m_vertexCountAt = 0;
     bool m_inMesh = false;
     bool m_inSubmesh = false;
     bool m_inFaces = false;

@@ -21,11 +21,23 @@ bool IsTgaType(uint8_t type) {
     return type <= 3 || (type >= 9 && type <= 11) || type == 32 || type == 33;
 }
 
+// The last packet of a packed image when it holds more pixels than the image has room left
+// for: where its header byte is, how many pixels it names and how many are kept.
+struct C_CUT_PACKET {
+    bool cut = false;
+    bool raw = false;
+    // A raw packet whose named pixels also run past the end of the file.
+    bool pastFile = false;
+    size_t at = 0;
+    size_t named = 0;
+    size_t kept = 0;
+};
+
 // Unpacks the run-length packets of DATA into exactly OUT.size() bytes of pixels. False when
 // the packets end before the image is complete; *END is where the packets were left: at the
-// data's end then, else after the last packet read.
+// data's end then, else after the last packet read. *CUT tells of a last packet cut short.
 bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel, std::vector<uint8_t>& out,
-               size_t* end) {
+               size_t* end, C_CUT_PACKET* cut) {
     size_t in = 0;
     size_t written = 0;
     *end = size;
@@ -33,9 +45,10 @@ bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel, std::ve
         if (in >= size) {
             return false;
         }
+        const size_t at = in;
         const uint8_t packet = data[in++];
-        const size_t count =
-            std::min<size_t>((packet & 0x7F) + 1, (out.size() - written) / bytesPerPixel);
+        const size_t named = (packet & 0x7F) + size_t{1};
+        const size_t count = std::min<size_t>(named, (out.size() - written) / bytesPerPixel);
         if (packet & 0x80) {
             if (size - in < bytesPerPixel) {
                 return false;
@@ -54,8 +67,16 @@ bool UnpackRle(const uint8_t* data, size_t size, uint32_t bytesPerPixel, std::ve
             written += bytes;
             // A raw packet running past the image's end is cut there: its extra pixels are
             // not image data.
-            in += ((packet & 0x7F) + 1) * size_t{bytesPerPixel};
+            in += named * bytesPerPixel;
+            cut->pastFile = in > size;
             in = std::min(in, size);
+        }
+        if (count < named) {
+            cut->cut = true;
+            cut->raw = (packet & 0x80) == 0;
+            cut->at = at;
+            cut->named = named;
+            cut->kept = count;
         }
     }
     *end = in;
@@ -141,11 +162,18 @@ std::unique_ptr<C_PICTURE> ReadTgaPicture(const uint8_t* data, size_t size,
         }
         unpacked.resize(static_cast<size_t>(imageBytes));
         size_t end = 0;
-        if (!UnpackRle(source, available, bytesPerPixel, unpacked, &end)) {
+        C_CUT_PACKET cut;
+        if (!UnpackRle(source, available, bytesPerPixel, unpacked, &end, &cut)) {
             WarnAtOffset(fileName, pixelOffset + end,
                          "the file ends inside the packed pixels of a %u x %u picture", width,
                          height);
             return nullptr;
+        }
+        if (cut.cut) {
+            WarnAtOffset(fileName, pixelOffset + cut.at,
+                         "a %s packet of %zu pixels is cut to %zu by the end of the image%s",
+                         cut.raw ? "raw" : "run-length", cut.named, cut.kept,
+                         cut.pastFile ? " and of the file" : "");
         }
         source = unpacked.data();
     }

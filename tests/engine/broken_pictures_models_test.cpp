@@ -59,6 +59,11 @@ std::string Tga(uint8_t type) {
     return header + (type == 10 ? std::string("\x81\x01\x02\x03", 4) : std::string(6, '\x05'));
 }
 
+// A 2 x 1 packed TGA of 24 bits whose pixels are PACKETS.
+std::string TgaPacked(const std::string& packets) {
+    return broken_file::Cut(Tga(10), 18) + packets;
+}
+
 std::string Png() {
     const std::unique_ptr<C_PICTURE> picture = C_PICTURE::Create(3, 2, E_PICTURE_LAYOUT::Bgr);
     std::vector<uint8_t> png;
@@ -162,6 +167,20 @@ const broken_file::C_CASE kCases[] = {
      "F.tga: offset 18: the file ends inside the pixel rows: 6 bytes of rows, 2 in the file\n"},
     {"tga_cut_in_the_packets", [] { return Picture("F.tga", Cut(Tga(10), 20)); }, "null",
      "F.tga: offset 20: the file ends inside the packed pixels of a 2 x 1 picture\n"},
+    // The last packet names more pixels than the image has left: they are not read.
+    {"tga_raw_packet_past_the_image",
+     [] { return Picture("F.tga", TgaPacked(std::string("\x02", 1) + std::string(9, '\x05'))); },
+     "2 x 1, 24 bits",
+     "F.tga: offset 18: a raw packet of 3 pixels is cut to 2 by the end of the image\n"},
+    {"tga_raw_packet_past_the_image_and_file",
+     [] { return Picture("F.tga", TgaPacked(std::string("\x02", 1) + std::string(6, '\x05'))); },
+     "2 x 1, 24 bits",
+     "F.tga: offset 18: a raw packet of 3 pixels is cut to 2 by the end of the image and of the "
+     "file\n"},
+    {"tga_run_packet_past_the_image",
+     [] { return Picture("F.tga", TgaPacked(std::string("\x82\x01\x02\x03", 4))); },
+     "2 x 1, 24 bits",
+     "F.tga: offset 18: a run-length packet of 3 pixels is cut to 2 by the end of the image\n"},
     {"png_intact", [] { return Picture("F.png", kPng); }, "3 x 2, 24 bits", ""},
     {"png_empty", [] { return Picture("F.png", ""); }, "null",
      "F.png: empty file; expected a JPEG or PNG picture\n"},
@@ -207,6 +226,26 @@ const broken_file::C_CASE kCases[] = {
      "faces 1",
      "F.xml:6: face without its 3 numbers: the element is dropped\n"
      "F.xml: the file ends inside the mesh element; what was read is kept\n"},
+    // The third position is beyond the two vertices declared, so the face naming it goes too.
+    {"xml_positions_beyond_the_vertex_count",
+     [] {
+         std::string submesh = kXmlSubmesh;
+         submesh.replace(submesh.find("vertexcount=\"3\""), 15, "vertexcount=\"2\"");
+         return Xml("<mesh><submeshes>" + submesh + "</faces></submesh></submeshes></mesh>\n");
+     },
+     "faces 0",
+     "F.xml:3: positions beyond the 2 vertices the geometry declares: dropped\n"
+     "F.xml: submesh 0: 1 faces name a vertex past its 2: dropped\n"},
+    {"xml_vertex_count_raised",
+     [] {
+         std::string submesh = kXmlSubmesh;
+         submesh.replace(submesh.find("vertexcount=\"3\""), 15, "vertexcount=\"4\"");
+         submesh.replace(submesh.find("positions="), 10, "texture_coords=\"1\" positions=");
+         return Xml("<mesh><submeshes>" + submesh + "</faces></submesh></submeshes></mesh>\n");
+     },
+     "faces 1",
+     "F.xml:1: submesh 0: vertexcount declares 4 vertices, but 3 positions follow\n"
+     "F.xml:1: submesh 0: vertexcount declares 4 vertices, but 0 texture coordinates follow\n"},
     {"xml_unknown_element_and_bad_faces",
      [] {
          return Xml(std::string("<mesh>\n<skeletonlink name=\"s\" />\n<submeshes>") + kXmlSubmesh +

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,12 +14,92 @@
 #include "engine/formats/morph_file.h"
 #include "engine/formats/resource_script.h"
 #include "engine/render/render_context.h"
+#include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "io/warnings.h"
+#include "tests/io/broken_file_case.h"
 
 namespace {
 
 const std::string kX = VORN_FIXTURES_DIR "/engine/x/";
+
+// A point as "(x, y, z)" to a tenth.
+std::string Point(const C_VECTOR3& p) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", static_cast<double>(p.x + 0.0f),
+                  static_cast<double>(p.y + 0.0f), static_cast<double>(p.z + 0.0f));
+    return text;
+}
+
+// What the ASE camera reader gives for TEXT: "KIND camera at POINT", or "null".
+std::string AseCamera(const std::string& text) {
+    C_ASE_CAMERA_READER reader("F.ase");
+    const std::unique_ptr<C_CAMERA> camera =
+        reader.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+    if (!camera) {
+        return "null";
+    }
+    return std::string(reader.Kind() == E_ASE_CAMERA_KIND::kTarget ? "target" : "free") +
+           " camera at " + Point(camera->Position());
+}
+
+// What the ASE lights reader gives for TEXT: each light's position and shadow flag.
+std::string AseLights(const std::string& text) {
+    C_ASE_LIGHTS_READER reader("F.ase");
+    reader.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+    std::string out = "lights";
+    for (const C_ASE_LIGHT& light : reader.Lights()) {
+        out += " " + Point(light.data.position) + " shadows " + std::to_string(light.shadows);
+    }
+    return out;
+}
+
+class BrokenAse : public testing::TestWithParam<broken_file::C_CASE> {};
+
+TEST_P(BrokenAse, TellsWhatItSkipsAndKeepsWhatIsSound) {
+    broken_file::ExpectCase(GetParam());
+}
+
+const broken_file::C_CASE kAseCases[] = {
+    {"camera_unknown_block_and_near_plane",
+     [] {
+         return AseCamera(
+             "*CAMERAOBJECT {\n *CAMERA_TYPE Target\n *NODE_TM { *TM_POS 0 -100 50 }\n"
+             " *NODE_TM { *TM_POS 0 0 0 }\n *CAMERA_ANIMATION { *CAMERA_NEAR 5 }\n"
+             " *CAMERA_SETTINGS { *CAMERA_NEAR -2 }\n}\n");
+     },
+     "target camera at (0.0, 50.0, -100.0)",
+     "F.ase:5: unknown block *CAMERA_ANIMATION skipped\n"
+     "F.ase:6: *CAMERA_NEAR: -2 is closer than 0.0001; 1 is used\n"},
+    {"camera_braces_missing",
+     [] {
+         return AseCamera(
+             "*CAMERAOBJECT\n *NODE_TM { *TM_POS 1 2 3 }\n *CAMERA_TYPE Free\n"
+             " *CAMERA_SETTINGS\n *CAMERA_FOV 1.0\n}\n");
+     },
+     "free camera at (0.0, 0.0, 0.0)",
+     "F.ase:2: *CAMERAOBJECT: '*NODE_TM' where its opening brace should be; its entries are "
+     "read all the same\n"
+     "F.ase:2: *NODE_TM before *CAMERA_TYPE is not used\n"
+     "F.ase:5: *CAMERA_SETTINGS: '*CAMERA_FOV' where its opening brace should be; the block is "
+     "not read\n"
+     "F.ase:6: *CAMERAOBJECT: its *NODE_TM gives the free camera no view; it keeps the default "
+     "one\n"},
+    {"lights_brace_and_shadows_missing",
+     [] {
+         return AseLights(
+             "*LIGHTOBJECT\n *LIGHT_TYPE Omni\n *LIGHT_SHADOWS Soft\n"
+             " *NODE_TM { *TM_POS 1 2 3 }\n}\n*LIGHTOBJECT {\n *LIGHT_TYPE Directional\n"
+             " *LIGHT_SHADOWS }\n");
+     },
+     "lights (1.0, 3.0, 2.0) shadows 0 (0.0, 0.0, 0.0) shadows 0",
+     "F.ase:2: *LIGHTOBJECT: '*LIGHT_TYPE' where its opening brace should be; its entries are "
+     "read all the same\n"
+     "F.ase:3: *LIGHT_SHADOWS: 'Soft' is neither Mapped nor Off; the value is dropped\n"
+     "F.ase:8: *LIGHT_SHADOWS: '}' is neither Mapped nor Off; the value is dropped\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenAse, testing::ValuesIn(kAseCases), broken_file::CaseName);
 
 TEST(ReaderWarnings, XFileTellsUnknownBlocksShortListsAndACutEnd) {
     const std::string file = kX + "malformed.x";
