@@ -222,3 +222,17 @@ TEST_F(VorntoolTest, TextTableAndWordListAsJson) {
 }
 
 }  // namespace
+
+TEST_F(VorntoolTest, AseOfLightsAloneIsQuietAndAseOfNothingIsTold) {
+    // An export of lights alone gives a null camera without a word, even under --strict.
+    const C_RUN lights =
+        Run({"ase", "--strict", std::string(VORN_FIXTURES_DIR) + "/engine/ase/lights.ase"});
+    EXPECT_EQ(lights.status, 0) << lights.err;
+    EXPECT_EQ(lights.err, "");
+    EXPECT_EQ(lights.out.rfind("{\"camera\":null,\"lights\":[{", 0), 0u) << lights.out;
+    // What the camera reader skips is still told, with the file's name.
+    WriteFile(Path("odd.ase"), "*CAMERAOBJECT {\n*CAMERA_TYPE Free\n*CAMERA_ANIMATION { }\n}\n");
+    const C_RUN odd = Run({"ase", Path("odd.ase").string()});
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_NE(odd.err.find(Path("odd.ase").string() + ":3: "), std::string::npos) << odd.err;
+}

@@ -12,6 +12,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/node.h"
 #include "io/vz_codec.h"
+#include "io/warnings.h"
 #include "tools/vorntool/json_engine.h"
 #include "tools/vorntool/json_writer.h"
 #include "tools/vorntool/tool_command.h"
@@ -19,10 +20,23 @@
 
 namespace {
 
-void WriteCamera(C_JSON_WRITER& json, std::string_view text) {
-    C_ASE_CAMERA_READER reader;
-    const std::unique_ptr<C_CAMERA> camera =
-        reader.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+// An export may hold lights alone: the camera reader's word about the whole file (that it gives
+// no camera) is left out, since the JSON's null camera says it; what it skipped is passed on.
+void WriteCamera(C_JSON_WRITER& json, std::string_view text, std::string_view fileName) {
+    C_WARNING_SINK* const outer = CurrentWarningSink();
+    C_WARNING_LIST told;
+    C_ASE_CAMERA_READER reader(fileName);
+    std::unique_ptr<C_CAMERA> camera;
+    {
+        const C_WARNING_SCOPE scope(&told);
+        camera = reader.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+    }
+    for (const C_WARNING& warning : told.Warnings()) {
+        const bool aboutTheWholeFile = warning.line == 0 && !warning.hasOffset;
+        if (outer != nullptr && !aboutTheWholeFile) {
+            outer->Warn(warning);
+        }
+    }
     if (!camera) {
         json.Null();
         return;
@@ -38,10 +52,10 @@ void WriteCamera(C_JSON_WRITER& json, std::string_view text) {
 }
 
 // Registers the lights in the slots of a context of their own, without a view: a fresh set.
-void WriteLights(C_JSON_WRITER& json, std::string_view text) {
+void WriteLights(C_JSON_WRITER& json, std::string_view text, std::string_view fileName) {
     C_RENDER_CONTEXT context;
     C_LIGHT_GROUP group(context);
-    group.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()));
+    group.LoadFromMemory(text.data(), static_cast<uint32_t>(text.size()), fileName);
     json.BeginArray();
     for (int32_t i = 0; i < group.Count(); ++i) {
         const C_DEVICE_LIGHT& light = group.At(i)->Data();
@@ -98,9 +112,9 @@ int RunAse(int argc, char** argv) {
     C_JSON_WRITER json;
     json.BeginObject();
     json.Key("camera");
-    WriteCamera(json, text);
+    WriteCamera(json, text, name);
     json.Key("lights");
-    WriteLights(json, text);
+    WriteLights(json, text, name);
     json.EndObject();
     PrintLine(json.Text());
     return 0;
