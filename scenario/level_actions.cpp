@@ -147,6 +147,14 @@ public:
         }
         return zone;
     }
+    // Reads a quoted name and, when there is one, stores what RESOLVE makes of it in *FIELD.
+    template <class T>
+    void QuotedNameInto(T* field, T (C_LINE::*resolve)(const std::string&) const) {
+        std::string name;
+        if (Quoted(&name) && !name.empty()) {
+            *field = (this->*resolve)(name);
+        }
+    }
     int32_t Passage(const std::string& name) const {
         const int32_t passage = m_level.PassageIndex(name);
         if (passage < 0) {
@@ -161,19 +169,20 @@ public:
         }
         return object;
     }
-    C_NODE_REF Node(const std::string& name) const {
-        C_NODE_REF ref{m_level.FindNode(name), name};
+    // A reference to FOUND, what NAME names (null for nothing), told when it is nothing.
+    template <class REF, class FOUND>
+    REF Resolved(FOUND found, const std::string& name, const char* kind) const {
+        REF ref{found, name};
         if (!ref) {
-            Warn("%s: no node %s", m_command.c_str(), name.c_str());
+            Warn("%s: no %s %s", m_command.c_str(), kind, name.c_str());
         }
         return ref;
     }
+    C_NODE_REF Node(const std::string& name) const {
+        return Resolved<C_NODE_REF>(m_level.FindNode(name), name, "node");
+    }
     C_ANIMATION_LEVEL_REF Animation(const std::string& name) const {
-        C_ANIMATION_LEVEL_REF ref{m_level.FindAnimation(name), name};
-        if (!ref) {
-            Warn("%s: no animation %s", m_command.c_str(), name.c_str());
-        }
-        return ref;
+        return Resolved<C_ANIMATION_LEVEL_REF>(m_level.FindAnimation(name), name, "animation");
     }
     C_ANIMATION_REF AnimationRef(const std::string& name) const {
         C_ANIMATION_REF ref = ParseAnimationRef(name, m_level);
@@ -183,18 +192,10 @@ public:
         return ref;
     }
     C_MORPH_REF Morph(const std::string& name) const {
-        C_MORPH_REF ref{m_level.FindMorph(name), name};
-        if (!ref) {
-            Warn("%s: no morph %s", m_command.c_str(), name.c_str());
-        }
-        return ref;
+        return Resolved<C_MORPH_REF>(m_level.FindMorph(name), name, "morph");
     }
     C_SOUND_REF Sound(const std::string& name) const {
-        C_SOUND_REF ref{m_level.FindSound(name), name};
-        if (!ref) {
-            Warn("%s: no sound %s", m_command.c_str(), name.c_str());
-        }
-        return ref;
+        return Resolved<C_SOUND_REF>(m_level.FindSound(name), name, "sound");
     }
     void CheckTextKey(const std::string& key) const {
         if (WarningsWanted() && !m_level.HasTextKey(key)) {
@@ -1114,24 +1115,15 @@ void C_VORN_LEVELACTIONS::SetVideoAsFullScreen(C_LINE&) {
 }
 
 void C_VORN_LEVELACTIONS::SetActorFacialAnimation(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->facialMorph = line.Morph(name);
-    }
+    line.QuotedNameInto(&m_action->facialMorph, &C_LINE::Morph);
 }
 
 void C_VORN_LEVELACTIONS::SetPassageToOpen(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->passageToOpen = line.Passage(name);
-    }
+    line.QuotedNameInto(&m_action->passageToOpen, &C_LINE::Passage);
 }
 
 void C_VORN_LEVELACTIONS::SetPassageToClose(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->passageToClose = line.Passage(name);
-    }
+    line.QuotedNameInto(&m_action->passageToClose, &C_LINE::Passage);
 }
 
 void C_VORN_LEVELACTIONS::EnableAllActionsAnnihilation(C_LINE&) {
@@ -1144,31 +1136,19 @@ void C_VORN_LEVELACTIONS::SetActorState(C_LINE&) {
 }
 
 void C_VORN_LEVELACTIONS::SetGRToUnhideMesh(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->unhideMeshNode = line.Node(name);
-    }
+    line.QuotedNameInto(&m_action->unhideMeshNode, &C_LINE::Node);
 }
 
 void C_VORN_LEVELACTIONS::SetGRToUnhide(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->unhideNode = line.Node(name);
-    }
+    line.QuotedNameInto(&m_action->unhideNode, &C_LINE::Node);
 }
 
 void C_VORN_LEVELACTIONS::SetGRToHide(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->hideNode = line.Node(name);
-    }
+    line.QuotedNameInto(&m_action->hideNode, &C_LINE::Node);
 }
 
 void C_VORN_LEVELACTIONS::SetSound(C_LINE& line) {
-    std::string name;
-    if (line.Quoted(&name) && !name.empty()) {
-        m_action->sound = line.Sound(name);
-    }
+    line.QuotedNameInto(&m_action->sound, &C_LINE::Sound);
 }
 
 void C_VORN_LEVELACTIONS::LaunchMusicAtEnd(C_LINE&) {
