@@ -53,6 +53,12 @@ bool C_SCENARIO_RUNTIME::LaunchActionUse(const C_ACTION_ACTOR_USE& action) const
 }
 
 void C_SCENARIO_RUNTIME::AddRunning(C_ACTION_ACTOR_USE* action) {
+    // A record runs once: launching it again while it runs restarts its clock in the begin
+    // phase. Appending it a second time would end it twice, and an action that launches its
+    // own name at its end would double the list at every end.
+    if (IsRunning(*action)) {
+        return;
+    }
     (m_walkingRunning ? m_launchedDuringWalk : m_running).push_back(action);
 }
 

@@ -93,8 +93,22 @@ TEST(ScenarioRuntime, SelfRelaunchAndBeginCyclesCannotHang) {
     game.runtime->LaunchNamedActions("LOOP", kActorNone, -1, -1);
     game.Frame(16);
     EXPECT_EQ(game.runtime->RunningActions().size(), 1u);
+    // Each launch of the other restarts it; neither record joins the list twice.
     game.runtime->LaunchNamedActions("A", kActorNone, -1, -1);
-    EXPECT_EQ(game.runtime->RunningActions().size(), 1u + C_SCENARIO_RUNTIME::kMaxLaunchDepth);
+    EXPECT_EQ(game.runtime->RunningActions().size(), 3u);
+}
+
+TEST(ScenarioRuntime, RelaunchedRunningRecordJoinsTheListOnce) {
+    // Two records of one name that launch that name at their end: each end launches both,
+    // so records in the list twice would double it every frame.
+    C_GAME game(
+        "ACTION\nSetAction(DOOR, ACTOR_ALL)\nLaunchActionEnd(DOOR, ACTOR_ALL)\n}\n"
+        "ACTION\nSetAction(DOOR, ACTOR_ALL)\nLaunchActionEnd(DOOR, ACTOR_ALL)\n}\n");
+    game.runtime->LaunchNamedActions("DOOR", kActorNone, -1, -1);
+    for (int frame = 0; frame < 24; ++frame) {
+        game.Frame(16);
+        EXPECT_LE(game.runtime->RunningActions().size(), 2u);
+    }
 }
 
 TEST(ScenarioRuntime, DelaysOfObjectAndText) {
@@ -213,8 +227,11 @@ TEST(ScenarioRuntime, LaunchMasks) {
     game.runtime->LaunchNamedActions("HI", kActorCurrent | kActorNone, -1, 1);
     EXPECT_EQ(game.world.Take(), "");
     EXPECT_EQ(game.runtime->RunningActions().size(), 1u);
+    game.Action(1).elapsed = 700;
     game.runtime->LaunchNamedActions("HI", kActorLot, -1, -1);
-    EXPECT_EQ(game.runtime->RunningActions().size(), 2u);
+    // The lot launches the actorless record as well: it was running, so it restarts.
+    EXPECT_EQ(game.runtime->RunningActions().size(), 1u);
+    EXPECT_EQ(game.Action(1).elapsed, 0u);
     game.runtime->LaunchNamedActions("HI", 0, -1, -1);
     EXPECT_EQ(game.world.Take(), "");
 }
