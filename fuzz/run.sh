@@ -2,23 +2,27 @@
 # Runs every fuzz target of a sanitizer build.
 #   fuzz/run.sh [BUILD_DIR] [SECONDS_PER_TARGET]     (defaults: build/sanitize, 30)
 #   fuzz/run.sh BUILD_DIR --runs N                    N inputs per target from a fixed seed
-# The timed form digs as deep as the time allows and differs from run to run; the --runs form
-# repeats a run: a fixed seed and, where the system allows it, fixed addresses (libFuzzer's
-# choices follow the code's addresses). Tables hashed by pointer still vary a little.
+# Both forms start from a fixed seed and, where the system allows it, fixed addresses
+# (libFuzzer's choices follow the code's addresses), so a slower machine walks a prefix of the
+# inputs a faster one tries in the same time, and a CI run repeats what passed here; the --runs
+# form repeats a run exactly. Tables hashed by pointer still vary a little.
+#   VORN_FUZZ_SEED   another seed, to dig where the fixed one does not go (0: a new one each run)
 # Each target starts from a copy of its seed corpus in BUILD_DIR/fuzz-work/, so what a run
 # finds does not change the committed corpus; crashes are written there as crash-* files.
 # Targets run in parallel, one per core.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build/sanitize}
+seed=${VORN_FUZZ_SEED:-1}
+[[ "$seed" =~ ^[0-9]+$ ]] || { echo "fuzz/run.sh: VORN_FUZZ_SEED must be a number" >&2; exit 2; }
 if [ "${2:-}" = "--runs" ]; then
     [[ "${3:-}" =~ ^[0-9]+$ ]] || { echo "fuzz/run.sh: --runs needs a count" >&2; exit 2; }
-    limit=(-runs="$3" -seed=1)
-    if setarch "$(uname -m)" -R true 2>/dev/null; then
-        launcher="setarch $(uname -m) -R"
-    fi
+    limit=(-runs="$3" -seed="$seed")
 else
-    limit=(-max_total_time="${2:-30}")
+    limit=(-max_total_time="${2:-30}" -seed="$seed")
+fi
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    launcher="setarch $(uname -m) -R"
 fi
 [ -d "$build/fuzz" ] || { echo "fuzz/run.sh: no fuzz targets in $build/fuzz (configure with -DVORN_SANITIZE=ON)" >&2; exit 1; }
 work="$build/fuzz-work"
