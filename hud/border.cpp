@@ -5,6 +5,7 @@
 
 #include "io/text_scanner.h"
 #include "scenario/inventory.h"
+#include "text/level_texts.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ void C_VORN_BORDER::QueueText(std::string_view text, int32_t type, std::string_v
         return;
     }
     ShowText(text, type, key);
+}
+
+void C_VORN_BORDER::QueueLevelText(const C_LEVEL_TEXTS& texts, std::string_view key) {
+    const std::string name(key);
+    QueueText(texts.LevelText(name.c_str()), kSpeechText, key);
 }
 
 void C_VORN_BORDER::ShowText(std::string_view text, int32_t type, std::string_view key) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class C_INVENTORY;
+class C_LEVEL_TEXTS;
 class C_NODE;
 class C_VORN_LEVEL;
 
@@ -115,6 +116,8 @@ public:
     // ---- the text window ----
     // Queued while a text window is open, else shown at once.
     void QueueText(std::string_view text, int32_t type, std::string_view key = {});
+    // QueueText of the level text of KEY as what a character says, under its key.
+    void QueueLevelText(const C_LEVEL_TEXTS& texts, std::string_view key);
     // Shows TEXT in the text window (replacing the one open); nothing while a pop-up is open.
     void ShowText(std::string_view text, int32_t type, std::string_view key = {});
     // Closes the text window and shows the oldest queued text.

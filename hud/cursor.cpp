@@ -51,8 +51,8 @@ void C_CURSOR::SetPosition(int32_t x, int32_t y) {
     m_node->LocalMatrix().SetTranslation({static_cast<float>(x), static_cast<float>(y), 0.0f});
 }
 
-bool C_CURSOR::HasPicture(int32_t kind) const {
-    return kind >= 0 && kind < kKindCount && m_pictures[kind] != nullptr;
+const C_GRO3D* C_CURSOR::Picture(int32_t kind) const {
+    return kind >= 0 && kind < kKindCount ? m_pictures[kind] : nullptr;
 }
 
 void C_CURSOR::ShowKind() {

@@ -32,7 +32,9 @@ public:
     int32_t Y() const { return m_y; }
     // The node to draw; it owns the pictures.
     C_GRO3D* Node() const { return m_node.get(); }
-    bool HasPicture(int32_t kind) const;
+    // The picture node of KIND (owned by the cursor's node), or null.
+    const C_GRO3D* Picture(int32_t kind) const;
+    bool HasPicture(int32_t kind) const { return Picture(kind) != nullptr; }
 
 private:
     void ShowKind();

@@ -6,6 +6,7 @@
 
 #include "hud/border.h"
 #include "scenario/inventory.h"
+#include "text/level_texts.h"
 
 namespace {
 
@@ -277,6 +278,19 @@ TEST_F(BorderInventory, SizesFromEmptyToPastTheLimit) {
         EXPECT_EQ(m_border.InventoryItems().size(), c.shown) << c.entries;
         m_border.CloseInventory();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Border, LevelTextsAreQueuedAsSpeechUnderTheirKey) {
+    const C_LEVEL_TEXTS texts;
+    m_border.QueueLevelText(texts, "HELLO");
+    EXPECT_EQ(Shown(), "HELLO");
+    EXPECT_EQ(m_border.TextType(), C_VORN_BORDER::kSpeechText);
+    // A key the tables lack shows what the tables give for it.
+    EXPECT_EQ(m_border.ShownText().text, texts.LevelText("HELLO"));
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
-// The mouse pointer's kind and place.
+// The mouse pointer's kind, place and pictures.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 #include "hud/cursor.h"
+#include "platform/path_resolver.h"
 
 namespace {
 
@@ -24,6 +29,34 @@ TEST(Cursor, KeepsItsKindAndPutsItsNodeAtThePointer) {
     EXPECT_EQ(at.y, 200.0f);
     EXPECT_EQ(cursor.X(), 300);
     EXPECT_EQ(cursor.Y(), 200);
+}
+
+// Reads the demo game's cursor pictures from the run-time folder.
+TEST(Cursor, ShowsThePictureOfItsKindOnly) {
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
+    platform::ForgetResolvedFolders();
+    {
+        C_RENDER_CONTEXT context;
+        ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+                  nullptr);
+        C_CURSOR cursor;
+        cursor.LoadPictures(context);
+        for (int32_t kind = 0; kind < C_CURSOR::kKindCount; ++kind) {
+            ASSERT_TRUE(cursor.HasPicture(kind)) << kind;
+        }
+        const bool hidden[3][3] = {{false, true, true}, {true, false, true}, {true, true, false}};
+        for (const int32_t kind : {C_CURSOR::kHolding, C_CURSOR::kExit, C_CURSOR::kNormal}) {
+            cursor.SetKind(kind);
+            for (int32_t other = 0; other < C_CURSOR::kKindCount; ++other) {
+                EXPECT_EQ(cursor.Picture(other)->IsHidden(), hidden[kind][other])
+                    << kind << " " << other;
+            }
+        }
+    }
+    fs::current_path(previous);
+    platform::ForgetResolvedFolders();
 }
 
 }  // namespace
