@@ -55,6 +55,8 @@ void C_APPLICATION::Run() {
     g_pumping = this;
     platform::SetMessagePump(&PumpApplicationMessages);
     m_startMs = platform::TimeSource().NowMs();
+    // A process may run more than one application (tools, tests): each starts unquit.
+    g_process.quit = false;
 
     OnStart();
     while (!QuitRequested()) {
