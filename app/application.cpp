@@ -27,6 +27,10 @@ C_APPLICATION::C_APPLICATION(std::string title, std::string commandLine, C_APP_S
     m_sdlEvents =
         std::make_unique<C_SDL_EVENT_SOURCE>(nullptr, platform::GameCodePage(g_process.edition));
     m_events = m_seams.events != nullptr ? m_seams.events : m_sdlEvents.get();
+    if (m_seams.record != nullptr) {
+        m_recorder = std::make_unique<C_RECORDING_EVENT_SOURCE>(*m_events, *m_seams.record);
+        m_events = m_recorder.get();
+    }
 }
 
 C_APPLICATION::~C_APPLICATION() {

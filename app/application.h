@@ -30,6 +30,9 @@ struct C_APP_SEAMS {
     platform::C_TIME_SOURCE* time = nullptr;
     // Not owned; null: the SDL events of the application's window.
     C_EVENT_SOURCE* events = nullptr;
+    // Not owned; when set, every input message the event source gives is also written to it
+    // as a replay line.
+    C_REPLAY_WRITER* record = nullptr;
     // No window shown (SDL_VIDEODRIVER=offscreen), frames only read back.
     bool headless = false;
     // Called after every frame the application ran.
@@ -96,6 +99,7 @@ private:
     C_APP_SEAMS m_seams;
     std::unique_ptr<C_PRESENTATION> m_presentation;
     std::unique_ptr<C_SDL_EVENT_SOURCE> m_sdlEvents;
+    std::unique_ptr<C_RECORDING_EVENT_SOURCE> m_recorder;
     C_EVENT_SOURCE* m_events = nullptr;
     uint32_t m_startMs = 0;
     uint64_t m_frames = 0;

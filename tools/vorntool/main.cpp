@@ -26,6 +26,7 @@ extern const C_TOOL_COMMAND kRenderCommand;
 extern const C_TOOL_COMMAND kClickCommand;
 extern const C_TOOL_COMMAND kCheckCommand;
 extern const C_TOOL_COMMAND kScenarioCommand;
+extern const C_TOOL_COMMAND kPlayCommand;
 
 namespace {
 
@@ -34,7 +35,7 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kPictureInfoCommand, &kPictureConvertCommand, &kZonesCommand,      &kAseCommand,
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
-    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
+    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand, &kPlayCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -1,0 +1,16 @@
+#pragma once
+// What vorntool play needs of the running game: the state factory of the game it runs (from a
+// chosen level), its state as JSON at a game time, and the checks a random player's run must
+// pass after every frame.
+
+#include <cstdint>
+#include <string>
+
+#include "app/vorn_app.h"
+
+// The running game of VornGame; LEVEL >= 0 replaces the games list's first level.
+F_STATE_FACTORY PlayedGameFactory(int level);
+// The running game's state, with the game time NOW_MS; false while there is no running game.
+bool DumpPlayedGame(C_VORN_APP& app, uint32_t nowMs, std::string* json);
+// False, with *PROBLEM, when the running game's state breaks one of its rules.
+bool CheckPlayedGame(C_VORN_APP& app, std::string* problem);
