@@ -49,7 +49,7 @@ public:
 
 protected:
     // The first character in index order that is not out and is selectable becomes the
-    // current one, or none (Part 1.7).
+    // current one, or none.
     virtual void SelectFirstAvailable() = 0;
 
 private:

@@ -167,7 +167,8 @@ public:
     void PushImpossibleReaction(const C_ACTION_ACTOR_USE* fallback);
     const C_MURL_COMMAND_STACK& Commands() const { return m_stack; }
     bool IsActionCommandOnTop() const { return m_stack.TopKind() == kCommandAction; }
-    // Part 3.3 through the level's runtime (nothing without one).
+    // Choosing and launching one of the character's actions NAME, through the level's
+    // scenario runtime (nothing without one).
     void PerformNamedAction(std::string_view name, bool run, int32_t reserveZone,
                             bool ignoreHeldObject, bool checkCanAct);
     bool LaunchAction(C_ACTION_ACTOR_USE& action, bool run);
@@ -177,7 +178,7 @@ public:
     virtual void UpdateCommand(const C_MURL_COMMAND& command, uint32_t now);
     virtual void StartCommand(const C_MURL_COMMAND& command, uint32_t now);
 
-    // ---- walk planning (Part 4.2; the start of the walk command) ----
+    // ---- walk planning (the start of the walk command) ----
     // Plans and starts the walk to TARGET, or ends the walk command at once when the character
     // is there; a walk that cannot be planned ends in the CANTDO reaction.
     void PlanWalk(const C_VECTOR3& target, bool run);
@@ -247,7 +248,7 @@ public:
     bool IsBusy() const;
     // False while busy or while the current animation is CANTDO.
     bool CanAct() const;
-    // The state an action's end gives its character (Part 3.4 actor states 1 to 5); true when
+    // The state an action's end gives its character (the actor states 1 to 5); true when
     // the game must then select the first available character.
     bool ApplyActorState(int32_t state);
     int32_t HeldObject() const { return m_heldObject; }
@@ -262,8 +263,8 @@ public:
     // ---- drawing and picking ----
     float DrawOffset() const { return m_drawOffset; }
     void SetDrawOffset(float offset) { m_drawOffset = offset; }
-    // The draw-order key of Part 1.7 seen from CAMERA (the level camera's position); CURRENT
-    // when this is the current character. Smaller keys are drawn last, on top.
+    // The key the characters are ordered by for drawing, seen from CAMERA (the level camera's
+    // position); CURRENT when this is the current character. Smaller keys are drawn last, on top.
     float DrawOrderKey(const C_VECTOR3& camera, bool current) const;
     // The stencil reference of the node's render-state override: 3 wins over 2 over 1.
     void SetDrawPriority(uint32_t reference);

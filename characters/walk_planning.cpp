@@ -1,4 +1,4 @@
-// The walk planning of C_VORN_MURL (Part 4.2): from a click target to a timed path over the
+// The walk planning of C_VORN_MURL: from a click target to a timed path over the
 // level's landmark graph, with the passages that ask for an action on the way.
 
 #include <cmath>
