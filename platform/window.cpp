@@ -86,6 +86,9 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
     if (settings.fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN;
     }
+    if (settings.resizable) {
+        flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    }
     window->m_window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (window->m_window == nullptr) {
@@ -93,6 +96,7 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
         return nullptr;
     }
     window->m_fullScreen = settings.fullScreen;
+    window->m_modeFullScreen = settings.fullScreen;
     if (settings.fullScreen) {
         SDL_DisplayMode wanted{};
         wanted.w = width;
@@ -169,6 +173,37 @@ void C_GL_WINDOW::SetClientSize(int width, int height) {
     SDL_GetWindowSize(m_window, &currentWidth, &currentHeight);
     SDL_SetWindowSize(m_window, width > 0 ? width : currentWidth,
                       height > 0 ? height : currentHeight);
+}
+
+void C_GL_WINDOW::GetWindowSize(int* width, int* height) const {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (width != nullptr) {
+        *width = w;
+    }
+    if (height != nullptr) {
+        *height = h;
+    }
+}
+
+bool C_GL_WINDOW::SetFullScreen(bool fullScreen) {
+    if (fullScreen == m_fullScreen) {
+        return true;
+    }
+    Uint32 flags = 0;
+    if (fullScreen) {
+        flags = m_modeFullScreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (SDL_SetWindowFullscreen(m_window, flags) != 0) {
+        return false;
+    }
+    m_fullScreen = fullScreen;
+    return true;
+}
+
+void C_GL_WINDOW::Show() {
+    SDL_ShowWindow(m_window);
 }
 
 bool C_GL_WINDOW::SetVsync(bool vsync) {

@@ -29,9 +29,10 @@ struct C_WINDOW_SETTINGS {
     int width = 1024;
     int height = 768;
     bool fullScreen = false;
-    int refreshRate = 0;  // full screen only; 0 keeps the desktop's
-    bool hidden = false;  // for tools and tests that only need the context
-    bool vsync = false;   // presenting waits for the display's refresh
+    int refreshRate = 0;     // full screen only; 0 keeps the desktop's
+    bool hidden = false;     // for tools and tests that only need the context
+    bool vsync = false;      // presenting waits for the display's refresh
+    bool resizable = false;  // the player may resize and maximise a windowed window
 };
 
 class C_GL_WINDOW {
@@ -54,6 +55,13 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     bool IsFullScreen() const { return m_fullScreen; }
+    // Size of the window in the units its pointer positions use (a HiDPI drawable is larger).
+    void GetWindowSize(int* width, int* height) const;
+    // Between window and full screen at run time: full screen in the mode asked for at
+    // creation, or the desktop's when the window was created windowed. False when SDL refuses;
+    // the window then stays as it was.
+    bool SetFullScreen(bool fullScreen);
+    void Show();
     // Resizes the client area of a windowed window (a dimension of 0 keeps the current one).
     void SetClientSize(int width, int height);
     // Whether presenting waits for the display's refresh. False when the driver cannot say.
@@ -69,6 +77,7 @@ private:
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;  // SDL_GLContext
     bool m_fullScreen = false;
+    bool m_modeFullScreen = false;  // created full screen in a display mode of its own
     bool m_videoStarted = false;
 };
 

@@ -17,6 +17,7 @@
     X(BindVertexArray, BINDVERTEXARRAY)                   \
     X(BlendEquation, BLENDEQUATION)                       \
     X(BlendFunc, BLENDFUNC)                               \
+    X(BlitFramebuffer, BLITFRAMEBUFFER)                   \
     X(BufferData, BUFFERDATA)                             \
     X(BufferSubData, BUFFERSUBDATA)                       \
     X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS)     \

@@ -6,6 +6,7 @@
 
 #include "engine/render/gl/ffp_program.h"
 #include "engine/render/gl/gl_resources.h"
+#include "platform/letterbox.h"
 #include "platform/window.h"
 
 using namespace d3d;
@@ -448,12 +449,38 @@ E_RESULT C_GL_DEVICE::Present() {
     if (!m_initialized || m_inScene) {
         return ERR_INVALIDCALL;
     }
-    if (m_offscreen) {
+    if (m_offscreen && m_showOnWindow) {
+        ShowBackBuffer();
+    } else if (m_offscreen) {
         m_gl.Flush();
     } else {
         m_window->SwapBuffers();
     }
     return OK;
+}
+
+void C_GL_DEVICE::ShowBackBuffer() {
+    const int drawableWidth = m_window->DrawableWidth();
+    const int drawableHeight = m_window->DrawableHeight();
+    const platform::C_LETTERBOX box = platform::FitFrame(
+        int(m_backBufferWidth), int(m_backBufferHeight), drawableWidth, drawableHeight);
+    m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_gl.Viewport(0, 0, GLsizei(drawableWidth), GLsizei(drawableHeight));
+    m_gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    m_gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_shadow.colorMask = 0xF;
+    m_fixedDirty = true;
+    m_gl.Clear(GL_COLOR_BUFFER_BIT);
+    if (box.width > 0) {
+        m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+        // The window's rows run bottom-up like the frame's, so the rectangle flips only in y.
+        const GLint top = drawableHeight - box.y;
+        m_gl.BlitFramebuffer(0, 0, GLint(m_backBufferWidth), GLint(m_backBufferHeight), box.x,
+                             top - box.height, box.x + box.width, top, GL_COLOR_BUFFER_BIT,
+                             GL_LINEAR);
+    }
+    m_window->SwapBuffers();
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
 bool C_GL_DEVICE::ReadBackBuffer(std::vector<uint8_t>* rgba) {

@@ -74,6 +74,11 @@ public:
     // The back buffer as width x height RGBA pixels, top row first. Call between EndScene and
     // Present. False when nothing could be read.
     bool ReadBackBuffer(std::vector<uint8_t>* rgba);
+    // An offscreen device that shows its frames: Present scales the back buffer into the
+    // window's drawable with the aspect kept (black bars, platform/letterbox.h) and swaps. The
+    // back buffer stays readable after Present.
+    void SetShowOnWindow(bool show) { m_showOnWindow = show; }
+    bool ShowsOnWindow() const { return m_showOnWindow; }
     // Draw calls that reached OpenGL since the last BeginScene.
     uint32_t DrawCallCount() const { return m_drawCalls; }
 
@@ -123,6 +128,7 @@ private:
     bool Start(std::string* error);
     d3d::E_RESULT SetUpBackBuffer(const C_PRESENT_PARAMETERS& parameters);
     void ReleaseFramebuffer();
+    void ShowBackBuffer();
     void SetDefaultStates();
 
     bool BuildLayout(C_LAYOUT* layout) const;
@@ -137,6 +143,7 @@ private:
 
     platform::C_GL_WINDOW* m_window;
     const bool m_offscreen;
+    bool m_showOnWindow = false;
     C_GL_API m_gl;
     int m_paletteSize = 0;
 

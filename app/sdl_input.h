@@ -1,0 +1,37 @@
+#pragma once
+// SDL events as the main window's input messages: keys as Windows virtual keys, typed text as
+// bytes of the game's code page, pointer positions mapped from the window into the 1024 x 768
+// frame the game draws (platform/letterbox.h), focus changes as activation.
+
+#include <vector>
+
+#include "app/input_event.h"
+
+union SDL_Event;
+
+// The window's geometry at the time of an event: its size in pointer units and its drawable
+// size in pixels.
+struct C_POINTER_MAP {
+    int windowWidth = 1024;
+    int windowHeight = 768;
+    int drawableWidth = 1024;
+    int drawableHeight = 768;
+};
+
+class C_SDL_INPUT {
+public:
+    // CODE_PAGE: platform::GameCodePage of the edition.
+    explicit C_SDL_INPUT(const char* codePage) : m_codePage(codePage) {}
+
+    // Appends the messages EVENT stands for to OUT (none for events the game does not take).
+    void Translate(const SDL_Event& event, const C_POINTER_MAP& map,
+                   std::vector<C_INPUT_EVENT>* out);
+
+private:
+    void Point(int windowX, int windowY, const C_POINTER_MAP& map);
+
+    const char* m_codePage;
+    // The last pointer position in view pixels: wheel messages carry it.
+    int m_x = 0;
+    int m_y = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// What the game settles before its window exists, and the display settings it reads when it
+// sets up its view: the edition (version.txt), the language (registry "Lang", asking the
+// language-choice program while it is missing), the debug level chooser switch (Setup.ini), the
+// display values (registry, asking the setup program while they are missing) and the volumes
+// (Options.ini). Files are read relative to the working directory, the program folder.
+//
+// The two setup programs are asked a bounded number of times: when one cannot be started,
+// fails, or exits without writing what the game waits for, the game goes on with its defaults
+// and says so in one line on stderr.
+
+#include <cstdint>
+#include <string>
+
+// The registry key the game and the setup programs share.
+constexpr const char* kVornRegistryKey = "SOFTWARE\\Talmeck\\Vorn4";
+// The language when none is stored and none could be had.
+constexpr const char* kDefaultLanguage = "ee";
+// How often a setup program is started for a missing value before the game goes on.
+constexpr int kSetupAttempts = 3;
+
+// version.txt's edition: 1, 2 or 5. Any other value, or no file, shows the warning "Unknown
+// version - Switch to version 1" and gives 1.
+int ReadEdition();
+
+// The language code of EDITION: "ee" for 2, "ru" for 5 (the registry is not touched), else the
+// registry's "Lang" (at most 7 characters).
+std::string ReadLanguageCode(int edition);
+
+// Setup.ini's [Config] Choice. The level chooser it asks for is not available on this platform
+// yet: when it is not 0, one stderr line says so and the game starts as without it.
+void CheckLevelChooser();
+
+struct C_DISPLAY_SETTINGS {
+    bool fullScreen = false;
+    int width = 0;  // full screen; 0 is the desktop's
+    int height = 0;
+    int bitsPerPixel = 0;  // read, not used
+    int refreshRate = 0;
+    uint32_t format = 0;  // "D3DF"; 0 when missing: the desktop's format
+};
+
+// The registry's display values. While "D3DF" is missing the setup program is started and
+// waited for; since it never writes "D3DF" on this platform, any of "FULLSCREEN", "X" or "Y"
+// being present is taken as the setup having been done.
+C_DISPLAY_SETTINGS ReadDisplaySettings();
+
+struct C_VOLUMES {
+    int music = -1500;
+    int sound = 0;
+};
+
+// Options.ini's volumes ([Music] VOLUME, default -1500; [Sound] VOLUME, default 0).
+C_VOLUMES ReadVolumes();
