@@ -1,0 +1,102 @@
+#include "audio/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+float GainOfVolume(int32_t volume) {
+    if (volume <= kSilentVolume) {
+        return 0.0f;
+    }
+    const int32_t clamped = std::min(volume, kFullVolume);
+    return static_cast<float>(std::pow(10.0, clamped / 2000.0));
+}
+
+bool IsEffectFileName(std::string_view file) {
+    const size_t slash = file.find_last_of("\\/");
+    const std::string_view name = slash == std::string_view::npos ? file : file.substr(slash + 1);
+    const size_t dot = name.rfind('.');
+    return dot != std::string_view::npos && dot + 1 < name.size() &&
+           (name[dot + 1] == 'w' || name[dot + 1] == 'W');
+}
+
+// ---- C_AUDIO_EFFECT ----
+
+void C_AUDIO_EFFECT::Play() {
+    ++m_plays;
+    m_owner.NoteEffectStarted(m_file);
+    StartPlaying();
+}
+
+void C_AUDIO_EFFECT::Stop() {
+    m_plays = 0;
+    StopPlaying();
+}
+
+void C_AUDIO_EFFECT::SetRepeats(uint32_t repeats) {
+    m_repeats = repeats;
+    ApplyRepeats(repeats);
+}
+
+void C_AUDIO_EFFECT::SetVolume(int32_t volume) {
+    m_volume = volume;
+    ApplyVolume(volume);
+}
+
+// ---- C_AUDIO_STREAM ----
+
+void C_AUDIO_STREAM::Play() {
+    m_position = 0;
+    m_playing = true;
+    StartPlaying();
+}
+
+void C_AUDIO_STREAM::Stop() {
+    m_playing = false;
+    StopPlaying();
+}
+
+void C_AUDIO_STREAM::Rewind() {
+    SeekToStart();
+}
+
+void C_AUDIO_STREAM::SetVolume(int32_t volume) {
+    m_volume = volume;
+    ApplyVolume(volume);
+}
+
+uint64_t C_AUDIO_STREAM::ReadPosition() {
+    m_position = CurrentPosition();
+    return m_position;
+}
+
+bool C_AUDIO_STREAM::AtEnd() const {
+    const uint64_t duration = Duration();
+    return m_position != 0 && duration != 0 && m_position >= duration;
+}
+
+void C_AUDIO_STREAM::LoopIfEnded() {
+    if (AtEnd()) {
+        Rewind();
+    }
+}
+
+// ---- C_AUDIO ----
+
+std::unique_ptr<C_AUDIO_EFFECT> C_AUDIO::LoadEffect(const char* file) {
+    if (file == nullptr || !IsEffectFileName(file)) {
+        return nullptr;
+    }
+    return MakeEffect(file);
+}
+
+void C_AUDIO::SetSoundVolume(int32_t volume) {
+    m_soundVolume = volume;
+    ApplySoundVolume(volume);
+}
+
+void C_AUDIO::NoteEffectStarted(const std::string& file) {
+    if (m_recentEffects.size() == kRecentEffects) {
+        m_recentEffects.pop_front();
+    }
+    m_recentEffects.push_back(file);
+}

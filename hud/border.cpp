@@ -1,0 +1,312 @@
+#include "hud/border.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "io/text_scanner.h"
+#include "scenario/inventory.h"
+#include "text/level_texts.h"
+
+namespace {
+
+constexpr int32_t kRowHeight = 32;
+constexpr int32_t kLineX = 32;
+constexpr int32_t kCaptionY = 700;
+// Lines past this length run on past any window anyway; the rest is cut.
+constexpr uint32_t kMaxLine = 1024;
+// The click-for-next caption blinks with this bit of the game time (a period of 1024 ms).
+constexpr uint32_t kBlinkBit = 1u << 9;
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
+constexpr int32_t kItemSide = 64;
+// The main menu window without the language item.
+constexpr C_BORDER_RECT kMenuRect = {640, 384, 1024, 672};
+
+// The alignment a line opens with "\a" + any character + 'c', 'l' or 'r'; -1 for another fourth
+// character, which is dropped all the same.
+int32_t AlignmentOf(char letter, int32_t current) {
+    switch (letter) {
+        case 'c':
+            return C_VORN_BORDER::kAlignCentre;
+        case 'l':
+            return C_VORN_BORDER::kAlignLeft;
+        case 'r':
+            return C_VORN_BORDER::kAlignRight;
+        default:
+            return current;
+    }
+}
+
+}  // namespace
+
+void C_VORN_BORDER::Init(C_BORDER_HOST& host, C_NODE* root) {
+    Release();
+    m_host = &host;
+    m_root = root;
+    m_decorators = E_DECORATORS::kSkin;
+    m_textType = 0;
+    m_shown = {};
+    m_textRect = kSpeechRect;
+    m_rememberedCharacter = -2;
+    m_selectionShown = -1;
+}
+
+void C_VORN_BORDER::Release() {
+    CloseAllWindows();
+    DeleteTextWindow();
+    m_queue.clear();
+    CloseInventory();
+    HideLoadingLabel();
+    RemoveLevelCodeLabel();
+    m_title.clear();
+    CloseVideoWindow();
+}
+
+void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentCharacter,
+                           int32_t hoveredCharacter, const C_VORN_LEVEL* /*level*/) {
+    if (IsPopupOpen()) {
+        return;
+    }
+    m_hoveredZone = zoneName != nullptr ? zoneName : "";
+    m_hoveredCharacter = hoveredCharacter;
+    if (currentCharacter != m_rememberedCharacter) {
+        m_selectionShown = currentCharacter;
+        m_rememberedCharacter = currentCharacter;
+        m_selectionTime = t;
+    }
+    if (!m_queue.empty() && m_textOpen) {
+        if (!m_clickForNext.shown) {
+            m_clickForNext.shown = true;
+            m_clickForNext.x = kLineX;
+            m_clickForNext.y = (static_cast<int32_t>(m_lines.size()) + 1) * kRowHeight;
+        }
+        m_clickForNext.visible = (t & kBlinkBit) == 0;
+    }
+}
+
+bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {
+    return IsPopupOpen() || (m_inventoryOpen && m_inventoryWindow.Contains(x, y)) ||
+           (m_menuOpen && kMenuRect.Contains(x, y));
+}
+
+bool C_VORN_BORDER::IsInTextWindow(int32_t x, int32_t y) const {
+    return m_textOpen && m_textWindow.Contains(x, y);
+}
+
+void C_VORN_BORDER::QueueText(std::string_view text, int32_t type, std::string_view key) {
+    if (m_textOpen) {
+        m_queue.push_back({std::string(text), type, std::string(key)});
+        return;
+    }
+    ShowText(text, type, key);
+}
+
+void C_VORN_BORDER::QueueLevelText(const C_LEVEL_TEXTS& texts, std::string_view key) {
+    const std::string name(key);
+    QueueText(texts.LevelText(name.c_str()), kSpeechText, key);
+}
+
+void C_VORN_BORDER::ShowText(std::string_view text, int32_t type, std::string_view key) {
+    if (IsPopupOpen()) {
+        return;
+    }
+    // One text window at a time: a new text takes the place of the one shown.
+    DeleteTextWindow();
+    if (type != m_textType) {
+        if (type == kSpeechText) {
+            m_decorators = E_DECORATORS::kSkin;
+            m_textRect = kSpeechRect;
+        } else if (type == kLoadingText) {
+            m_decorators = E_DECORATORS::kPanelAndSkin;
+        } else if (type == kFullScreenText) {
+            m_decorators = E_DECORATORS::kPanelAndSkin;
+            m_textRect = kFullScreenRect;
+        }
+        m_textType = type;
+    }
+
+    m_lines.clear();
+    C_TEXT_SCANNER scanner(text.data(), static_cast<uint32_t>(text.size()));
+    int32_t style = kAlignCentre;
+    char line[kMaxLine];
+    while (scanner.ReadLine(line, sizeof line)) {
+        std::string_view rest = line;
+        if (rest.size() >= 4 && rest[0] == '\\' && rest[1] == 'a') {
+            style = AlignmentOf(rest[3], style);
+            rest.remove_prefix(4);
+        }
+        const int32_t y = (static_cast<int32_t>(m_lines.size()) + 1) * kRowHeight;
+        m_lines.push_back({std::string(rest), style, kLineX, y});
+        if (!scanner.NextLine()) {
+            break;
+        }
+    }
+
+    m_textWindow = m_textRect;
+    if (type == kSpeechText) {
+        m_textWindow.y2 = (static_cast<int32_t>(m_lines.size()) + 4) * kRowHeight;
+    }
+    m_shown = {std::string(text), type, std::string(key)};
+    m_textOpen = true;
+}
+
+void C_VORN_BORDER::ShowNextText() {
+    CloseTextWindow();
+    if (m_queue.empty()) {
+        return;
+    }
+    const C_BORDER_TEXT next = std::move(m_queue.front());
+    m_queue.pop_front();
+    ShowText(next.text, next.type, next.key);
+}
+
+void C_VORN_BORDER::DeleteTextWindow() {
+    m_textOpen = false;
+    m_lines.clear();
+    m_clickForNext = {};
+}
+
+void C_VORN_BORDER::CloseTextWindow() {
+    if (m_textType == kSpeechText) {
+        m_decorators = E_DECORATORS::kSkin;
+    } else if (m_textType == kLoadingText || m_textType == kFullScreenText) {
+        m_decorators = E_DECORATORS::kPanelAndSkin;
+    }
+    DeleteTextWindow();
+}
+
+bool C_VORN_BORDER::CloseFullScreenText() {
+    if (!m_textOpen || m_textType != kFullScreenText) {
+        return false;
+    }
+    CloseTextWindow();
+    return true;
+}
+
+void C_VORN_BORDER::SetTextWindowRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    m_textRect = {x1, y1, x2, y2};
+}
+
+void C_VORN_BORDER::ClearTextQueue() {
+    m_queue.clear();
+    CloseTextWindow();
+}
+
+void C_VORN_BORDER::OpenInventory(int32_t x, int32_t y) {
+    if (m_inventoryOpen || m_host == nullptr) {
+        return;
+    }
+    const std::vector<C_INVENTORY::C_ENTRY>& entries = m_host->Inventory().Entries();
+    const uint32_t n = static_cast<uint32_t>(entries.size());
+    int32_t side = n == 0 ? 1 : static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
+    if (static_cast<uint32_t>(side * side) < n) {
+        ++side;
+    }
+    C_BORDER_RECT window = {x, y, x + kItemSide * side + kItemSide,
+                            y + kItemSide * side + kRowHeight};
+    if (window.x2 > kScreenWidth) {
+        window.x2 = 992;
+        window.x1 = 928 - kItemSide * side;
+    }
+    if (window.y2 > kScreenHeight) {
+        window.y1 = 704 - kItemSide * side;
+        window.y2 = 736;
+    }
+    m_inventoryWindow = window;
+    m_items.clear();
+    for (uint32_t i = 0; i < n && i < kMaxInventoryShown; ++i) {
+        const int32_t column = static_cast<int32_t>(i) % side;
+        const int32_t row = static_cast<int32_t>(i) / side;
+        m_items.push_back({entries[i].object, entries[i].count, 32 + kItemSide * column,
+                           16 + kItemSide * row, entries[i].count >= 2});
+    }
+    m_inventoryOpen = true;
+}
+
+void C_VORN_BORDER::CloseInventory() {
+    m_inventoryOpen = false;
+    m_items.clear();
+}
+
+void C_VORN_BORDER::ShowLoadingLabel() {
+    m_loadingLabel = {true, true, 0, kCaptionY};
+}
+
+void C_VORN_BORDER::HideLoadingLabel() {
+    m_loadingLabel = {};
+}
+
+void C_VORN_BORDER::ShowClickForNext() {
+    m_clickForNext = {true, true, 0, kCaptionY};
+}
+
+void C_VORN_BORDER::HideClickForNext() {
+    m_clickForNext = {};
+}
+
+void C_VORN_BORDER::BlinkClickForNext(uint32_t t) {
+    if (m_clickForNext.shown) {
+        m_clickForNext.visible = (t & kBlinkBit) == 0;
+    }
+}
+
+void C_VORN_BORDER::ShowLevelCode() {
+    // The code of a solved level is made and remembered by the profiles; until they exist no
+    // level has a code to show.
+    m_codeLabel.clear();
+}
+
+void C_VORN_BORDER::RemoveLevelCodeLabel() {
+    m_codeLabel.clear();
+}
+
+void C_VORN_BORDER::ShowLevelTitle(std::string_view title) {
+    m_title.assign(title.substr(0, kMaxTitle));
+    for (char& c : m_title) {
+        if (static_cast<unsigned char>(c) < 32) {
+            c = ' ';
+        }
+    }
+}
+
+void C_VORN_BORDER::OpenVideoWindow(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    m_videoWindow = {left, top, right, bottom};
+    m_videoOpen = true;
+}
+
+void C_VORN_BORDER::CloseVideoWindow() {
+    m_videoOpen = false;
+}
+
+void C_VORN_BORDER::ResetForLevel() {
+    m_queue.clear();
+    m_rememberedCharacter = -2;
+}
+
+void C_VORN_BORDER::LeaveLevel() {
+    ShowLevelTitle({});
+    m_queue.clear();
+    HideSelectionIcons();
+    CloseAllWindows();
+}
+
+void C_VORN_BORDER::ShowMainMenu() {
+    m_menuOpen = true;
+    m_popup = E_POPUP::kNone;
+    m_decorators = E_DECORATORS::kSkin;
+}
+
+void C_VORN_BORDER::ShowQuitConfirmation(bool leaveLevel) {
+    CloseTextWindow();
+    m_popup = leaveLevel ? E_POPUP::kLeaveLevel : E_POPUP::kQuitGame;
+    m_decorators = E_DECORATORS::kSkin;
+}
+
+void C_VORN_BORDER::ClosePopup() {
+    m_popup = E_POPUP::kNone;
+}
+
+void C_VORN_BORDER::CloseAllWindows() {
+    m_popup = E_POPUP::kNone;
+    m_menuOpen = false;
+}

@@ -1,0 +1,64 @@
+#include "hud/cursor.h"
+
+#include "engine/scene/gro3d.h"
+#include "engine/scene/tiled_picture.h"
+
+namespace {
+
+const char* const kCursorFiles[C_CURSOR::kKindCount] = {
+    "..\\DATA\\Base\\Cursors\\Curseur01.tga",
+    "..\\DATA\\Base\\Cursors\\Curseur02.tga",
+    "..\\DATA\\Base\\Cursors\\Curseur03.tga",
+};
+// Cursor pictures are small: one tile each.
+constexpr uint32_t kCursorTile = 256;
+
+}  // namespace
+
+C_CURSOR::C_CURSOR() : m_node(std::make_unique<C_GRO3D>()) {
+    m_node->SetName("Cursor");
+}
+
+C_CURSOR::~C_CURSOR() = default;
+
+void C_CURSOR::LoadPictures(C_RENDER_CONTEXT& context) {
+    for (int32_t kind = 0; kind < kKindCount; ++kind) {
+        if (m_pictures[kind] != nullptr) {
+            continue;
+        }
+        std::unique_ptr<C_GRO3D> picture = PictureToNode(context, kCursorFiles[kind], kCursorTile);
+        if (picture == nullptr) {
+            continue;
+        }
+        m_pictures[kind] = picture.get();
+        picture->Attach(m_node.get());
+        m_node->AddOwnedChild(picture.release());
+    }
+    ShowKind();
+}
+
+void C_CURSOR::SetKind(int32_t kind) {
+    if (kind < 0 || kind >= kKindCount || kind == m_kind) {
+        return;
+    }
+    m_kind = kind;
+    ShowKind();
+}
+
+void C_CURSOR::SetPosition(int32_t x, int32_t y) {
+    m_x = x;
+    m_y = y;
+    m_node->LocalMatrix().SetTranslation({static_cast<float>(x), static_cast<float>(y), 0.0f});
+}
+
+const C_GRO3D* C_CURSOR::Picture(int32_t kind) const {
+    return kind >= 0 && kind < kKindCount ? m_pictures[kind] : nullptr;
+}
+
+void C_CURSOR::ShowKind() {
+    for (int32_t kind = 0; kind < kKindCount; ++kind) {
+        if (m_pictures[kind] != nullptr) {
+            m_pictures[kind]->SetHidden(kind != m_kind);
+        }
+    }
+}

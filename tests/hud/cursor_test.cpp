@@ -1,0 +1,62 @@
+// The mouse pointer's kind, place and pictures.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
+#include "engine/scene/gro3d.h"
+#include "hud/cursor.h"
+#include "platform/path_resolver.h"
+
+namespace {
+
+TEST(Cursor, KeepsItsKindAndPutsItsNodeAtThePointer) {
+    C_CURSOR cursor;
+    EXPECT_EQ(cursor.Kind(), C_CURSOR::kNormal);
+    cursor.SetKind(C_CURSOR::kExit);
+    EXPECT_EQ(cursor.Kind(), C_CURSOR::kExit);
+    cursor.SetKind(3);
+    cursor.SetKind(-1);
+    EXPECT_EQ(cursor.Kind(), C_CURSOR::kExit);
+    EXPECT_FALSE(cursor.HasPicture(C_CURSOR::kExit));
+
+    cursor.SetPosition(300, 200);
+    ASSERT_NE(cursor.Node(), nullptr);
+    const C_VECTOR3 at = cursor.Node()->LocalMatrix().Translation();
+    EXPECT_EQ(at.x, 300.0f);
+    EXPECT_EQ(at.y, 200.0f);
+    EXPECT_EQ(cursor.X(), 300);
+    EXPECT_EQ(cursor.Y(), 200);
+}
+
+// Reads the demo game's cursor pictures from the run-time folder.
+TEST(Cursor, ShowsThePictureOfItsKindOnly) {
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
+    platform::ForgetResolvedFolders();
+    {
+        C_RENDER_CONTEXT context;
+        ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+                  nullptr);
+        C_CURSOR cursor;
+        cursor.LoadPictures(context);
+        for (int32_t kind = 0; kind < C_CURSOR::kKindCount; ++kind) {
+            ASSERT_TRUE(cursor.HasPicture(kind)) << kind;
+        }
+        const bool hidden[3][3] = {{false, true, true}, {true, false, true}, {true, true, false}};
+        for (const int32_t kind : {C_CURSOR::kHolding, C_CURSOR::kExit, C_CURSOR::kNormal}) {
+            cursor.SetKind(kind);
+            for (int32_t other = 0; other < C_CURSOR::kKindCount; ++other) {
+                EXPECT_EQ(cursor.Picture(other)->IsHidden(), hidden[kind][other])
+                    << kind << " " << other;
+            }
+        }
+    }
+    fs::current_path(previous);
+    platform::ForgetResolvedFolders();
+}
+
+}  // namespace
