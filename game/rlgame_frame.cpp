@@ -145,7 +145,8 @@ void C_VORN_RLGAME::UpdateHover() {
         }
     }
     const C_VORN_MURL* current = Character(m_current);
-    m_cursorKind = current != nullptr && current->HeldObject() >= 0 ? kCursorHolding : kCursorNormal;
+    m_cursorKind =
+        current != nullptr && current->HeldObject() >= 0 ? kCursorHolding : kCursorNormal;
     m_hoveredZone.clear();
     if (m_hovered < 0) {
         if (const char* zone = m_level->ZoneNameAt(m_pointerX, m_pointerY)) {
@@ -233,7 +234,9 @@ bool C_VORN_RLGAME::ConsumeIntroWait() {
     return was;
 }
 
-void C_VORN_RLGAME::SetPendingLevelAdvance(int32_t advance) { m_pendingAdvance = advance; }
+void C_VORN_RLGAME::SetPendingLevelAdvance(int32_t advance) {
+    m_pendingAdvance = advance;
+}
 
 void C_VORN_RLGAME::StartNewGame() {
     if (m_pendingAdvance == 0 && !m_fade.active) {
@@ -315,6 +318,19 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
+    // Until the inventory window is skinned, its slots are picked here: the object becomes the
+    // one the current character holds for use.
+    C_VORN_BORDER& border = m_game.m_border;
+    if (border.IsInventoryOpen() && !border.IsPopupOpen()) {
+        const int32_t object = border.InventoryObjectAt(x, y);
+        if (object >= 0) {
+            if (C_VORN_MURL* current = m_game.Character(m_game.m_current)) {
+                current->SetHeldObject(object);
+            }
+            border.CloseInventory();
+            return;
+        }
+    }
     // The main level's menu seam: a left click starts a new game (see OnKeyUp).
     if (!m_game.m_introWait && m_game.IsMainLevel() && m_game.m_border.IsMenuOpen() &&
         !m_game.m_border.IsPopupOpen()) {

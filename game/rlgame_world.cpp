@@ -6,7 +6,7 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
 #include "engine/scene/node.h"
-#include "game/vorn_rlgame.h"
+#include "hud/border.h"
 #include "level/vorn_level.h"
 #include "video/video_player.h"
 
@@ -39,13 +39,15 @@ void C_RLGAME_CHARACTER_AUDIO::StopSound(int32_t character, int32_t slot) {
 
 // ---- the world ------------------------------------------------------------------------------
 
-C_RLGAME_WORLD::C_RLGAME_WORLD(C_VORN_RLGAME& game, C_VORN_LEVEL& level, C_AUDIO& audio,
+C_RLGAME_WORLD::C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
                                C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos)
     : m_game(game), m_level(level), m_audio(audio), m_music(music), m_videos(videos) {}
 
 C_RLGAME_WORLD::~C_RLGAME_WORLD() = default;
 
-C_VORN_MURL* C_RLGAME_WORLD::Murl(int32_t character) const { return m_game.Character(character); }
+C_VORN_MURL* C_RLGAME_WORLD::Murl(int32_t character) const {
+    return m_game.Character(character);
+}
 
 bool C_RLGAME_WORLD::IsCharacterPresent(int32_t character) const {
     const C_VORN_MURL* murl = Murl(character);
@@ -184,7 +186,9 @@ void C_RLGAME_WORLD::QueueText(std::string_view key) {
                               key);
 }
 
-void C_RLGAME_WORLD::CloseInventory() { m_game.Border().CloseInventory(); }
+void C_RLGAME_WORLD::CloseInventory() {
+    m_game.Border().CloseInventory();
+}
 
 void C_RLGAME_WORLD::PlaySound(const C_LEVEL_SOUND& sound) {
     auto it = m_sounds.find(sound.file);
@@ -210,12 +214,16 @@ void C_RLGAME_WORLD::StartMusic() {
 
 void C_RLGAME_WORLD::SetLevelAdvance(int32_t advance) {
     m_game.SetPendingLevelAdvance(advance);
-    g_levelCodeState.levelSolved = true;
+    m_game.SetLevelSolved();
 }
 
-void C_RLGAME_WORLD::SetClickGreyAsWhite() { m_game.SetClickGreyAsWhite(); }
+void C_RLGAME_WORLD::SetClickGreyAsWhite() {
+    m_game.SetClickGreyAsWhite();
+}
 
-C_NODE* C_RLGAME_WORLD::LevelRoot() const { return m_level.SceneGame(); }
+C_NODE* C_RLGAME_WORLD::LevelRoot() const {
+    return m_level.SceneGame();
+}
 
 bool C_RLGAME_WORLD::IsZoneEnabled(int32_t zone) const {
     return m_level.Zones().IsZoneEnabled(zone);

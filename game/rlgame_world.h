@@ -19,7 +19,22 @@ class C_LEVEL_MUSIC;
 class C_VIDEO_PLAYER;
 class C_VORN_MURL;
 class C_VORN_LEVEL;
-class C_VORN_RLGAME;
+class C_VORN_BORDER;
+
+// What the world needs of the running game.
+class C_RLGAME_WORLD_HOST {
+public:
+    virtual ~C_RLGAME_WORLD_HOST() = default;
+    // Null for an index out of range.
+    virtual C_VORN_MURL* Character(int32_t index) const = 0;
+    virtual bool IsAbsent(int32_t index) const = 0;
+    virtual C_VORN_BORDER& Border() = 0;
+    virtual void SelectFirstAvailable(bool keepPose = false) = 0;
+    virtual void SetPendingLevelAdvance(int32_t advance) = 0;
+    virtual void SetClickGreyAsWhite() = 0;
+    // The level-solved flag of the level-code state.
+    virtual void SetLevelSolved() = 0;
+};
 
 class C_RLGAME_CHARACTER_AUDIO final : public C_CHARACTER_AUDIO {
 public:
@@ -40,7 +55,7 @@ private:
 class C_RLGAME_WORLD final : public C_SCENARIO_WORLD {
 public:
     // Everything given outlives the world; MUSIC may be null (no music).
-    C_RLGAME_WORLD(C_VORN_RLGAME& game, C_VORN_LEVEL& level, C_AUDIO& audio,
+    C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
                    C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos);
     ~C_RLGAME_WORLD() override;
 
@@ -100,7 +115,7 @@ public:
 private:
     C_VORN_MURL* Murl(int32_t character) const;
 
-    C_VORN_RLGAME& m_game;
+    C_RLGAME_WORLD_HOST& m_game;
     C_VORN_LEVEL& m_level;
     C_AUDIO& m_audio;
     C_LEVEL_MUSIC* m_music;

@@ -135,8 +135,8 @@ void C_VORN_RLGAME::Start() {
     m_gameRoot = std::make_unique<C_GRO3D>();
     m_gameRoot->SetName("Game root node");
     for (int32_t i = 0; i < kCharacterCount; ++i) {
-        auto murl = std::make_unique<C_VORN_MURL>(kCharacterNames[i], i, m_random,
-                                                  m_characterAudio.get());
+        auto murl =
+            std::make_unique<C_VORN_MURL>(kCharacterNames[i], i, m_random, m_characterAudio.get());
         if (g_interfaceTexts.HasInterfaceText(kDisplayKeys[i])) {
             murl->SetDisplayName(g_interfaceTexts.InterfaceText(kDisplayKeys[i]));
         }
@@ -278,8 +278,7 @@ void C_VORN_RLGAME::LoadLevel() {
     m_binding->AddTextTable(&m_level->Texts().Primary());
     m_binding->AddTextTable(&m_level->Texts().Secondary());
     m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_inventory);
-    m_world =
-        std::make_unique<C_RLGAME_WORLD>(*this, *m_level, *m_audio, m_music.get(), *m_videos);
+    m_world = std::make_unique<C_RLGAME_WORLD>(*this, *m_level, *m_audio, m_music.get(), *m_videos);
     m_runtime = std::make_unique<C_SCENARIO_RUNTIME>(*m_actions, *m_world, m_inventory, m_random);
     LoadScenario(folder + "rscenar.vra");
 
@@ -598,7 +597,8 @@ void C_VORN_RLGAME::UnloadLevel() {
     m_gameRoot->Detach();
 
     for (int32_t i = 0; i < kCharacterCount; ++i) {
-        if (C_VORN_MURL* murl = Character(i); murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
+        if (C_VORN_MURL* murl = Character(i);
+            murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
             murl->LeaveLevel();
         }
     }

@@ -18,6 +18,7 @@
 #include "app/input_receiver.h"
 #include "engine/core/ref_counted.h"
 #include "game/game_clock.h"
+#include "game/rlgame_world.h"
 #include "hud/border.h"
 #include "scenario/inventory.h"
 #include "scenario/random15.h"
@@ -30,8 +31,6 @@ class C_LEVEL_MUSIC;
 class C_LEVEL_SCENARIO_BINDING;
 class C_QUAD_MESH;
 class C_RENDER_CONTEXT;
-class C_RLGAME_CHARACTER_AUDIO;
-class C_RLGAME_WORLD;
 class C_SCENARIO_RUNTIME;
 class C_VIDEO_PLAYER;
 class C_VIEW;
@@ -74,7 +73,7 @@ struct C_LEVEL_CODE_STATE {
 };
 extern C_LEVEL_CODE_STATE g_levelCodeState;
 
-class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST {
+class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_RLGAME_WORLD_HOST {
 public:
     static constexpr int kStateNumber = 1;
     static constexpr int32_t kCharacterCount = 3;
@@ -89,8 +88,7 @@ public:
     static constexpr int kKeyEscape = 27;
     static constexpr int kKeySpace = 32;
     static constexpr const char* kSplashPicture = "..\\Data\\Base\\Splash\\Quenth.jpg";
-    static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh",
-                                                                     "Quimbel"};
+    static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh", "Quimbel"};
 
     // The fade overlay's state.
     struct C_FADE {
@@ -126,7 +124,7 @@ public:
 
     // ---- the frame, the pointer and the keys ----
     void SelectCharacter(int32_t index);
-    void SelectFirstAvailable(bool keepPose = false);
+    void SelectFirstAvailable(bool keepPose = false) override;
     void CycleCharacter();
     void HideCharacterAndReselect(int32_t index, bool hide);
     void SetSelectable(int32_t index, bool selectable);
@@ -136,8 +134,9 @@ public:
     C_INPUT_RECEIVER& InputReceiver();
 
     // ---- what the scenario and the HUD change ----
-    void SetPendingLevelAdvance(int32_t advance);
-    void SetClickGreyAsWhite() { m_clickGreyAsWhite = true; }
+    void SetPendingLevelAdvance(int32_t advance) override;
+    void SetClickGreyAsWhite() override { m_clickGreyAsWhite = true; }
+    void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
     const C_INVENTORY& Inventory() const override { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
@@ -145,7 +144,7 @@ public:
     // ---- state, for the HUD, tools and state dumps ----
     bool Running() const { return m_running; }
     const C_TIMER& Clock() const { return m_clock; }
-    C_VORN_MURL* Character(int32_t index) const;
+    C_VORN_MURL* Character(int32_t index) const override;
     int32_t CurrentCharacter() const { return m_current; }
     int32_t HoveredCharacter() const { return m_hovered; }
     const std::string& HoveredZone() const { return m_hoveredZone; }
@@ -155,7 +154,7 @@ public:
     C_VORN_LEVEL* Level() const { return m_level.get(); }
     C_VORN_LEVELACTIONS* LevelActions() const { return m_actions.get(); }
     C_SCENARIO_RUNTIME* Runtime() const { return m_runtime.get(); }
-    C_VORN_BORDER& Border() { return m_border; }
+    C_VORN_BORDER& Border() override { return m_border; }
     const C_VORN_BORDER& Border() const { return m_border; }
     const C_LEVEL_MUSIC* Music() const { return m_music.get(); }
     const C_VIDEO_PLAYER* Videos() const { return m_videos.get(); }
@@ -166,7 +165,7 @@ public:
     bool IntroWait() const { return m_introWait; }
     bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
     const std::string& ScenarioFile() const { return m_scenarioFile; }
-    bool IsAbsent(int32_t index) const;
+    bool IsAbsent(int32_t index) const override;
     // Whether the sticky loading-picture flag is set.
     bool LoadingPictureShown() const { return m_loadingPictureShown; }
     C_CAMERA* OverlayCamera() const { return m_overlayCamera.get(); }
