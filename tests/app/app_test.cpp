@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"
+#include "platform/window.h"
 #include "text/interface_texts.h"
 
 namespace {
@@ -299,9 +300,23 @@ C_RUN RunHeadless(const std::string& commandLine, int frames) {
     return run;
 }
 
+// The GL driver keeps allocations past its unloading, which the leak checker would blame on
+// us: one hidden window for the whole program keeps it loaded (as the engine's golden tests do).
+void KeepGlDriverLoaded() {
+    static platform::C_GL_WINDOW* anchor = [] {
+        platform::C_WINDOW_SETTINGS settings;
+        settings.width = 16;
+        settings.height = 16;
+        settings.hidden = true;
+        return platform::C_GL_WINDOW::Create(settings).release();
+    }();
+    (void)anchor;
+}
+
 class HeadlessApp : public testing::Test {
 protected:
     void SetUp() override {
+        KeepGlDriverLoaded();
         std::ofstream(m_folder.Registry()) << "[SOFTWARE\\Talmeck\\Vorn4]\nFULLSCREEN=sz:0\n";
         m_folder.Write("Games.ini", "[GAMES]\r\nLIST=1\r\n[1]\r\nBGN=2\r\nEND=3\r\nMAIN=0\r\n");
         g_process.edition = 1;
