@@ -39,9 +39,13 @@ private:
     C_VORN_RLGAME& m_game;
 };
 
+std::unique_ptr<C_INPUT_RECEIVER> C_VORN_RLGAME::MakeReceiver() {
+    return std::make_unique<C_RECEIVER>(*this);
+}
+
 C_INPUT_RECEIVER& C_VORN_RLGAME::InputReceiver() {
     if (!m_receiver) {
-        m_receiver = std::make_unique<C_RECEIVER>(*this);
+        m_receiver = MakeReceiver();
     }
     return *m_receiver;
 }

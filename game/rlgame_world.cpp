@@ -5,6 +5,7 @@
 #include "characters/vorn_murl.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
+#include "engine/scene/gro3d.h"
 #include "engine/scene/node.h"
 #include "hud/border.h"
 #include "level/vorn_level.h"

@@ -2,6 +2,7 @@
 // leaving a level for another, and stop.
 
 #include "game/vorn_rlgame.h"
+#include "engine/render/particles.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -157,7 +158,7 @@ void C_VORN_RLGAME::Start() {
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
-    m_receiver = std::make_unique<C_RECEIVER>(*this);
+    m_receiver = MakeReceiver();
     m_receiverRegistered = AddInputReceiver(m_receiver.get());
 
     m_videoRoot = std::make_unique<C_GRO3D>();
@@ -278,7 +279,8 @@ void C_VORN_RLGAME::LoadLevel() {
     m_binding->AddTextTable(&m_level->Texts().Primary());
     m_binding->AddTextTable(&m_level->Texts().Secondary());
     m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_inventory);
-    m_world = std::make_unique<C_RLGAME_WORLD>(*this, *m_level, *m_audio, m_music.get(), *m_videos);
+    m_world = std::make_unique<C_RLGAME_WORLD>(static_cast<C_RLGAME_WORLD_HOST&>(*this), *m_level,
+                                               *m_audio, m_music.get(), *m_videos);
     m_runtime = std::make_unique<C_SCENARIO_RUNTIME>(*m_actions, *m_world, m_inventory, m_random);
     LoadScenario(folder + "rscenar.vra");
 
@@ -312,7 +314,7 @@ void C_VORN_RLGAME::LoadLevel() {
     if (!m_absent[2] && quimbel != nullptr && quimbel->StaffEmitter() != nullptr) {
         m_extraNode = std::make_unique<C_GRO3D>();
         m_extraNode->SetName("Extra node");
-        m_extraNode->AddChild(quimbel->StaffEmitter());
+        m_extraNode->SetMesh(quimbel->StaffEmitter());
     }
 
     LevelIntro();
@@ -588,10 +590,7 @@ void C_VORN_RLGAME::UnloadLevel() {
     }
 
     if (m_extraNode) {
-        C_VORN_MURL* quimbel = Character(2);
-        if (quimbel != nullptr && quimbel->StaffEmitter() != nullptr) {
-            m_extraNode->RemoveChild(quimbel->StaffEmitter());
-        }
+        m_extraNode->SetMesh(nullptr);
         m_extraNode.reset();
     }
     m_gameRoot->Detach();

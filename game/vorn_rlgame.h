@@ -176,6 +176,8 @@ public:
 
 private:
     class C_RECEIVER;
+    // The input receiver, made where its handlers are.
+    std::unique_ptr<C_INPUT_RECEIVER> MakeReceiver();
     using C_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
 
     void DrawFrame();
@@ -218,7 +220,7 @@ private:
 
     C_VORN_BORDER m_border;
     std::unique_ptr<C_GRO3D> m_borderRoot;
-    std::unique_ptr<C_RECEIVER> m_receiver;
+    std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
     bool m_receiverRegistered = false;
     std::unique_ptr<C_CURSOR> m_cursor;
     std::unique_ptr<C_GRO3D> m_fadeNode;
