@@ -18,7 +18,7 @@ constexpr uint32_t kMaxLine = 1024;
 constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
-constexpr int32_t kItemSide = 64;
+constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
 // The main menu window without the language item.
 constexpr C_BORDER_RECT kMenuRect = {640, 384, 1024, 672};
 
@@ -221,6 +221,21 @@ void C_VORN_BORDER::OpenInventory(int32_t x, int32_t y) {
                            16 + kItemSide * row, entries[i].count >= 2});
     }
     m_inventoryOpen = true;
+}
+
+int32_t C_VORN_BORDER::InventoryObjectAt(int32_t x, int32_t y) const {
+    if (!m_inventoryOpen) {
+        return -1;
+    }
+    for (const C_INVENTORY_ITEM& item : m_items) {
+        const int32_t left = m_inventoryWindow.x1 + item.x;
+        const int32_t top = m_inventoryWindow.y1 + item.y;
+        const C_BORDER_RECT slot = {left, top, left + kInventorySlotSide, top + kInventorySlotSide};
+        if (slot.Contains(x, y)) {
+            return item.object;
+        }
+    }
+    return -1;
 }
 
 void C_VORN_BORDER::CloseInventory() {

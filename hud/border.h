@@ -134,6 +134,11 @@ public:
     // Opens it at the pointer (X, Y), kept inside the screen, unless it is open.
     void OpenInventory(int32_t x, int32_t y);
     void CloseInventory();
+    // The object of the open inventory window's slot under view pixel (X, Y), or -1. A slot is
+    // kInventorySlotSide pixels square, its top-left corner at the window's corner plus the
+    // item's (x, y).
+    int32_t InventoryObjectAt(int32_t x, int32_t y) const;
+    static constexpr int32_t kInventorySlotSide = 64;
 
     // ---- captions and the title ----
     void ShowLoadingLabel();

@@ -85,6 +85,9 @@ public:
     C_GRO3D* SceneLevel() const { return m_sceneLevel.get(); }
     C_GRO3D* SceneGame() const { return m_sceneGame.get(); }
     C_CAMERA* Camera() const { return m_camera; }
+    // Makes CAMERA (not owned; it must outlive its use here) the level camera, for levels put
+    // together in code (tests, tools); Load takes the one of the camera file.
+    void SetCamera(C_CAMERA* camera) { m_camera = camera; }
     const C_LIGHT_GROUP& Lights() const { return m_lights; }
     C_LEVEL_GROUNDS& Grounds() { return m_grounds; }
     const C_LEVEL_GROUNDS& Grounds() const { return m_grounds; }

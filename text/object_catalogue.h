@@ -42,6 +42,8 @@ public:
     int32_t Count() const { return m_names.Count(); }
     // The number of the first object named NAME without regard to case, or -1.
     int32_t ObjectNumber(const char* name) const { return m_names.Find(name); }
+    // The object list itself, for the scenario's object names.
+    const C_WORD_LIST& Names() const { return m_names; }
     // The name of object NUMBER, or null when there is no such object.
     const char* ObjectName(int32_t number) const { return m_names.GetItem(number); }
     // The primary and secondary texts of object NUMBER; "<unknown CS>" when the table lacks

@@ -52,6 +52,9 @@ public:
 
     const std::vector<C_ENTRY>& Entries() const { return m_entries; }
     float KeyDuration() const { return m_keyDuration; }
+    // The ms per key step its tracks play at from the next attachment on (the characters
+    // give their walk 22 ms and their run 25 ms).
+    void SetKeyDuration(float ms) { m_keyDuration = ms; }
 
     // Sets the repeat flag of every track.
     void SetRepeat(bool repeat);

@@ -338,6 +338,11 @@ void C_PATH_TRACK::Sample(float elapsed, C_MATRIX* local) {
             seg = i;
         }
     }
+    // Without a closing segment the last point starts none: the end of the walk lies on the
+    // last segment, so reaching it does not turn the node towards the first point.
+    if (!m_repeat && seg + 1 == m_points.size() && seg > 0) {
+        --seg;
+    }
     const C_POINT& p = m_points[seg];
     const float t = p.duration > 0.0f ? (elapsed - p.start) / p.duration : 0.0f;
     const float x = p.x + t * p.dx;

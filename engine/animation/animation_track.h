@@ -126,7 +126,8 @@ public:
     void SetDuration(float durationMs);
     // Duration = total length / SPEED (per ms); a speed of zero or less changes nothing.
     void SetSpeed(float speed);
-    // Writes the node's position (and heading) at ELAPSED ms into *LOCAL.
+    // Writes the node's position (and heading) at ELAPSED ms into *LOCAL. A track that does
+    // not repeat ends on its last point still facing along its last segment.
     void Sample(float elapsed, C_MATRIX* local);
 
     bool Finished() const { return m_finished != 0; }

@@ -26,6 +26,7 @@
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
+#include "tests/engine/golden.h"
 #include "text/interface_texts.h"
 
 namespace {
@@ -298,19 +299,6 @@ C_RUN RunHeadless(const std::string& commandLine, int frames) {
         run.log += "ran ";
     }
     return run;
-}
-
-// The GL driver keeps allocations past its unloading, which the leak checker would blame on
-// us: one hidden window for the whole program keeps it loaded (as the engine's golden tests do).
-void KeepGlDriverLoaded() {
-    static platform::C_GL_WINDOW* anchor = [] {
-        platform::C_WINDOW_SETTINGS settings;
-        settings.width = 16;
-        settings.height = 16;
-        settings.hidden = true;
-        return platform::C_GL_WINDOW::Create(settings).release();
-    }();
-    (void)anchor;
 }
 
 class HeadlessApp : public testing::Test {

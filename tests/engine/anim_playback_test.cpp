@@ -123,6 +123,17 @@ TEST_F(AnimModel, BindFindsNodesByNameAndPlays) {
     EXPECT_NEAR(hips->LocalMatrix().m[3][2], 50 * 33 / kKey * 0.01f, 1e-3f);
 }
 
+// The characters play their walk at 22 ms per key whatever the file said.
+TEST_F(AnimModel, KeyDurationSetOnAnimationIsTheOneItsTracksPlayAt) {
+    bound->SetKeyDuration(22.0f);
+    SetAnimation(model.get(), bound.Get());
+    EXPECT_FLOAT_EQ(hips->Animation().keyDuration, 22.0f);
+    UpdateAnimation(model.get(), 1000);
+    UpdateAnimation(model.get(), 1000 + 50 * 22);
+    EXPECT_NEAR(hips->LocalMatrix().m[3][2], 50 * 0.01f, 1e-3f);
+    SetAnimation(model.get(), nullptr);
+}
+
 TEST_F(AnimModel, HiddenNodesDoNotAdvance) {
     SetAnimation(model.get(), bound.Get());
     hips->SetHidden(true);
@@ -236,6 +247,11 @@ TEST(AnimPath, EvenSpeedAlongSegmentsAndFacesTheWay) {
     EXPECT_NEAR(m.m[0][0], -1.0f, 1e-5f);
     p.Sample(5000.0f, &m);
     EXPECT_TRUE(p.Finished());
+    // It ends on the last point, still facing along the last segment (+z), not turned back
+    // towards the first point.
+    EXPECT_NEAR(m.m[3][0], 10.0f, 1e-4f);
+    EXPECT_NEAR(m.m[3][2], 30.0f, 1e-4f);
+    EXPECT_NEAR(m.m[2][2], -1.0f, 1e-5f);
 }
 
 }  // namespace

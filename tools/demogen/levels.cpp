@@ -657,6 +657,12 @@ std::string DummiesText() {
     writer.AddFrame(root, "DummyDoor", At(kDoorCentre, kPlatformHeight, 440.0f));
     writer.AddFrame(root, "DummyBeyond", At(kDoorCentre, kPlatformHeight, 580.0f));
     writer.AddFrame(root, "DummyChest", At(250.0f, kPlatformHeight, 390.0f));
+    // Where the characters stand when the level starts, near the front, turned a little
+    // towards each other (they face -z, the camera's side).
+    writer.AddFrame(root, "DummyZimpetArrivee", MatrixRotationY(0.35f) * At(-70.0f, 0.0f, -40.0f));
+    writer.AddFrame(root, "DummyRavoshArrivee", MatrixRotationY(-0.1f) * At(30.0f, 0.0f, -75.0f));
+    writer.AddFrame(root, "DummyQuimbelArrivee",
+                    MatrixRotationY(-0.45f) * At(130.0f, 0.0f, -30.0f));
     std::string text;
     return writer.Text(&text) ? text : std::string();
 }
@@ -743,11 +749,14 @@ C_LEVEL_DESC Level1() {
         {"CHEST", {200, h, 420}, {300, h + 50, 470}},
         {"WINDOW", {kRoomRight - 6, 104, 56}, {kRoomRight, 246, 234}},
     };
+    // Both are crossed by walking while open (SIMPLEGO): a passage without it always asks for
+    // its USE action, which must then carry the character across itself. The door opens with
+    // the key (the DOOR action).
     level.passages =
         "NAME DoorPassage\nLANDMARK1 L_DOOR\nLANDMARK2 L_BEYOND\nBEGINNING BLOCKED\n"
-        "ORIENTED FALSE\nUSE1TO2 OPENDOOR\n\n"
+        "ORIENTED FALSE\nSIMPLEGO TRUE\n\n"
         "NAME RampPassage\nLANDMARK1 L_RAMPLOW\nLANDMARK2 L_RAMPHIGH\nBEGINNING OPEN\n"
-        "ORIENTED FALSE\nSIMPLEGO FALSE\n";
+        "ORIENTED FALSE\nSIMPLEGO TRUE\n";
     level.recalage = "[RECALAGE]\nL_TABLE = DUMMY_TABLE\n";
     level.resourceScript =
         "REM Level 1: the key on the table and the places the roads follow\n"
@@ -759,6 +768,9 @@ C_LEVEL_DESC Level1() {
         "GRCHILDNAMEDFROMGR DUMMIES DummyDoor DUMMY_DOOR\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyBeyond DUMMY_BEYOND\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyChest DUMMY_CHEST\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyZimpetArrivee DUMMY_ZIMPET_ARRIVEE\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyRavoshArrivee DUMMY_RAVOSH_ARRIVEE\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyQuimbelArrivee DUMMY_QUIMBEL_ARRIVEE\n"
         "REM the curtain sways between two folds\n"
         "GRFROMFILE Curtain.x CURTAIN\n"
         "MORPHFROMFILE Curtain.vmh CURTAIN_SWAY\n";

@@ -14,7 +14,7 @@
 #include "io/vz_codec.h"
 #include "io/warnings.h"
 #include "tools/vorntool/json_engine.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

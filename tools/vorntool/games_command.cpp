@@ -2,7 +2,7 @@
 
 #include "app/process_values.h"
 #include "game/games.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/render_device.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 
 inline void WriteFloats(C_JSON_WRITER& json, std::initializer_list<float> values) {
     json.BeginArray();

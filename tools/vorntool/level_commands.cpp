@@ -29,7 +29,7 @@
 #include "platform/ascii.h"
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/scenario_command.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"

@@ -27,7 +27,7 @@
 #include "engine/scene/gro3d.h"
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"

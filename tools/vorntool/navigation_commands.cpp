@@ -12,7 +12,7 @@
 #include "navigation/road_network.h"
 #include "navigation/walk_geometry.h"
 #include "tools/vorntool/json_engine.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

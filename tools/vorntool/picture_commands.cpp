@@ -9,7 +9,7 @@
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

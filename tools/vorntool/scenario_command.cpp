@@ -22,7 +22,7 @@
 #include "scenario/level_actions.h"
 #include "scenario/level_binding.h"
 #include "text/language_files.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

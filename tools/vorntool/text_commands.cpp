@@ -2,7 +2,7 @@
 
 #include "io/text_table.h"
 #include "io/word_list.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "level/drawing_file.h"
 #include "level/zone_table.h"
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 

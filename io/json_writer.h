@@ -1,6 +1,7 @@
 #pragma once
-// A small streaming JSON writer for vorntool's output: commas and nesting are tracked, strings
-// are escaped, and 8-bit game text is written as the Unicode code points of the same numbers.
+// A small streaming JSON writer for vorntool's output and the game's state dumps: commas and
+// nesting are tracked, strings are escaped, and 8-bit game text is written as the Unicode code
+// points of the same numbers.
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "tools/vorntool/json_writer.h"
+#include "io/json_writer.h"
 
 #include <charconv>
 #include <cmath>

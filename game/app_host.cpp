@@ -1,0 +1,35 @@
+#include "game/app_host.h"
+
+#include <SDL.h>
+
+#include "app/vorn_app.h"
+
+C_RENDER_CONTEXT& C_VORN_APP_HOST::RenderContext() {
+    return m_app.RenderContext();
+}
+
+C_VIEW* C_VORN_APP_HOST::MainView() {
+    return m_app.MainView();
+}
+
+C_CAMERA* C_VORN_APP_HOST::MainCamera() {
+    return m_app.MainCamera();
+}
+
+void C_VORN_APP_HOST::DrawFrame() {
+    m_app.DrawMainView();
+}
+
+void C_VORN_APP_HOST::RequestQuit() {
+    m_app.RequestQuit();
+}
+
+bool C_VORN_APP_HOST::QuitRequested() const {
+    return m_app.QuitRequested();
+}
+
+void C_VORN_APP_HOST::ShowSystemCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+}

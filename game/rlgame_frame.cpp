@@ -1,0 +1,379 @@
+// The running game's frame, and what the player's pointer and keys make of it.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "app/process_values.h"
+#include "audio/level_music.h"
+#include "characters/vorn_murl.h"
+#include "engine/math/math.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
+#include "game/vorn_rlgame.h"
+#include "hud/cursor.h"
+#include "level/vorn_level.h"
+#include "platform/ascii.h"
+#include "scenario/scenario_runtime.h"
+#include "video/video_player.h"
+
+// The receiver the application forwards the main window's input to.
+class C_VORN_RLGAME::C_RECEIVER final : public C_INPUT_RECEIVER {
+public:
+    explicit C_RECEIVER(C_VORN_RLGAME& game) : C_INPUT_RECEIVER(true), m_game(game) {}
+
+    void OnKeyUp(int key) override;
+    void OnMouseMove(int x, int y, unsigned) override {
+        m_game.m_pointerX = x;
+        m_game.m_pointerY = y;
+    }
+    void OnButtonDown(int x, int y) override;
+    void OnButtonUp(int, int) override { Release(); }
+    void OnDoubleClick(int x, int y) override { m_game.ClickAt(x, y, true); }
+    void OnRightButtonUp(int x, int y) override;
+
+private:
+    // The release of a button: true when it was taken by the intro, a text or a pending end.
+    bool Release();
+
+    C_VORN_RLGAME& m_game;
+};
+
+std::unique_ptr<C_INPUT_RECEIVER> C_VORN_RLGAME::MakeReceiver() {
+    return std::make_unique<C_RECEIVER>(*this);
+}
+
+C_INPUT_RECEIVER& C_VORN_RLGAME::InputReceiver() {
+    if (!m_receiver) {
+        m_receiver = MakeReceiver();
+    }
+    return *m_receiver;
+}
+
+// ---- the frame --------------------------------------------------------------------------------
+
+void C_VORN_RLGAME::Manage() {
+    if (!m_running || !m_level) {
+        return;
+    }
+    const uint32_t t = m_clock.ScaledTick();
+    const uint32_t d = m_clock.Delta();
+
+    if (StepFade(d) && m_countdown < 0) {
+        ChangeLevel(g_process.currentLevel + m_pendingAdvance);
+        return;
+    }
+    // The skinned toolkit has no timed parts yet.
+
+    m_runtime->SetTime(t, d);
+    m_runtime->ComputeOccupancy();
+    for (int32_t i = 0; i < kCharacterCount; ++i) {
+        C_VORN_MURL* murl = Character(i);
+        if (murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
+            murl->Manage(t, d);
+        }
+    }
+
+    if (m_level->ScreenPicture() != nullptr) {
+        OrderCharactersForDrawing();
+        UpdateHover();
+        m_border.Manage(t, m_hoveredZone.empty() ? nullptr : m_hoveredZone.c_str(), m_current,
+                        m_hovered, m_level.get());
+    }
+
+    m_runtime->UpdateRunningActions();
+    C_VORN_LEVEL::ManageBackground(t);
+    m_runtime->UpdatePeriodics();
+    if (m_music) {
+        m_music->ScheduleMusic(t);
+    }
+    if (m_videos) {
+        m_videos->UpdateVideos(t, d, m_music ? m_music->LastMusicPosition() : 0);
+    }
+
+    if (m_pendingAdvance != 0 && m_countdown >= 0) {
+        m_countdown -= static_cast<int32_t>(d);
+        if (m_countdown < 0) {
+            StartFade(0.0f, 0x000000, 2.0f);
+        }
+    }
+}
+
+void C_VORN_RLGAME::OrderCharactersForDrawing() {
+    std::array<int32_t, kCharacterCount> present{};
+    std::array<float, kCharacterCount> keys{};
+    int32_t count = 0;
+    for (int32_t i = 0; i < kCharacterCount; ++i) {
+        if (!m_absent[static_cast<size_t>(i)] && Character(i) && Character(i)->Node()) {
+            present[static_cast<size_t>(count++)] = i;
+        }
+    }
+    if (count < 2 || m_levelCamera == nullptr) {
+        return;
+    }
+    const C_VECTOR3 camera = MatrixInverse(m_levelCamera->View()).Translation();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t i = present[static_cast<size_t>(k)];
+        keys[static_cast<size_t>(i)] = Character(i)->DrawOrderKey(camera, i == m_current);
+    }
+    std::stable_sort(present.begin(), present.begin() + count, [&](int32_t a, int32_t b) {
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
+    for (int32_t k = 0; k < count; ++k) {
+        Character(present[static_cast<size_t>(k)])->Node()->Detach();
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        C_VORN_MURL* murl = Character(present[static_cast<size_t>(k)]);
+        murl->Node()->Attach(m_gameRoot.get());
+        murl->SetDrawPriority(static_cast<uint32_t>(3 - k));
+    }
+}
+
+void C_VORN_RLGAME::UpdateHover() {
+    m_hovered = -1;
+    C_VECTOR3 origin, direction;
+    if (m_levelCamera != nullptr &&
+        m_level->ScreenRay(m_pointerX, m_pointerY, &origin, &direction)) {
+        float nearest = 1e8f;
+        for (int32_t i = 0; i < kCharacterCount; ++i) {
+            const C_VORN_MURL* murl = Character(i);
+            if (murl == nullptr || m_absent[static_cast<size_t>(i)] || murl->IsOut() ||
+                !murl->IsSelectable()) {
+                continue;
+            }
+            const std::optional<float> hit = murl->Pick(origin, direction);
+            if (hit && *hit < nearest) {
+                nearest = *hit;
+                m_hovered = i;
+            }
+        }
+    }
+    const C_VORN_MURL* current = Character(m_current);
+    m_cursorKind =
+        current != nullptr && current->HeldObject() >= 0 ? kCursorHolding : kCursorNormal;
+    m_hoveredZone.clear();
+    if (m_hovered < 0) {
+        if (const char* zone = m_level->ZoneNameAt(m_pointerX, m_pointerY)) {
+            m_hoveredZone = zone;
+            if (platform::AsciiEqualNoCase(m_hoveredZone, "EXIT")) {
+                m_cursorKind = kCursorExit;
+            }
+        }
+    }
+    if (m_cursor) {
+        m_cursor->SetKind(m_cursorKind);
+        m_cursor->SetPosition(m_pointerX, m_pointerY);
+    }
+}
+
+// ---- choosing the character -----------------------------------------------------------------
+
+void C_VORN_RLGAME::SelectCharacter(int32_t index) {
+    const int32_t pending = Character(index) != nullptr ? index : -1;
+    if (pending == m_current) {
+        return;
+    }
+    if (C_VORN_MURL* current = Character(m_current)) {
+        current->Deselect(false);
+    }
+    m_current = pending;
+    if (C_VORN_MURL* next = Character(m_current)) {
+        next->Select();
+    }
+}
+
+void C_VORN_RLGAME::SelectFirstAvailable(bool keepPose) {
+    for (int32_t i = 0; i < kCharacterCount; ++i) {
+        const C_VORN_MURL* murl = Character(i);
+        if (murl != nullptr && !m_absent[static_cast<size_t>(i)] && !murl->IsOut() &&
+            murl->IsSelectable()) {
+            if (i != m_current) {
+                if (C_VORN_MURL* current = Character(m_current)) {
+                    current->Deselect(keepPose);
+                }
+                m_current = i;
+                Character(i)->Select();
+            }
+            return;
+        }
+    }
+    if (C_VORN_MURL* current = Character(m_current)) {
+        current->Deselect(keepPose);
+    }
+    m_current = -1;
+}
+
+void C_VORN_RLGAME::CycleCharacter() {
+    const int32_t from = m_current < 0 ? 0 : m_current;
+    for (int32_t step = 1; step < kCharacterCount; ++step) {
+        const int32_t i = (from + step) % kCharacterCount;
+        const C_VORN_MURL* murl = Character(i);
+        if (murl != nullptr && !m_absent[static_cast<size_t>(i)] && !murl->IsOut() &&
+            murl->IsSelectable()) {
+            SelectCharacter(i);
+            return;
+        }
+    }
+}
+
+void C_VORN_RLGAME::HideCharacterAndReselect(int32_t index, bool hide) {
+    if (C_VORN_MURL* murl = Character(index)) {
+        murl->SetOut(hide);
+    }
+    SelectFirstAvailable();
+}
+
+void C_VORN_RLGAME::SetSelectable(int32_t index, bool selectable) {
+    if (C_VORN_MURL* murl = Character(index)) {
+        murl->SetSelectable(selectable);
+    }
+    if (!selectable) {
+        SelectFirstAvailable();
+    }
+}
+
+bool C_VORN_RLGAME::ConsumeIntroWait() {
+    const bool was = m_introWait;
+    m_introWait = false;
+    return was;
+}
+
+void C_VORN_RLGAME::SetPendingLevelAdvance(int32_t advance) {
+    m_pendingAdvance = advance;
+}
+
+void C_VORN_RLGAME::StartNewGame() {
+    if (m_pendingAdvance == 0 && !m_fade.active) {
+        m_border.CloseAllWindows();
+        SetPendingLevelAdvance(g_process.newGameFirstLevel - g_process.currentLevel);
+    }
+}
+
+// ---- the click ------------------------------------------------------------------------------
+
+void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
+    if (!m_level || m_fade.active || m_pendingAdvance != 0 || m_introWait ||
+        m_border.HasQueuedTexts() || m_border.IsOverBorderWindow(x, y)) {
+        return;
+    }
+    m_border.CloseInventory();
+    C_VORN_MURL* current = Character(m_current);
+    if (current == nullptr) {
+        return;
+    }
+    if (m_hovered >= 0) {
+        m_border.CloseTextWindow();
+        SelectCharacter(m_hovered);
+        return;
+    }
+    if (!current->CanAct()) {
+        return;
+    }
+    const bool inText = m_border.IsInTextWindow(x, y);
+    m_border.CloseTextWindow();
+    if (inText) {
+        return;
+    }
+    current->CutToBase();
+    if (!m_hoveredZone.empty()) {
+        current->PerformNamedAction(m_hoveredZone, run, -1, false, true);
+        return;
+    }
+    C_VECTOR3 point;
+    if (m_level->GroundPointAt(x, y, m_clickGreyAsWhite, &point)) {
+        current->Go(point, run);
+    }
+}
+
+// ---- the receiver -----------------------------------------------------------------------------
+
+void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
+    C_VORN_BORDER& border = m_game.m_border;
+    if (border.IsPopupOpen()) {
+        return;
+    }
+    switch (key) {
+        case kKeyTab:
+            m_game.CycleCharacter();
+            break;
+        case kKeySpace:
+            if (!m_game.ConsumeIntroWait()) {
+                m_game.CycleCharacter();
+            }
+            break;
+        case kKeyReturn:
+            // Until the front end's menu exists, Return on the main level's menu starts a new
+            // game, as the menu's first choice will.
+            if (!m_game.ConsumeIntroWait() && m_game.IsMainLevel() && border.IsMenuOpen()) {
+                m_game.StartNewGame();
+            }
+            break;
+        case kKeyEscape:
+            if (!m_game.ConsumeIntroWait()) {
+                const bool leaveLevel = g_process.mainLevel >= 0 && !m_game.IsMainLevel();
+                border.ShowQuitConfirmation(leaveLevel);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
+    m_game.m_pointerX = x;
+    m_game.m_pointerY = y;
+    // Until the inventory window is skinned, its slots are picked here: the object becomes the
+    // one the current character holds for use.
+    C_VORN_BORDER& border = m_game.m_border;
+    if (border.IsInventoryOpen() && !border.IsPopupOpen()) {
+        const int32_t object = border.InventoryObjectAt(x, y);
+        if (object >= 0) {
+            if (C_VORN_MURL* current = m_game.Character(m_game.m_current)) {
+                current->SetHeldObject(object);
+            }
+            border.CloseInventory();
+            return;
+        }
+    }
+    // The main level's menu seam: a left click starts a new game (see OnKeyUp).
+    if (!m_game.m_introWait && m_game.IsMainLevel() && m_game.m_border.IsMenuOpen() &&
+        !m_game.m_border.IsPopupOpen()) {
+        m_game.StartNewGame();
+        return;
+    }
+    m_game.ClickAt(x, y, false);
+}
+
+bool C_VORN_RLGAME::C_RECEIVER::Release() {
+    C_VORN_BORDER& border = m_game.m_border;
+    if (m_game.ConsumeIntroWait()) {
+        return true;
+    }
+    if (border.HasQueuedTexts()) {
+        border.ShowNextText();
+        return true;
+    }
+    if (border.CloseFullScreenText()) {
+        return true;
+    }
+    return m_game.m_pendingAdvance != 0;
+}
+
+void C_VORN_RLGAME::C_RECEIVER::OnRightButtonUp(int x, int y) {
+    if (Release()) {
+        return;
+    }
+    C_VORN_BORDER& border = m_game.m_border;
+    C_VORN_MURL* current = m_game.Character(m_game.m_current);
+    if (current != nullptr && current->IsBusy()) {
+        return;
+    }
+    border.CloseTextWindow();
+    if (border.IsInventoryOpen()) {
+        border.CloseInventory();
+    } else if (current != nullptr && current->HeldObject() >= 0) {
+        current->SetHeldObject(-1);
+    } else if (m_game.m_current == 0) {
+        border.OpenInventory(x, y);
+    }
+}

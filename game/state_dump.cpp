@@ -1,0 +1,264 @@
+#include "game/state_dump.h"
+
+#include "app/process_values.h"
+#include "audio/level_music.h"
+#include "characters/vorn_murl.h"
+#include "game/vorn_rlgame.h"
+#include "hud/border.h"
+#include "io/json_writer.h"
+#include "level/vorn_level.h"
+#include "scenario/level_actions.h"
+#include "scenario/scenario_runtime.h"
+#include "text/object_catalogue.h"
+#include "video/video_player.h"
+
+namespace {
+
+constexpr const char* kSlotNames[kSlotCount] = {
+    "WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
+    "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
+    "TALK02",  "LAUGH", "ANGRY",   "GLAD",    "TALKO01", "TALKO02"};
+
+const char* CommandName(int32_t kind) {
+    switch (kind) {
+        case kCommandIdle:
+            return "idle";
+        case kCommandWalk:
+            return "walk";
+        case kCommandAction:
+            return "action";
+        case kCommandAnnoy:
+            return "annoy";
+        case kCommandWait:
+            return "wait";
+        case kCommandImpossibleChoice:
+            return "impossible";
+        case kCommandImpossibleWalk:
+            return "impossibleWalk";
+        default:
+            return "unknown";
+    }
+}
+
+const char* CursorName(int32_t kind) {
+    switch (kind) {
+        case C_VORN_RLGAME::kCursorHolding:
+            return "holding";
+        case C_VORN_RLGAME::kCursorExit:
+            return "exit";
+        default:
+            return "normal";
+    }
+}
+
+void Vector(C_JSON_WRITER& json, const C_VECTOR3& v) {
+    json.BeginArray();
+    json.Float(v.x);
+    json.Float(v.y);
+    json.Float(v.z);
+    json.EndArray();
+}
+
+// The slot name of the character's animation, else the name the level's resources give it.
+void Animation(C_JSON_WRITER& json, const C_VORN_MURL& murl, const C_VORN_LEVEL* level) {
+    const int32_t slot = murl.CurrentSlot();
+    if (slot >= 0 && slot < kSlotCount) {
+        json.String(kSlotNames[slot]);
+        return;
+    }
+    const C_ANIMATION* animation = murl.CurrentAnimation();
+    if (animation != nullptr && level != nullptr) {
+        for (const auto& [name, candidate] : level->Resources().Animations()) {
+            if (candidate == animation) {
+                json.String(name);
+                return;
+            }
+        }
+    }
+    json.Null();
+}
+
+void Characters(C_JSON_WRITER& json, const C_VORN_RLGAME& game) {
+    json.BeginArray();
+    for (int32_t i = 0; i < C_VORN_RLGAME::kCharacterCount; ++i) {
+        const C_VORN_MURL* murl = game.Character(i);
+        if (murl == nullptr) {
+            continue;
+        }
+        json.BeginObject();
+        json.Key("name");
+        json.String(murl->Name());
+        json.Key("present");
+        json.Bool(!game.IsAbsent(i));
+        json.Key("out");
+        json.Bool(murl->IsOut());
+        json.Key("selectable");
+        json.Bool(murl->IsSelectable());
+        json.Key("busy");
+        json.Bool(murl->IsBusy());
+        json.Key("position");
+        Vector(json, murl->Position());
+        json.Key("command");
+        json.String(CommandName(murl->Commands().TopKind()));
+        json.Key("animation");
+        Animation(json, *murl, game.Level());
+        json.Key("held");
+        if (const char* object = g_objectCatalogue.ObjectName(murl->HeldObject())) {
+            json.String(object);
+        } else {
+            json.Null();
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
+    json.BeginObject();
+    json.Key("shown");
+    if (border.IsTextWindowOpen()) {
+        json.BeginObject();
+        json.Key("key");
+        json.String(border.ShownText().key);
+        json.Key("type");
+        json.Int(border.ShownText().type);
+        json.Key("text");
+        json.String(border.ShownText().text);
+        json.EndObject();
+    } else {
+        json.Null();
+    }
+    json.Key("queued");
+    json.BeginArray();
+    for (const C_BORDER_TEXT& text : border.TextQueue()) {
+        json.String(text.key.empty() ? text.text : text.key);
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
+}  // namespace
+
+std::string DumpGameState(const C_VORN_RLGAME& game) {
+    C_JSON_WRITER json;
+    const C_VORN_LEVEL* level = game.Level();
+    json.BeginObject();
+    json.Key("time");
+    json.Int(game.Clock().Total());
+    json.Key("level");
+    json.Int(g_process.currentLevel);
+    json.Key("currentCharacter");
+    if (const C_VORN_MURL* current = game.Character(game.CurrentCharacter())) {
+        json.String(current->Name());
+    } else {
+        json.Null();
+    }
+    json.Key("characters");
+    Characters(json, game);
+
+    json.Key("inventory");
+    json.BeginArray();
+    for (const C_INVENTORY::C_ENTRY& entry : game.Inventory().Entries()) {
+        json.BeginObject();
+        json.Key("object");
+        const char* name = g_objectCatalogue.ObjectName(entry.object);
+        json.String(name ? name : std::to_string(entry.object));
+        json.Key("count");
+        json.Int(entry.count);
+        json.EndObject();
+    }
+    json.EndArray();
+
+    json.Key("variables");
+    json.BeginArray();
+    if (const C_VORN_LEVELACTIONS* actions = game.LevelActions()) {
+        for (const C_VORN_LEVELACTIONS::C_VARIABLE& variable : actions->Variables()) {
+            json.BeginObject();
+            json.Key("name");
+            json.String(variable.name);
+            json.Key("value");
+            json.Int(variable.value);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+
+    json.Key("passages");
+    json.BeginArray();
+    if (level != nullptr) {
+        for (int32_t i = 0; i < level->Passages().PassageCount(); ++i) {
+            const C_PASSAGE* passage = level->Passages().PassageAt(i);
+            json.BeginObject();
+            json.Key("name");
+            json.String(passage->name);
+            json.Key("open");
+            json.Bool(passage->open);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+
+    json.Key("zones");
+    json.BeginArray();
+    if (level != nullptr) {
+        for (int32_t i = 0; i < level->Zones().ZoneCount(); ++i) {
+            json.BeginObject();
+            json.Key("name");
+            const char* name = level->Zones().ZoneName(i);
+            json.String(name ? name : "");
+            json.Key("enabled");
+            json.Bool(level->Zones().IsZoneEnabled(i));
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+
+    json.Key("hoveredZone");
+    if (game.HoveredZone().empty()) {
+        json.Null();
+    } else {
+        json.String(game.HoveredZone());
+    }
+    json.Key("cursor");
+    json.String(CursorName(game.CursorKind()));
+    json.Key("pendingLevelAdvance");
+    json.Int(game.PendingLevelAdvance());
+
+    json.Key("fade");
+    json.BeginObject();
+    json.Key("active");
+    json.Bool(game.Fade().active);
+    json.Key("opacity");
+    json.Float(game.Fade().current);
+    json.Key("targetAlpha");
+    json.Int(game.Fade().target);
+    json.EndObject();
+
+    json.Key("text");
+    Text(json, game.Border());
+
+    json.Key("music");
+    json.BeginObject();
+    const C_LEVEL_MUSIC* music = game.Music();
+    json.Key("playing");
+    json.Bool(music != nullptr && music->MusicPlaying());
+    json.Key("ambience");
+    json.Bool(music != nullptr && music->Ambience() != nullptr && music->Ambience()->IsPlaying());
+    json.EndObject();
+
+    json.Key("videos");
+    json.BeginArray();
+    if (const C_VIDEO_PLAYER* videos = game.Videos()) {
+        for (const C_VIDEO_ENTRY_STATE& entry : videos->Entries()) {
+            json.BeginObject();
+            json.Key("path");
+            json.String(entry.path);
+            json.Key("started");
+            json.Bool(entry.started);
+            json.EndObject();
+        }
+    }
+    json.EndArray();
+    json.EndObject();
+    return json.Text();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The running game's state as one JSON object, every name as the data spells it, for tools
+// that check a replay and for tests. The output depends only on the state: keys come in a
+// fixed order and numbers in the shortest form that reads back the same.
+
+#include <string>
+
+class C_VORN_RLGAME;
+
+std::string DumpGameState(const C_VORN_RLGAME& game);

@@ -1,0 +1,252 @@
+#pragma once
+// C_VORN_RLGAME: the running game, state 1 of the application. It owns the three characters,
+// the HUD border, the cursor, the fades, the game clock and, for the current level only, the
+// level with its scenario, pathfinder, music and ambience; it loads levels behind a loading
+// screen and an intro, runs one frame per Manage and turns the player's pointer and keys into
+// character commands.
+//
+// Lifecycle: vorn_rlgame.cpp; the frame, the pointer and the keys: rlgame_frame.cpp; what the
+// scenario acts on: rlgame_world.h.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/game_state.h"
+#include "app/input_receiver.h"
+#include "engine/core/ref_counted.h"
+#include "game/game_clock.h"
+#include "game/rlgame_world.h"
+#include "hud/border.h"
+#include "scenario/inventory.h"
+#include "scenario/random15.h"
+
+class C_AUDIO;
+class C_CAMERA;
+class C_CURSOR;
+class C_GRO3D;
+class C_LEVEL_MUSIC;
+class C_LEVEL_SCENARIO_BINDING;
+class C_QUAD_MESH;
+class C_RENDER_CONTEXT;
+class C_SCENARIO_RUNTIME;
+class C_VIDEO_PLAYER;
+class C_VIEW;
+class C_VORN_LEVEL;
+class C_VORN_LEVELACTIONS;
+class C_VORN_MURL;
+template <class T>
+class TM_PATHFINDER_ASTAR;
+struct C_ACTION_ACTOR_USE;
+class C_LANDMARK;
+
+// What the running game needs of the application around it: the render context, the main view
+// and camera, a complete frame drawn and presented at once, and the quit flag. C_VORN_APP gives
+// it in the game; tests and tools may give their own.
+class C_RLGAME_HOST {
+public:
+    virtual ~C_RLGAME_HOST() = default;
+    virtual C_RENDER_CONTEXT& RenderContext() = 0;
+    virtual C_VIEW* MainView() = 0;
+    virtual C_CAMERA* MainCamera() = 0;
+    // Draws the main view's draw list and presents it.
+    virtual void DrawFrame() = 0;
+    virtual void RequestQuit() = 0;
+    virtual bool QuitRequested() const = 0;
+    // The process's mixer, or null: the game then plays through a silent one of its own.
+    virtual C_AUDIO* Audio() { return nullptr; }
+    // Shows or hides the system's mouse pointer over the window (the game draws its own).
+    virtual void ShowSystemCursor(bool show) { (void)show; }
+};
+
+// The game clock, published while the running game runs (null otherwise), so that everything
+// reads the same time.
+extern const C_TIMER* g_gameClock;
+
+// The level-code state the running game shares with the level-code screen: the code shown last
+// and whether the level just left was solved.
+struct C_LEVEL_CODE_STATE {
+    std::string lastCode;
+    bool levelSolved = false;
+};
+extern C_LEVEL_CODE_STATE g_levelCodeState;
+
+class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_RLGAME_WORLD_HOST {
+public:
+    static constexpr int kStateNumber = 1;
+    static constexpr int32_t kCharacterCount = 3;
+    static constexpr uint32_t kLevelEndCountdown = 3000;
+    // The cursor kinds.
+    static constexpr int32_t kCursorNormal = 0;
+    static constexpr int32_t kCursorHolding = 1;
+    static constexpr int32_t kCursorExit = 2;
+    // Key codes the receiver acts on.
+    static constexpr int kKeyTab = 9;
+    static constexpr int kKeyReturn = 13;
+    static constexpr int kKeyEscape = 27;
+    static constexpr int kKeySpace = 32;
+    static constexpr const char* kSplashPicture = "..\\Data\\Base\\Splash\\Quenth.jpg";
+    static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh", "Quimbel"};
+
+    // The fade overlay's state.
+    struct C_FADE {
+        bool active = false;
+        float current = 0.0f;
+        uint8_t target = 0;
+        float step = 0.0f;
+        uint32_t colour = 0;
+        float seconds = 1.0f;
+        // -1: not yet applied.
+        int32_t lastAlpha = -1;
+    };
+
+    // HOST outlives the game.
+    explicit C_VORN_RLGAME(C_RLGAME_HOST& host);
+    ~C_VORN_RLGAME() override;
+
+    // ---- game state ----
+    void Start() override;
+    void Stop() override;
+    void Manage() override;
+
+    // ---- lifecycle ----
+    void LoadLevel();
+    void InitLoadingLevel();
+    void LoadScenario(const std::string& file);
+    bool LaunchActionUse(const C_ACTION_ACTOR_USE& action) const;
+    void ChangeLevel(int32_t target);
+    void UnloadLevel();
+    void StartFade(float startOpacity, uint32_t colour, float seconds);
+    bool StepFade(uint32_t elapsed);
+    void ReloadLevelTexts();
+
+    // ---- the frame, the pointer and the keys ----
+    void SelectCharacter(int32_t index);
+    void SelectFirstAvailable(bool keepPose = false) override;
+    void CycleCharacter();
+    void HideCharacterAndReselect(int32_t index, bool hide);
+    void SetSelectable(int32_t index, bool selectable);
+    void ClickAt(int32_t x, int32_t y, bool run);
+    bool ConsumeIntroWait();
+    // The receiver's handlers, also for tools that inject input without a window.
+    C_INPUT_RECEIVER& InputReceiver();
+
+    // ---- what the scenario and the HUD change ----
+    void SetPendingLevelAdvance(int32_t advance) override;
+    void SetClickGreyAsWhite() override { m_clickGreyAsWhite = true; }
+    void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
+    // C_BORDER_HOST
+    const C_INVENTORY& Inventory() const override { return m_inventory; }
+    C_INVENTORY& Inventory() { return m_inventory; }
+
+    // ---- state, for the HUD, tools and state dumps ----
+    bool Running() const { return m_running; }
+    const C_TIMER& Clock() const { return m_clock; }
+    C_VORN_MURL* Character(int32_t index) const override;
+    int32_t CurrentCharacter() const { return m_current; }
+    int32_t HoveredCharacter() const { return m_hovered; }
+    const std::string& HoveredZone() const { return m_hoveredZone; }
+    int32_t CursorKind() const { return m_cursorKind; }
+    int32_t PointerX() const { return m_pointerX; }
+    int32_t PointerY() const { return m_pointerY; }
+    C_VORN_LEVEL* Level() const { return m_level.get(); }
+    C_VORN_LEVELACTIONS* LevelActions() const { return m_actions.get(); }
+    C_SCENARIO_RUNTIME* Runtime() const { return m_runtime.get(); }
+    C_VORN_BORDER& Border() override { return m_border; }
+    const C_VORN_BORDER& Border() const { return m_border; }
+    const C_LEVEL_MUSIC* Music() const { return m_music.get(); }
+    const C_VIDEO_PLAYER* Videos() const { return m_videos.get(); }
+    C_CURSOR* Cursor() const { return m_cursor.get(); }
+    const C_FADE& Fade() const { return m_fade; }
+    int32_t PendingLevelAdvance() const { return m_pendingAdvance; }
+    int32_t LevelEndCountdown() const { return m_countdown; }
+    bool IntroWait() const { return m_introWait; }
+    bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
+    const std::string& ScenarioFile() const { return m_scenarioFile; }
+    bool IsAbsent(int32_t index) const override;
+    // Whether the sticky loading-picture flag is set.
+    bool LoadingPictureShown() const { return m_loadingPictureShown; }
+    C_CAMERA* OverlayCamera() const { return m_overlayCamera.get(); }
+    C_GRO3D* GameSceneRoot() const { return m_gameRoot.get(); }
+    C_GRO3D* VideoRoot() const { return m_videoRoot.get(); }
+    C_GRO3D* BorderRoot() const { return m_borderRoot.get(); }
+    C_RLGAME_HOST& Host() { return m_host; }
+
+private:
+    class C_RECEIVER;
+    // The input receiver, made where its handlers are.
+    std::unique_ptr<C_INPUT_RECEIVER> MakeReceiver();
+    using C_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
+
+    void DrawFrame();
+    // The intro after loading: the click-for-next wait and the fade to black.
+    void LevelIntro();
+    // Runs a fade of the overlay from FROM to TO opacity at RATE per second of the local clock,
+    // drawing a frame whenever its alpha byte changes; ends early when the quit flag is set.
+    void RunLocalFade(float from, float to, float rate);
+    void SetOverlayAlpha(uint32_t alpha);
+    void ReadAbsents(int32_t level);
+    void BuildDrawList();
+    void OrderCharactersForDrawing();
+    void UpdateHover();
+    bool IsMainLevel() const;
+    void StartNewGame();
+
+    C_RLGAME_HOST& m_host;
+    bool m_running = false;
+    C_TIMER m_clock;
+    C_VIEW* m_view = nullptr;
+    C_CAMERA* m_mainCamera = nullptr;
+    std::unique_ptr<C_CAMERA> m_overlayCamera;
+    C_RANDOM15 m_random;
+    C_INVENTORY m_inventory;
+
+    std::unique_ptr<C_AUDIO> m_ownAudio;
+    C_AUDIO* m_audio = nullptr;
+    std::unique_ptr<C_RLGAME_CHARACTER_AUDIO> m_characterAudio;
+    std::unique_ptr<C_VIDEO_PLAYER> m_videos;
+
+    // The characters hang under the game-scene root; it goes after them.
+    std::unique_ptr<C_GRO3D> m_gameRoot;
+    std::array<std::unique_ptr<C_VORN_MURL>, kCharacterCount> m_characters;
+    int32_t m_current = -1;
+    int32_t m_hovered = -1;
+    std::string m_hoveredZone;
+    int32_t m_cursorKind = kCursorNormal;
+    int32_t m_pointerX = 0;
+    int32_t m_pointerY = 0;
+
+    C_VORN_BORDER m_border;
+    std::unique_ptr<C_GRO3D> m_borderRoot;
+    std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
+    bool m_receiverRegistered = false;
+    std::unique_ptr<C_CURSOR> m_cursor;
+    std::unique_ptr<C_GRO3D> m_fadeNode;
+    C_QUAD_MESH* m_fadeQuad = nullptr;  // owned by m_fadeNode
+    C_FADE m_fade;
+    bool m_fadeInDrawList = false;
+    std::unique_ptr<C_GRO3D> m_videoRoot;
+    std::unique_ptr<C_GRO3D> m_loadingPicture;
+    bool m_loadingPictureShown = false;
+    // The node Quimbel's staff emitter is drawn from, while he carries it in the level.
+    std::unique_ptr<C_GRO3D> m_extraNode;
+
+    // ---- the current level ----
+    std::unique_ptr<C_VORN_LEVEL> m_level;
+    C_CAMERA* m_levelCamera = nullptr;
+    std::unique_ptr<C_PATHFINDER> m_pathfinder;
+    std::unique_ptr<C_LEVEL_SCENARIO_BINDING> m_binding;
+    std::unique_ptr<C_VORN_LEVELACTIONS> m_actions;
+    std::unique_ptr<C_RLGAME_WORLD> m_world;
+    std::unique_ptr<C_SCENARIO_RUNTIME> m_runtime;
+    std::unique_ptr<C_LEVEL_MUSIC> m_music;
+    std::array<bool, kCharacterCount> m_absent{};
+
+    int32_t m_pendingAdvance = 0;
+    int32_t m_countdown = static_cast<int32_t>(kLevelEndCountdown);
+    bool m_introWait = false;
+    bool m_clickGreyAsWhite = false;
+    std::string m_scenarioFile;
+};

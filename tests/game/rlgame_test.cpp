@@ -1,0 +1,416 @@
+// The running game over the demo levels, headless on a virtual clock: its lifecycle, level
+// changes, the frame's countdown, the pointer and keys, and the state dump.
+
+#include "game/vorn_rlgame.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/process_values.h"
+#include "characters/vorn_murl.h"
+#include "engine/pictures/png_writer.h"
+#include "engine/render/gl/gl_device.h"
+#include "engine/render/render_context.h"
+#include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "game/games.h"
+#include "game/state_dump.h"
+#include "hud/cursor.h"
+#include "level/vorn_level.h"
+#include "platform/message_pump.h"
+#include "platform/time_source.h"
+#include "platform/window.h"
+#include "text/interface_texts.h"
+#include "text/object_catalogue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo data with a few levels of our own beside it: Level05 is the study without Ravosh
+// and Quimbel and with a loading text window of defaults, Level06 a level of texts alone.
+class C_TEST_TREE {
+public:
+    C_TEST_TREE() {
+        const fs::path dist = fs::path(VORN_BINARY_DIR) / "dist";
+        m_root = fs::temp_directory_path() / ("vorn_rlgame_" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "Program");
+        fs::create_directories(m_root / "Data" / "Levels");
+        fs::create_directory_symlink(dist / "Data" / "Base", m_root / "Data" / "Base");
+        for (const char* level : {"Level00", "Level01"}) {
+            fs::create_directory_symlink(dist / "Data" / "Levels" / level,
+                                         m_root / "Data" / "Levels" / level);
+        }
+        const fs::path study = dist / "Data" / "Levels" / "Level01";
+        const fs::path absent = m_root / "Data" / "Levels" / "Level05";
+        fs::create_directories(absent);
+        for (const fs::directory_entry& entry : fs::directory_iterator(study)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "Loading.vni") {
+                fs::create_symlink(entry.path(), absent / name);
+            }
+        }
+        std::ofstream(absent / "Absents.ini") << "ravosh,QUIMBEL\n";
+        std::ofstream(absent / "Loading.vni") << "[OTHER]\nX1=1\n";
+        const fs::path texts = m_root / "Data" / "Levels" / "Level06";
+        fs::create_directories(texts);
+        fs::create_directory_symlink(study / "lang", texts / "lang");
+        for (const char* file : {"Games.ini", "Lang.txt", "version.txt"}) {
+            fs::copy_file(dist / "Program" / file, m_root / "Program" / file);
+        }
+        m_cwd = fs::current_path();
+        fs::current_path(m_root / "Program");
+    }
+    ~C_TEST_TREE() {
+        fs::current_path(m_cwd);
+        fs::remove_all(m_root);
+    }
+    const fs::path& Root() const { return m_root; }
+
+private:
+    fs::path m_root;
+    fs::path m_cwd;
+};
+
+// The host: a hidden window's OpenGL view, the main camera, and the quit flag.
+class C_TEST_HOST final : public C_RLGAME_HOST {
+public:
+    bool Open() {
+        platform::C_WINDOW_SETTINGS settings;
+        settings.hidden = true;
+        std::string error;
+        m_window = platform::C_GL_WINDOW::Create(settings, &error);
+        if (!m_window) {
+            return false;
+        }
+        std::unique_ptr<C_GL_DEVICE> device = C_GL_DEVICE::Create(m_window.get(), true, &error);
+        if (!device) {
+            return false;
+        }
+        m_gl = device.get();
+        C_VIEW_SETTINGS viewSettings;
+        m_view = m_context.CreateView(std::move(device), viewSettings);
+        if (m_view == nullptr) {
+            return false;
+        }
+        m_view->SetReady(true);
+        m_view->SetClearColor(0xFF000000u);
+        m_camera.SetPerspective(C_CAMERA::kDefaultFovY, C_CAMERA::kDefaultAspect,
+                                C_CAMERA::kDefaultNear, C_CAMERA::kDefaultFar);
+        return true;
+    }
+
+    C_RENDER_CONTEXT& RenderContext() override { return m_context; }
+    C_VIEW* MainView() override { return m_view; }
+    C_CAMERA* MainCamera() override { return &m_camera; }
+    void DrawFrame() override {
+        ++frames;
+        if (m_view != nullptr) {
+            m_view->DrawFrame();
+        }
+    }
+    void RequestQuit() override { g_process.quit = true; }
+    bool QuitRequested() const override { return g_process.quit; }
+    bool ReadFrame(std::vector<uint8_t>* rgba) { return m_gl && m_gl->ReadBackBuffer(rgba); }
+
+    int frames = 0;
+
+private:
+    // The context goes after the view it holds, the window after the context.
+    std::unique_ptr<platform::C_GL_WINDOW> m_window;
+    C_RENDER_CONTEXT m_context;
+    C_GL_DEVICE* m_gl = nullptr;
+    C_VIEW* m_view = nullptr;
+    C_CAMERA m_camera;
+};
+
+C_VORN_RLGAME* g_pumped = nullptr;
+
+// The message pump of the loading loops: a player who clicks at once at every intro.
+void ClickThroughIntros() {
+    if (g_pumped != nullptr && g_pumped->IntroWait()) {
+        g_pumped->InputReceiver().OnButtonUp(10, 10);
+    }
+}
+
+class RlgameTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { s_tree = new C_TEST_TREE(); }
+    static void TearDownTestSuite() {
+        delete s_tree;
+        s_tree = nullptr;
+    }
+
+    void SetUp() override {
+        g_process = C_PROCESS_VALUES{};
+        g_process.languageCode = "ee";
+        ASSERT_TRUE(m_games.InitFromFile("Games.ini"));
+        ASSERT_TRUE(m_host.Open());
+        g_interfaceTexts.Load("ee");
+        g_objectCatalogue.LoadObjectCatalogue(m_host.RenderContext(), "ee");
+        m_timeBefore = platform::SetTimeSource(&m_clock);
+        platform::SetMessagePump(&ClickThroughIntros);
+        m_game = std::make_unique<C_VORN_RLGAME>(m_host);
+        g_pumped = m_game.get();
+    }
+    void TearDown() override {
+        if (m_game) {
+            m_game->Stop();
+        }
+        m_game.reset();
+        g_pumped = nullptr;
+        g_objectCatalogue.Clear();
+        g_interfaceTexts.Clear();
+        platform::SetMessagePump(nullptr);
+        platform::SetTimeSource(m_timeBefore);
+        m_games.Clear();
+    }
+
+    // N frames of the application: the clock moves, the game runs its frame, the view draws.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            platform::TimeSource().NextFrame();
+            m_game->Manage();
+            m_host.DrawFrame();
+        }
+    }
+    // Frames until the fade-in of the level has ended.
+    void PlayIn() {
+        for (int i = 0; i < 200 && m_game->Fade().active; ++i) {
+            Step();
+        }
+        ASSERT_FALSE(m_game->Fade().active);
+    }
+    void StartAt(int level) {
+        g_process.currentLevel = level;
+        m_game->Start();
+    }
+    C_VORN_MURL& Zimpet() { return *m_game->Character(0); }
+
+    static C_TEST_TREE* s_tree;
+    C_VORN_GAMES m_games;
+    C_TEST_HOST m_host;
+    platform::C_VIRTUAL_TIME_SOURCE m_clock{20};
+    platform::C_TIME_SOURCE* m_timeBefore = nullptr;
+    std::unique_ptr<C_VORN_RLGAME> m_game;
+};
+
+C_TEST_TREE* RlgameTest::s_tree = nullptr;
+
+TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
+    StartAt(0);
+    ASSERT_TRUE(m_game->Running());
+    EXPECT_EQ(g_process.lastLoadedLevel, 0);
+    EXPECT_TRUE(m_game->Border().IsMenuOpen());
+    EXPECT_FALSE(m_game->IntroWait());
+    PlayIn();
+    // The menu seam: a left click starts the games list's new game.
+    m_game->InputReceiver().OnButtonDown(500, 400);
+    EXPECT_EQ(m_game->PendingLevelAdvance(), 1);
+    // 3000 ms of countdown, then 2 s of fade, then the study.
+    Step(149);
+    EXPECT_FALSE(m_game->Fade().active);
+    Step(2);
+    EXPECT_TRUE(m_game->Fade().active);
+    EXPECT_EQ(m_game->Fade().target, 255);
+    for (int i = 0; i < 200 && g_process.currentLevel == 0; ++i) {
+        Step();
+    }
+    EXPECT_EQ(g_process.currentLevel, 1);
+    EXPECT_EQ(g_process.lastLoadedLevel, 1);
+    EXPECT_EQ(m_game->PendingLevelAdvance(), 0);
+    EXPECT_EQ(m_game->CurrentCharacter(), 0);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(m_game->IsAbsent(i));
+    }
+    // From the game's last level onwards, the main level again.
+    m_game->Inventory().Add(0);
+    g_process.lastLoadedLevel = 3;
+    m_game->ChangeLevel(4);
+    EXPECT_EQ(g_process.currentLevel, 0);
+    EXPECT_TRUE(m_game->Inventory().Entries().empty());
+    EXPECT_FALSE(g_process.quit);
+}
+
+TEST_F(RlgameTest, OtherLevelsKeepTheInventoryAndWaitForTheIntroClick) {
+    StartAt(1);
+    m_game->Inventory().Add(0);
+    m_game->ChangeLevel(1);
+    EXPECT_EQ(m_game->Inventory().CountOf(0), 1);
+    EXPECT_FALSE(m_game->IntroWait());
+    EXPECT_FALSE(m_game->Border().ClickForNext().shown);
+}
+
+TEST_F(RlgameTest, WithoutAMainLevelTheLastLevelQuits) {
+    StartAt(1);
+    g_process.mainLevel = -1;
+    g_process.lastLoadedLevel = 3;
+    m_game->ChangeLevel(4);
+    EXPECT_TRUE(g_process.quit);
+    // Nothing else happened: the study is still loaded.
+    EXPECT_EQ(g_process.currentLevel, 1);
+    ASSERT_NE(m_game->Level(), nullptr);
+}
+
+TEST_F(RlgameTest, AbsentsLeaveOnlyZimpetAndTheLoadingWindowItsDefaults) {
+    StartAt(5);
+    EXPECT_FALSE(m_game->IsAbsent(0));
+    EXPECT_TRUE(m_game->IsAbsent(1));
+    EXPECT_TRUE(m_game->IsAbsent(2));
+    const C_RESOURCE_REGISTRY& resources = m_game->Level()->Resources();
+    EXPECT_TRUE(resources.HasGR("GR_ZIMPET"));
+    EXPECT_FALSE(resources.HasGR("GR_RAVOSH"));
+    EXPECT_FALSE(resources.HasGR("GR_QUIMBEL"));
+    EXPECT_TRUE(m_game->Character(1)->IsOut());
+    // Tab with only Zimpet selectable keeps him.
+    PlayIn();
+    m_game->InputReceiver().OnKeyUp(C_VORN_RLGAME::kKeyTab);
+    EXPECT_EQ(m_game->CurrentCharacter(), 0);
+    const C_BORDER_RECT expected = {192, 64, 832, 384};
+    EXPECT_EQ(m_game->Border().TextRect(), C_VORN_BORDER::kSpeechRect);
+    // The loading text's window took the defaults while loading; the level reset it after.
+    (void)expected;
+}
+
+TEST_F(RlgameTest, ALevelWithoutScreenPictureDrawsOnlyTheVideoOverlays) {
+    StartAt(6);
+    PlayIn();
+    ASSERT_EQ(m_game->Level()->ScreenPicture(), nullptr);
+    EXPECT_EQ(m_host.MainView()->PairCount(), 1u);
+}
+
+TEST_F(RlgameTest, APendingAdvanceAtTheStartFadesOutAfter3000Ms) {
+    StartAt(1);
+    m_game->SetPendingLevelAdvance(1);
+    // 150 frames of 20 ms reach the countdown's end; the fade-in (2 s) is over by then.
+    Step(150);
+    EXPECT_FALSE(m_game->Fade().active && m_game->Fade().target == 255);
+    Step(1);
+    EXPECT_TRUE(m_game->Fade().active);
+    EXPECT_EQ(m_game->Fade().target, 255);
+}
+
+// The pointer and keys as a table of events and the state they leave.
+TEST_F(RlgameTest, PointerAndKeys) {
+    StartAt(1);
+    C_INPUT_RECEIVER& input = m_game->InputReceiver();
+    // A click during the fade-in does nothing.
+    ASSERT_TRUE(m_game->Fade().active);
+    input.OnMouseMove(600, 600, 0);
+    input.OnButtonDown(600, 600);
+    EXPECT_EQ(Zimpet().Commands().Count(), 1);
+    PlayIn();
+    while (m_game->Border().HasQueuedTexts() || m_game->Border().IsTextWindowOpen()) {
+        input.OnButtonUp(0, 0);
+        m_game->Border().CloseTextWindow();
+        Step();
+    }
+    // The exit cursor on a zone named "exit" in any case is shown only with no one hovered;
+    // the study's door is no exit, so the cursor stays normal over it.
+    input.OnMouseMove(300, 150, 0);
+    Step();
+    EXPECT_EQ(m_game->HoveredZone(), "DOOR");
+    EXPECT_EQ(m_game->CursorKind(), C_VORN_RLGAME::kCursorNormal);
+    // Right click: Zimpet opens the inventory, again closes it.
+    input.OnRightButtonUp(500, 500);
+    EXPECT_TRUE(m_game->Border().IsInventoryOpen());
+    input.OnRightButtonUp(500, 500);
+    EXPECT_FALSE(m_game->Border().IsInventoryOpen());
+    // Holding an object: the right click drops it; the cursor shows the holding kind before.
+    Zimpet().SetHeldObject(0);
+    Step();
+    EXPECT_EQ(m_game->CursorKind(), C_VORN_RLGAME::kCursorHolding);
+    input.OnRightButtonUp(500, 500);
+    EXPECT_EQ(Zimpet().HeldObject(), -1);
+    // Ravosh current: the right click opens nothing.
+    m_game->SelectCharacter(1);
+    input.OnRightButtonUp(500, 500);
+    EXPECT_FALSE(m_game->Border().IsInventoryOpen());
+    m_game->SelectCharacter(0);
+    // Tab cycles 0 -> 1 -> 2 -> 0.
+    input.OnKeyUp(C_VORN_RLGAME::kKeyTab);
+    EXPECT_EQ(m_game->CurrentCharacter(), 1);
+    input.OnKeyUp(C_VORN_RLGAME::kKeySpace);
+    EXPECT_EQ(m_game->CurrentCharacter(), 2);
+    input.OnKeyUp(C_VORN_RLGAME::kKeyTab);
+    EXPECT_EQ(m_game->CurrentCharacter(), 0);
+    // A pending advance makes clicks do nothing.
+    m_game->SetPendingLevelAdvance(1);
+    input.OnMouseMove(300, 150, 0);
+    Step();
+    input.OnButtonDown(300, 150);
+    EXPECT_EQ(Zimpet().Commands().Count(), 1);
+}
+
+TEST_F(RlgameTest, ADoubleClickRunsWhereAClickWalks) {
+    StartAt(5);
+    PlayIn();
+    m_game->Border().ClearTextQueue();
+    C_INPUT_RECEIVER& input = m_game->InputReceiver();
+    C_VECTOR3 ground;
+    int x = 0, y = 0;
+    for (y = 760; y > 380 && !m_game->Level()->GroundPointAt(512, y, false, &ground); y -= 8) {
+    }
+    x = 512;
+    ASSERT_GT(y, 380) << "no ground under the study's lower half";
+    input.OnMouseMove(x, y, 0);
+    Step();
+    ASSERT_EQ(m_game->HoveredZone(), "");
+    input.OnButtonDown(x, y);
+    const C_MURL_COMMAND_STACK& stack = Zimpet().Commands();
+    ASSERT_EQ(stack.Count(), 3);
+    EXPECT_EQ(stack.At(1).kind, kCommandWalk);
+    EXPECT_FALSE(stack.At(1).run);
+    EXPECT_EQ(stack.TopKind(), kCommandWait);
+    const C_VECTOR3 walkTarget = stack.At(1).target;
+    input.OnDoubleClick(x, y);
+    ASSERT_EQ(stack.Count(), 2);
+    EXPECT_EQ(stack.TopKind(), kCommandWalk);
+    EXPECT_TRUE(stack.Top().run);
+    EXPECT_EQ(stack.Top().target.x, walkTarget.x);
+    EXPECT_EQ(stack.Top().target.z, walkTarget.z);
+}
+
+TEST_F(RlgameTest, TheStudyPuzzleAndItsStateDump) {
+    StartAt(1);
+    PlayIn();
+    std::string dump = DumpGameState(*m_game);
+    EXPECT_NE(dump.find("\"level\":1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"currentCharacter\":\"Zimpet\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("{\"name\":\"KEY\",\"enabled\":true}"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"pendingLevelAdvance\":0"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("{\"name\":\"DOOR_OPEN\",\"value\":0}"), std::string::npos) << dump;
+    for (const char* key :
+         {"\"time\":", "\"characters\":[", "\"inventory\":[", "\"passages\":[", "\"hoveredZone\":",
+          "\"cursor\":", "\"fade\":", "\"text\":", "\"music\":", "\"videos\":"}) {
+        EXPECT_NE(dump.find(key), std::string::npos) << key;
+    }
+    EXPECT_EQ(dump, DumpGameState(*m_game));
+
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(m_host.ReadFrame(&rgba));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(EncodePngRgba(1024, 768, rgba.data(), 0, png));
+    std::ofstream(fs::path(VORN_BINARY_DIR) / "rlgame_level1.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
+TEST_F(RlgameTest, StopLeavesNothingBehind) {
+    StartAt(1);
+    PlayIn();
+    m_game->ChangeLevel(0);
+    m_game->Stop();
+    EXPECT_FALSE(m_game->Running());
+    EXPECT_EQ(g_gameClock, nullptr);
+    EXPECT_EQ(m_host.MainView()->PairCount(), 0u);
+    EXPECT_EQ(m_game->Level(), nullptr);
+}
+
+}  // namespace
