@@ -94,9 +94,7 @@ void C_APPLICATION::OnIdle() {
     platform::TimeSource().NextFrame();
     OnFrame();
     ++m_frames;
-    if (m_seams.afterFrame) {
-        m_seams.afterFrame(*this);
-    }
+    AfterFrame();
 }
 
 bool C_APPLICATION::StartEngine() {

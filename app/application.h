@@ -63,6 +63,15 @@ public:
     // Frames run so far.
     uint64_t FrameCount() const { return m_frames; }
 
+    // Runs the seams' after-frame hook. The loop calls it after each of its frames; the
+    // running game's own loops (loading screens, the intro, fades) call it after each frame
+    // they draw, so a tool sees those frames too and can end the run in the middle of them.
+    void AfterFrame() {
+        if (m_seams.afterFrame) {
+            m_seams.afterFrame(*this);
+        }
+    }
+
     // The window procedure: dispatches every message waiting now.
     void DispatchMessages();
     // The window procedure for one message.

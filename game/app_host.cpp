@@ -18,6 +18,7 @@ C_CAMERA* C_VORN_APP_HOST::MainCamera() {
 
 void C_VORN_APP_HOST::DrawFrame() {
     m_app.DrawMainView();
+    m_app.AfterFrame();
 }
 
 void C_VORN_APP_HOST::RequestQuit() {
