@@ -236,3 +236,94 @@ TEST_F(VorntoolTest, AseOfLightsAloneIsQuietAndAseOfNothingIsTold) {
     EXPECT_EQ(odd.status, 0);
     EXPECT_NE(odd.err.find(Path("odd.ase").string() + ":3: "), std::string::npos) << odd.err;
 }
+
+// ---- vorntool play: the game itself, headless on the virtual clock --------------------------
+
+class VorntoolPlayTest : public VorntoolTest {
+protected:
+    void SetUp() override {
+        VorntoolTest::SetUp();
+        // A registry of the test's own, so nothing of the user's settings changes what the game
+        // does (or is changed by it).
+        setenv("VORN_REGISTRY", Path("registry.ini").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("VORN_REGISTRY");
+        VorntoolTest::TearDown();
+    }
+};
+
+TEST_F(VorntoolPlayTest, UsageErrorsAreRefusedBeforeAnythingRuns) {
+    WriteFile(Path("good.replay"), "100 key Return\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"play", "--dump", "1000"},
+        {"play", "--dump", "x:out.json"},
+        {"play", "--shot", "100:"},
+        {"play", "--level", "abc"},
+        {"play", "--level", "100"},
+        {"play", "--until"},
+        {"play", "--frobnicate"},
+        {"play", "one", "two"},
+        {"play", "--headless"},
+        {"play", "--replay", Path("good.replay"), "--monkey", "1"},
+    };
+    for (const auto& args : cases) {
+        const C_RUN run = Run(args);
+        EXPECT_EQ(run.status, 2) << args.back() << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
+TEST_F(VorntoolPlayTest, ABadReplayLineIsToldWithItsFileAndLineAndNothingRuns) {
+    const struct {
+        const char* text;
+        int line;
+    } cases[] = {
+        {"# a comment\n100 click 10 10\n200 jump 3 4\n", 3},
+        {"100 click 10 10\n50 click 10 10\n", 2},
+        {"100 click 1024 10\n", 1},
+        {"100 key NoSuchKey\n", 1},
+        {"100 move 10\n", 1},
+    };
+    for (const auto& c : cases) {
+        WriteFile(Path("bad.replay"), c.text);
+        const C_RUN run = Run({"play", "--headless", "--replay", Path("bad.replay"), "--dump",
+                               "1000:" + Path("out.json").string()});
+        EXPECT_EQ(run.status, 1) << c.text;
+        EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+        EXPECT_NE(run.err.find("bad.replay:" + std::to_string(c.line) + ":"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(fs::exists(Path("out.json")));
+    }
+}
+
+TEST_F(VorntoolPlayTest, AReplayGivesTheSameStateAndPictureOnEveryRun) {
+    // The title level: Return starts a new game once its fade-in is over.
+    WriteFile(Path("title.replay"), "# start a new game\n5000 key Return\n");
+    std::string dumps[2], shots[2];
+    for (int i = 0; i < 2; ++i) {
+        const C_RUN run = Run({"play", "--headless", "--replay", Path("title.replay"), "--dump",
+                               "6000:" + Path("state.json").string(), "--shot",
+                               "6000:" + Path("frame.png").string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        dumps[i] = ReadFile(Path("state.json"));
+        shots[i] = ReadFile(Path("frame.png"));
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(shots[0], shots[1]);
+    EXPECT_NE(dumps[0].find("\"level\":0,"), std::string::npos) << dumps[0];
+    EXPECT_NE(dumps[0].find("\"pendingLevelAdvance\":1,"), std::string::npos) << dumps[0];
+    EXPECT_EQ(shots[0].rfind("\x89PNG", 0), 0u);
+}
+
+TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
+    const C_RUN run = Run({"play", "--headless", "--monkey", "7", "--until", "30000", "--record",
+                           Path("monkey.replay")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // What it did is a replay that plays again.
+    const std::string recorded = ReadFile(Path("monkey.replay"));
+    EXPECT_NE(recorded.find(" down "), std::string::npos) << recorded;
+    EXPECT_EQ(Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until", "2000"})
+                  .status,
+              0);
+}
