@@ -256,16 +256,11 @@ protected:
 TEST_F(VorntoolPlayTest, UsageErrorsAreRefusedBeforeAnythingRuns) {
     WriteFile(Path("good.replay"), "100 key Return\n");
     const std::vector<std::vector<std::string>> cases = {
-        {"play", "--dump", "1000"},
-        {"play", "--dump", "x:out.json"},
-        {"play", "--shot", "100:"},
-        {"play", "--level", "abc"},
-        {"play", "--level", "100"},
-        {"play", "--until"},
-        {"play", "--frobnicate"},
-        {"play", "one", "two"},
-        {"play", "--headless"},
-        {"play", "--replay", Path("good.replay"), "--monkey", "1"},
+        {"play", "--dump", "1000"}, {"play", "--dump", "x:out.json"},
+        {"play", "--shot", "100:"}, {"play", "--level", "abc"},
+        {"play", "--level", "100"}, {"play", "--until"},
+        {"play", "--frobnicate"},   {"play", "one", "two"},
+        {"play", "--headless"},     {"play", "--replay", Path("good.replay"), "--monkey", "1"},
     };
     for (const auto& args : cases) {
         const C_RUN run = Run(args);
@@ -323,7 +318,7 @@ TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
     // What it did is a replay that plays again.
     const std::string recorded = ReadFile(Path("monkey.replay"));
     EXPECT_NE(recorded.find(" down "), std::string::npos) << recorded;
-    EXPECT_EQ(Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until", "2000"})
-                  .status,
-              0);
+    EXPECT_EQ(
+        Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until", "2000"}).status,
+        0);
 }

@@ -195,10 +195,10 @@ bool WriteShot(C_APPLICATION& app, const std::string& path) {
     std::vector<uint8_t> rgba;
     std::vector<uint8_t> png;
     return app.Presentation() != nullptr && app.Presentation()->ReadFrame(&rgba) &&
-           EncodePngRgba(C_PRESENTATION::kFrameWidth, C_PRESENTATION::kFrameHeight, rgba.data(),
-                         0, png) &&
-           WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png.data()),
-                                                  png.size()));
+           EncodePngRgba(C_PRESENTATION::kFrameWidth, C_PRESENTATION::kFrameHeight, rgba.data(), 0,
+                         png) &&
+           WriteOutputFile(path,
+                           std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 // What the run does after each frame: the dumps and pictures that are due, the end, and the
@@ -349,5 +349,5 @@ int RunPlay(int argc, char** argv) {
 }  // namespace
 
 extern const C_TOOL_COMMAND kPlayCommand = {
-    "play", "run the game, headless on a virtual clock, replaying or recording input",
-    kPlayHelp, RunPlay};
+    "play", "run the game, headless on a virtual clock, replaying or recording input", kPlayHelp,
+    RunPlay};

@@ -1,0 +1,140 @@
+// The running game over the demo data on the recording device: one frame of level 1 (the
+// characters, the scenario, the hover and the draw list), and a change of level from the title
+// to level 1 with its loading screen and intro (whose frames are drawn too).
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/morph_path.h"
+#include "app/process_values.h"
+#include "engine/formats/morph_file.h"
+#include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
+#include "engine/render/view.h"
+#include "engine/scene/camera.h"
+#include "game/games.h"
+#include "game/vorn_rlgame.h"
+#include "platform/message_pump.h"
+#include "platform/time_source.h"
+#include "text/interface_texts.h"
+#include "text/object_catalogue.h"
+
+namespace {
+
+class C_BENCH_HOST final : public C_RLGAME_HOST {
+public:
+    C_BENCH_HOST() {
+        auto device = std::make_unique<C_RECORDING_DEVICE>();
+        device->SetLogging(false);
+        m_device = device.get();
+        C_VIEW_SETTINGS settings;
+        m_view = m_context.CreateView(std::move(device), settings);
+        m_view->SetReady(true);
+        m_camera.SetPerspective(C_CAMERA::kDefaultFovY, C_CAMERA::kDefaultAspect,
+                                C_CAMERA::kDefaultNear, C_CAMERA::kDefaultFar);
+    }
+    C_RENDER_CONTEXT& RenderContext() override { return m_context; }
+    C_VIEW* MainView() override { return m_view; }
+    C_CAMERA* MainCamera() override { return &m_camera; }
+    void DrawFrame() override { m_view->DrawFrame(); }
+    void RequestQuit() override { g_process.quit = true; }
+    bool QuitRequested() const override { return g_process.quit; }
+    C_RECORDING_DEVICE& Device() { return *m_device; }
+
+private:
+    C_RENDER_CONTEXT m_context;
+    C_RECORDING_DEVICE* m_device = nullptr;
+    C_VIEW* m_view = nullptr;
+    C_CAMERA m_camera;
+};
+
+C_VORN_RLGAME* g_game = nullptr;
+
+// The player of the loading screens: goes on at once at every intro.
+void ClickThroughIntros() {
+    if (g_game != nullptr && g_game->IntroWait()) {
+        g_game->InputReceiver().OnButtonUp(10, 10);
+    }
+}
+
+// The program folder's settings and the process's tables as the application reads them, and
+// the running game started on LEVEL over a virtual clock.
+class C_BENCH_GAME {
+public:
+    explicit C_BENCH_GAME(int level) {
+        std::filesystem::current_path(std::string(VORN_BINARY_DIR) + "/dist/Program");
+        platform::SetTimeSource(&m_clock);
+        platform::SetMessagePump(&ClickThroughIntros);
+        g_process = C_PROCESS_VALUES();
+        g_process.edition = 1;
+        g_process.languageCode = "ee";
+        m_games.InitFromFile("Games.ini");
+        g_objectCatalogue.LoadObjectCatalogue(m_host.RenderContext(), g_process.languageCode);
+        g_interfaceTexts.Load(g_process.languageCode);
+        SetMorphTargetPathRule(&ResolveMorphTargetPath);
+        m_game = std::make_unique<C_VORN_RLGAME>(m_host);
+        g_game = m_game.get();
+        g_process.currentLevel = level;
+        m_game->Start();
+    }
+    ~C_BENCH_GAME() {
+        m_game->Stop();
+        g_game = nullptr;
+        m_game.reset();
+        g_interfaceTexts.Clear();
+        g_objectCatalogue.Clear();
+        platform::SetMessagePump(nullptr);
+        platform::SetTimeSource(nullptr);
+    }
+    void Frame() {
+        platform::TimeSource().NextFrame();
+        m_game->Manage();
+        m_host.DrawFrame();
+    }
+    C_VORN_RLGAME& Game() { return *m_game; }
+    C_BENCH_HOST& Host() { return m_host; }
+
+private:
+    platform::C_VIRTUAL_TIME_SOURCE m_clock{20};
+    C_BENCH_HOST m_host;
+    C_VORN_GAMES m_games;
+    std::unique_ptr<C_VORN_RLGAME> m_game;
+};
+
+void BM_Level1Frame(benchmark::State& state) {
+    C_BENCH_GAME bench(1);
+    // Past the fade-in: the frames of play.
+    for (int i = 0; i < 150; ++i) {
+        bench.Frame();
+    }
+    bench.Host().Device().ResetCounters();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        bench.Frame();
+        ++frames;
+    }
+    state.counters["draw_calls_per_frame"] =
+        static_cast<double>(bench.Host().Device().DrawCallCount()) / static_cast<double>(frames);
+}
+BENCHMARK(BM_Level1Frame)->Unit(benchmark::kMicrosecond);
+
+// From the title level to level 1: unloading the title, loading the study with its loading
+// screen and intro (0.5 s and 1 s of fades at 20 ms a frame), and back, timed one way only.
+void BM_ChangeLevel0To1(benchmark::State& state) {
+    C_BENCH_GAME bench(0);
+    for (auto _ : state) {
+        bench.Game().ChangeLevel(1);
+        state.PauseTiming();
+        bench.Game().ChangeLevel(0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ChangeLevel0To1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
