@@ -105,6 +105,20 @@ private:
     std::unique_ptr<C_VORN_RLGAME> m_game;
 };
 
+// The game's start: the object catalogue and texts, the three characters' models and
+// animations, the title level behind its loading screen, and its first frame of play.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto bench = std::make_unique<C_BENCH_GAME>(0);
+        bench->Frame();
+        // Leaving is not starting.
+        state.PauseTiming();
+        bench.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
+
 void BM_Level1Frame(benchmark::State& state) {
     C_BENCH_GAME bench(1);
     // Past the fade-in: the frames of play.
