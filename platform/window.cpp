@@ -18,6 +18,18 @@ bool StartVideo(std::string* error) {
     return true;
 }
 
+// The OpenGL driver, once loaded, stays loaded until the process ends: unloading it with the
+// last window drops the only pointers to the caches it keeps (which the leak checker then blames
+// on us), and loading it again costs a second start-up of the driver. One reference to the video
+// subsystem and one to the driver are taken the first time a window is made, and never given
+// back.
+void KeepGlDriverLoaded() {
+    static const bool kept = [] {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    }();
+    (void)kept;
+}
+
 void SetError(std::string* error, const char* what) {
     if (error != nullptr) {
         *error = std::string(what) + ": " + SDL_GetError();
@@ -48,6 +60,7 @@ std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settin
         return nullptr;
     }
     window->m_videoStarted = true;
+    KeepGlDriverLoaded();
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
