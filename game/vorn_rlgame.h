@@ -165,7 +165,7 @@ public:
     bool IntroWait() const { return m_introWait; }
     bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
     const std::string& ScenarioFile() const { return m_scenarioFile; }
-    bool IsAbsent(int32_t index) const override;
+    bool IsAbsent(int32_t index) const;
     // Whether the sticky loading-picture flag is set.
     bool LoadingPictureShown() const { return m_loadingPictureShown; }
     C_CAMERA* OverlayCamera() const { return m_overlayCamera.get(); }
