@@ -107,6 +107,8 @@ public:
     ~C_VORN_RLGAME() override;
 
     // ---- game state ----
+    // LEVEL >= 0: Start loads that level instead of the games list's (set before Start).
+    void SetStartLevel(int32_t level) { m_startLevel = level; }
     void Start() override;
     void Stop() override;
     void Manage() override;
@@ -140,6 +142,10 @@ public:
     // C_BORDER_HOST
     const C_INVENTORY& Inventory() const override { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
+
+    // Cheap checks of the game's own rules, for tools that play at random: false, with a
+    // one-line reason in *PROBLEM (when given), at the first rule broken.
+    bool CheckInvariants(std::string* problem) const;
 
     // ---- state, for the HUD, tools and state dumps ----
     bool Running() const { return m_running; }
@@ -195,6 +201,7 @@ private:
     void StartNewGame();
 
     C_RLGAME_HOST& m_host;
+    int32_t m_startLevel = -1;
     bool m_running = false;
     C_TIMER m_clock;
     C_VIEW* m_view = nullptr;
