@@ -2,7 +2,6 @@
 
 #include "audio/audio.h"
 #include "audio/level_music.h"
-#include "characters/vorn_murl.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
 #include "engine/scene/gro3d.h"
@@ -42,143 +41,16 @@ void C_RLGAME_CHARACTER_AUDIO::StopSound(int32_t character, int32_t slot) {
 
 C_RLGAME_WORLD::C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
                                C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos)
-    : m_game(game), m_level(level), m_audio(audio), m_music(music), m_videos(videos) {}
+    : m_game(game), m_level(level), m_audio(audio), m_music(music), m_videos(videos) {
+    for (int32_t i = 0; i < 3; ++i) {
+        SetCharacter(i, game.Character(i));
+    }
+}
 
 C_RLGAME_WORLD::~C_RLGAME_WORLD() = default;
 
-C_VORN_MURL* C_RLGAME_WORLD::Murl(int32_t character) const {
-    return m_game.Character(character);
-}
-
-bool C_RLGAME_WORLD::IsCharacterPresent(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && !m_game.IsAbsent(character) && !murl->IsOut();
-}
-
-int32_t C_RLGAME_WORLD::HeldObject(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl ? murl->HeldObject() : -1;
-}
-
-void C_RLGAME_WORLD::SetHeldObject(int32_t character, int32_t object) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->SetHeldObject(object);
-    }
-}
-
-bool C_RLGAME_WORLD::IsPlayingCantDo(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && murl->IsPlayingCantDo();
-}
-
-C_VECTOR3 C_RLGAME_WORLD::CharacterPosition(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl ? murl->Position() : C_VECTOR3{};
-}
-
-C_NODE* C_RLGAME_WORLD::CharacterNode(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl ? murl->Node() : nullptr;
-}
-
-bool C_RLGAME_WORLD::IsActionCommandOnTop(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && murl->IsActionCommandOnTop();
-}
-
-void C_RLGAME_WORLD::PushActionCommand(int32_t character, C_ACTION_ACTOR_USE* action) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PushActionCommand(action);
-    }
-}
-
-void C_RLGAME_WORLD::PushImpossibleReaction(int32_t character, const C_ACTION_ACTOR_USE* fallback) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PushImpossibleReaction(fallback);
-    }
-}
-
-void C_RLGAME_WORLD::Go(int32_t character, const C_VECTOR3& target, bool run) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->Go(target, run);
-    }
-}
-
-void C_RLGAME_WORLD::PopCommand(int32_t character) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PopCommand();
-    }
-}
-
-void C_RLGAME_WORLD::CutToBase(int32_t character) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->CutToBase();
-    }
-}
-
-bool C_RLGAME_WORLD::IsInTransition(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && murl->IsInTransition();
-}
-
-bool C_RLGAME_WORLD::TransitionEndedThisFrame(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && murl->TransitionEndedThisFrame();
-}
-
-void C_RLGAME_WORLD::CutMovement(int32_t character) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->CutMovement();
-    }
-}
-
-void C_RLGAME_WORLD::PlaceAtDummy(int32_t character, C_NODE* dummy, bool blend) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PlaceAtDummy(dummy, blend);
-    }
-}
-
-void C_RLGAME_WORLD::PlayCharacterAnimation(int32_t character, const C_ANIMATION_REF& animation,
-                                            bool blend) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PlayAnimation(animation, blend);
-    }
-}
-
-bool C_RLGAME_WORLD::IsCurrentCharacterAnimation(int32_t character,
-                                                 const C_ANIMATION_REF& animation) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl != nullptr && murl->IsCurrentAnimation(animation);
-}
-
-bool C_RLGAME_WORLD::CharacterAnimationFinished(int32_t character) const {
-    const C_VORN_MURL* murl = Murl(character);
-    return murl == nullptr || murl->AnimationFinished();
-}
-
-void C_RLGAME_WORLD::PlayIdle(int32_t character, bool blend, bool soft) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->PlayIdle(blend, soft);
-    }
-}
-
-void C_RLGAME_WORLD::SetFacialMorph(int32_t character, C_MORPH* morph) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->SetFacialMorph(morph);
-    }
-}
-
-void C_RLGAME_WORLD::SetDrawOffset(int32_t character, float offset) {
-    if (C_VORN_MURL* murl = Murl(character)) {
-        murl->SetDrawOffset(offset);
-    }
-}
-
-void C_RLGAME_WORLD::SetCharacterState(int32_t character, int32_t state) {
-    C_VORN_MURL* murl = Murl(character);
-    if (murl != nullptr && murl->ApplyActorState(state)) {
-        m_game.SelectFirstAvailable();
-    }
+void C_RLGAME_WORLD::SelectFirstAvailable() {
+    m_game.SelectFirstAvailable();
 }
 
 void C_RLGAME_WORLD::QueueText(std::string_view key) {

@@ -1,8 +1,8 @@
 #pragma once
 // C_RLGAME_WORLD: what the scenario of the current level acts on in the running game. The
-// characters' part goes to the C_VORN_MURL objects, texts to the border, sounds and music to
-// the audio seam, videos to the video player, zones and passages to the level, and the level's
-// progression to the running game. One is made per level and goes with it.
+// characters' part goes to the C_VORN_MURL objects (C_MURL_WORLD forwards it), texts to the border,
+// sounds and music to the audio seam, videos to the video player, zones and passages to the level,
+// and the level's progression to the running game. One is made per level and goes with it.
 //
 // C_RLGAME_CHARACTER_AUDIO plays the characters' slot sounds as audio effects.
 
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "characters/character_audio.h"
-#include "scenario/scenario_world.h"
+#include "characters/murl_world.h"
 
 class C_AUDIO;
 class C_AUDIO_EFFECT;
@@ -27,7 +27,6 @@ public:
     virtual ~C_RLGAME_WORLD_HOST() = default;
     // Null for an index out of range.
     virtual C_VORN_MURL* Character(int32_t index) const = 0;
-    virtual bool IsAbsent(int32_t index) const = 0;
     virtual C_VORN_BORDER& Border() = 0;
     virtual void SelectFirstAvailable(bool keepPose = false) = 0;
     virtual void SetPendingLevelAdvance(int32_t advance) = 0;
@@ -52,39 +51,12 @@ private:
     std::map<std::pair<int32_t, int32_t>, C_AUDIO_EFFECT*> m_playing;
 };
 
-class C_RLGAME_WORLD final : public C_SCENARIO_WORLD {
+class C_RLGAME_WORLD final : public C_MURL_WORLD {
 public:
     // Everything given outlives the world; MUSIC may be null (no music).
     C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
                    C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos);
     ~C_RLGAME_WORLD() override;
-
-    // ---- characters ----
-    bool IsCharacterPresent(int32_t character) const override;
-    int32_t HeldObject(int32_t character) const override;
-    void SetHeldObject(int32_t character, int32_t object) override;
-    bool IsPlayingCantDo(int32_t character) const override;
-    C_VECTOR3 CharacterPosition(int32_t character) const override;
-    C_NODE* CharacterNode(int32_t character) const override;
-    bool IsActionCommandOnTop(int32_t character) const override;
-    void PushActionCommand(int32_t character, C_ACTION_ACTOR_USE* action) override;
-    void PushImpossibleReaction(int32_t character, const C_ACTION_ACTOR_USE* fallback) override;
-    void Go(int32_t character, const C_VECTOR3& target, bool run) override;
-    void PopCommand(int32_t character) override;
-    void CutToBase(int32_t character) override;
-    bool IsInTransition(int32_t character) const override;
-    bool TransitionEndedThisFrame(int32_t character) const override;
-    void CutMovement(int32_t character) override;
-    void PlaceAtDummy(int32_t character, C_NODE* dummy, bool blend) override;
-    void PlayCharacterAnimation(int32_t character, const C_ANIMATION_REF& animation,
-                                bool blend) override;
-    bool IsCurrentCharacterAnimation(int32_t character,
-                                     const C_ANIMATION_REF& animation) const override;
-    bool CharacterAnimationFinished(int32_t character) const override;
-    void PlayIdle(int32_t character, bool blend, bool soft) override;
-    void SetFacialMorph(int32_t character, C_MORPH* morph) override;
-    void SetDrawOffset(int32_t character, float offset) override;
-    void SetCharacterState(int32_t character, int32_t state) override;
 
     // ---- HUD, sound, video, music, progression ----
     void QueueText(std::string_view key) override;
@@ -113,7 +85,8 @@ public:
     const std::string& LastSound() const { return m_lastSound; }
 
 private:
-    C_VORN_MURL* Murl(int32_t character) const;
+    // C_MURL_WORLD
+    void SelectFirstAvailable() override;
 
     C_RLGAME_WORLD_HOST& m_game;
     C_VORN_LEVEL& m_level;

@@ -14,6 +14,7 @@
 #include "characters/vorn_murl.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
+#include "engine/render/state_words.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
@@ -65,6 +66,19 @@ uint32_t AlphaOf(float opacity) {
     return alpha >= 255.0f ? 255u : static_cast<uint32_t>(alpha);
 }
 
+// The screen picture covers the scene mesh's colours but must leave its depth, against which
+// the game scene is drawn: its tiles neither test nor write depth.
+void DrawAsBackdrop(C_NODE& picture) {
+    if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
+        node->Mesh()->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
+    }
+    for (C_OBJECT* child : picture.Children()) {
+        if (C_NODE* tile = child->AsNode()) {
+            DrawAsBackdrop(*tile);
+        }
+    }
+}
+
 }  // namespace
 
 C_VORN_RLGAME::C_VORN_RLGAME(C_RLGAME_HOST& host) : C_GAME_STATE(kStateNumber), m_host(host) {}
@@ -100,6 +114,9 @@ void C_VORN_RLGAME::Start() {
         return;
     }
     m_running = true;
+    if (m_startLevel >= 0) {
+        g_process.currentLevel = m_startLevel;
+    }
     m_clock = C_TIMER();
     m_clock.SetSpeed(1.0f);
     g_gameClock = &m_clock;
@@ -359,6 +376,7 @@ void C_VORN_RLGAME::BuildDrawList() {
         if (m_levelCamera != nullptr && m_level->SceneLevel() != nullptr) {
             m_view->AddPair(m_levelCamera, m_level->SceneLevel());
         }
+        DrawAsBackdrop(*m_level->ScreenPicture());
         m_view->AddPair(m_overlayCamera.get(), m_level->ScreenPicture());
         if (m_level->SceneGame() != nullptr) {
             m_view->AddPair(camera, m_level->SceneGame());
@@ -595,6 +613,8 @@ void C_VORN_RLGAME::UnloadLevel() {
     }
     m_gameRoot->Detach();
 
+    // No one stays selected behind the next level's back (one absent there would stay so).
+    SelectCharacter(-1);
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         if (C_VORN_MURL* murl = Character(i);
             murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
@@ -625,4 +645,72 @@ void C_VORN_RLGAME::ReloadLevelTexts() {
                                      nullptr);
     const char* title = m_level->Texts().LevelConstantText();
     m_border.ShowLevelTitle(title ? title : "");
+}
+
+// ---- the game's own rules ---------------------------------------------------------------------
+
+bool C_VORN_RLGAME::CheckInvariants(std::string* problem) const {
+    const auto fail = [problem](std::string reason) {
+        if (problem != nullptr) {
+            *problem = std::move(reason);
+        }
+        return false;
+    };
+    if (!m_running) {
+        return true;
+    }
+    if (m_current < -1 || m_current >= kCharacterCount) {
+        return fail("current character " + std::to_string(m_current) + " out of range");
+    }
+    if (m_current >= 0 && (IsAbsent(m_current) || Character(m_current)->IsOut())) {
+        return fail(std::string("current character ") + kCharacterNames[m_current] +
+                    " is absent or out");
+    }
+    int32_t selected = 0;
+    for (int32_t i = 0; i < kCharacterCount; ++i) {
+        const C_VORN_MURL* murl = Character(i);
+        if (murl == nullptr) {
+            return fail(std::string("character ") + kCharacterNames[i] + " missing");
+        }
+        selected += murl->IsSelected() ? 1 : 0;
+        if (m_level && !IsAbsent(i)) {
+            const C_MURL_COMMAND_STACK& stack = murl->Commands();
+            if (stack.Count() < 1 || stack.Count() > C_MURL_COMMAND_STACK::kCapacity ||
+                stack.At(0).kind != kCommandIdle) {
+                return fail(std::string(kCharacterNames[i]) +
+                            "'s command stack lost its idle command");
+            }
+        }
+    }
+    if (selected > 1) {
+        return fail(std::to_string(selected) + " characters selected");
+    }
+    if (!m_hoveredZone.empty()) {
+        bool known = false;
+        if (m_level) {
+            const C_ZONE_TABLE& zones = m_level->Zones();
+            for (int32_t z = 0; z < zones.ZoneCount() && !known; ++z) {
+                const char* name = zones.ZoneName(z);
+                known = name != nullptr && m_hoveredZone == name;
+            }
+        }
+        if (!known) {
+            return fail("hovered zone \"" + m_hoveredZone + "\" is no zone of the level");
+        }
+    }
+    if (!(m_fade.current >= 0.0f && m_fade.current <= 1.0f)) {
+        return fail("fade opacity " + std::to_string(m_fade.current) + " outside 0..1");
+    }
+    if (m_countdown > static_cast<int32_t>(kLevelEndCountdown)) {
+        return fail("level-end countdown " + std::to_string(m_countdown) + " above its start");
+    }
+    if (m_pendingAdvance == 0 && m_countdown != static_cast<int32_t>(kLevelEndCountdown)) {
+        return fail("level-end countdown " + std::to_string(m_countdown) +
+                    " running without a pending advance");
+    }
+    // A level end that quits (no main level to go back to) leaves the countdown as it was.
+    if (m_countdown < 0 && !(m_fade.active && m_fade.target == 255) && !m_host.QuitRequested()) {
+        return fail("level-end countdown over without the fade to black");
+    }
+    return true;
 }

@@ -107,6 +107,8 @@ public:
     ~C_VORN_RLGAME() override;
 
     // ---- game state ----
+    // LEVEL >= 0: Start loads that level instead of the games list's (set before Start).
+    void SetStartLevel(int32_t level) { m_startLevel = level; }
     void Start() override;
     void Stop() override;
     void Manage() override;
@@ -141,6 +143,10 @@ public:
     const C_INVENTORY& Inventory() const override { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
 
+    // Cheap checks of the game's own rules, for tools that play at random: false, with a
+    // one-line reason in *PROBLEM (when given), at the first rule broken.
+    bool CheckInvariants(std::string* problem) const;
+
     // ---- state, for the HUD, tools and state dumps ----
     bool Running() const { return m_running; }
     const C_TIMER& Clock() const { return m_clock; }
@@ -165,7 +171,7 @@ public:
     bool IntroWait() const { return m_introWait; }
     bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
     const std::string& ScenarioFile() const { return m_scenarioFile; }
-    bool IsAbsent(int32_t index) const override;
+    bool IsAbsent(int32_t index) const;
     // Whether the sticky loading-picture flag is set.
     bool LoadingPictureShown() const { return m_loadingPictureShown; }
     C_CAMERA* OverlayCamera() const { return m_overlayCamera.get(); }
@@ -195,6 +201,7 @@ private:
     void StartNewGame();
 
     C_RLGAME_HOST& m_host;
+    int32_t m_startLevel = -1;
     bool m_running = false;
     C_TIMER m_clock;
     C_VIEW* m_view = nullptr;

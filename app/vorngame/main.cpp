@@ -1,10 +1,10 @@
 // VornGame: the game, over the application library.
 
 #include "app/vorn_app.h"
-#include "app/vorngame/splash_state.h"
+#include "game/app_host.h"
 
 int main(int argc, char** argv) {
     return VornGameMain(argc, argv, [](C_VORN_APP& app) -> std::unique_ptr<C_GAME_STATE> {
-        return std::make_unique<C_SPLASH_STATE>(app);
+        return std::make_unique<C_VORN_APP_RLGAME>(app);
     });
 }

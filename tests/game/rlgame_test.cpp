@@ -181,6 +181,30 @@ protected:
             m_host.DrawFrame();
         }
     }
+    // Frames, the player clicking texts away, until the level's entering actions are over:
+    // nobody busy, no text shown or waiting.
+    void Settle() {
+        C_VORN_BORDER& border = m_game->Border();
+        for (int i = 0;
+             i < 1000 && (border.HasQueuedTexts() || border.IsTextWindowOpen() || AnyoneBusy());
+             ++i) {
+            if (border.HasQueuedTexts()) {
+                m_game->InputReceiver().OnButtonUp(0, 0);
+            } else {
+                border.CloseTextWindow();
+            }
+            Step();
+        }
+        ASSERT_FALSE(AnyoneBusy());
+    }
+    bool AnyoneBusy() const {
+        for (int i = 0; i < C_VORN_RLGAME::kCharacterCount; ++i) {
+            if (!m_game->IsAbsent(i) && m_game->Character(i)->IsBusy()) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Frames until the fade-in of the level has ended.
     void PlayIn() {
         for (int i = 0; i < 200 && m_game->Fade().active; ++i) {
@@ -289,8 +313,9 @@ TEST_F(RlgameTest, ALevelWithoutScreenPictureDrawsOnlyTheVideoOverlays) {
 TEST_F(RlgameTest, APendingAdvanceAtTheStartFadesOutAfter3000Ms) {
     StartAt(1);
     m_game->SetPendingLevelAdvance(1);
-    // 150 frames of 20 ms reach the countdown's end; the fade-in (2 s) is over by then.
-    Step(150);
+    // The clock counts from 0 at the level's first frame, so 151 frames make 3000 ms and bring
+    // the countdown to 0; the next one takes it below. The fade-in (2 s) is over by then.
+    Step(151);
     EXPECT_FALSE(m_game->Fade().active && m_game->Fade().target == 255);
     Step(1);
     EXPECT_TRUE(m_game->Fade().active);
@@ -301,17 +326,18 @@ TEST_F(RlgameTest, APendingAdvanceAtTheStartFadesOutAfter3000Ms) {
 TEST_F(RlgameTest, PointerAndKeys) {
     StartAt(1);
     C_INPUT_RECEIVER& input = m_game->InputReceiver();
-    // A click during the fade-in does nothing.
+    // A click on the floor during the fade-in does nothing, even for an idle character
+    // (Zimpet talks as the level begins, Ravosh waits for his turn).
     ASSERT_TRUE(m_game->Fade().active);
-    input.OnMouseMove(600, 600, 0);
-    input.OnButtonDown(600, 600);
-    EXPECT_EQ(Zimpet().Commands().Count(), 1);
+    C_VECTOR3 ground;
+    ASSERT_TRUE(m_game->Level()->GroundPointAt(512, 700, false, &ground));
+    m_game->SelectCharacter(1);
+    input.OnMouseMove(512, 700, 0);
+    input.OnButtonDown(512, 700);
+    EXPECT_EQ(m_game->Character(1)->Commands().Count(), 1);
+    m_game->SelectCharacter(0);
     PlayIn();
-    while (m_game->Border().HasQueuedTexts() || m_game->Border().IsTextWindowOpen()) {
-        input.OnButtonUp(0, 0);
-        m_game->Border().CloseTextWindow();
-        Step();
-    }
+    Settle();
     // The exit cursor on a zone named "exit" in any case is shown only with no one hovered;
     // the study's door is no exit, so the cursor stays normal over it.
     input.OnMouseMove(300, 150, 0);
@@ -352,7 +378,7 @@ TEST_F(RlgameTest, PointerAndKeys) {
 TEST_F(RlgameTest, ADoubleClickRunsWhereAClickWalks) {
     StartAt(5);
     PlayIn();
-    m_game->Border().ClearTextQueue();
+    Settle();
     C_INPUT_RECEIVER& input = m_game->InputReceiver();
     C_VECTOR3 ground;
     int x = 0, y = 0;
