@@ -1,5 +1,6 @@
 #include "hud/cursor.h"
 
+#include "engine/render/quad.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/tiled_picture.h"
 
@@ -29,6 +30,14 @@ void C_CURSOR::LoadPictures(C_RENDER_CONTEXT& context) {
         std::unique_ptr<C_GRO3D> picture = PictureToNode(context, kCursorFiles[kind], kCursorTile);
         if (picture == nullptr) {
             continue;
+        }
+        // White corners make the tiles alpha-blended: the pointer's own alpha cuts it out.
+        for (C_OBJECT* child : picture->Children()) {
+            if (C_GRO3D* tile = child->AsNode() ? child->AsNode()->AsGRO3D() : nullptr) {
+                if (auto* quad = dynamic_cast<C_QUAD_MESH*>(tile->Mesh())) {
+                    quad->SetColor(0xFFFFFFFFu);
+                }
+            }
         }
         m_pictures[kind] = picture.get();
         picture->Attach(m_node.get());
