@@ -56,6 +56,11 @@ void C_VORN_RLGAME::Manage() {
     if (!m_running || !m_level) {
         return;
     }
+    // Whichever way the frame ends, the border is drawn as it stands then.
+    struct C_SHOW_BORDER {
+        C_VORN_RLGAME& game;
+        ~C_SHOW_BORDER() { game.ShowBorder(); }
+    } const showBorder{*this};
     const uint32_t t = m_clock.ScaledTick();
     const uint32_t d = m_clock.Delta();
 

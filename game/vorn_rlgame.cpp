@@ -21,6 +21,7 @@
 #include "engine/scene/tiled_picture.h"
 #include "game/games.h"
 #include "game/rlgame_world.h"
+#include "hud/border_view.h"
 #include "hud/cursor.h"
 #include "io/file_stream.h"
 #include "io/stdio_file.h"
@@ -104,12 +105,36 @@ bool C_VORN_RLGAME::IsMainLevel() const {
 
 void C_VORN_RLGAME::DrawFrame() {
     platform::TimeSource().NextFrame();
+    ShowBorder();
     m_host.DrawFrame();
+}
+
+void C_VORN_RLGAME::ShowBorder() {
+    if (m_borderView && m_borderRoot) {
+        m_borderView->Update(m_border, *m_borderRoot);
+    }
 }
 
 // ---- start and stop ---------------------------------------------------------------------------
 
+namespace {
+
+// Counts a stretch of work between levels for as long as it lives.
+class C_BETWEEN_LEVELS {
+public:
+    explicit C_BETWEEN_LEVELS(int32_t& depth) : m_depth(depth) { ++m_depth; }
+    ~C_BETWEEN_LEVELS() { --m_depth; }
+    C_BETWEEN_LEVELS(const C_BETWEEN_LEVELS&) = delete;
+    C_BETWEEN_LEVELS& operator=(const C_BETWEEN_LEVELS&) = delete;
+
+private:
+    int32_t& m_depth;
+};
+
+}  // namespace
+
 void C_VORN_RLGAME::Start() {
+    const C_BETWEEN_LEVELS between(m_betweenLevels);
     if (m_running) {
         return;
     }
@@ -172,6 +197,7 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot = std::make_unique<C_GRO3D>();
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
+    m_borderView = std::make_unique<C_BORDER_VIEW>(context, g_process.edition);
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
@@ -197,6 +223,7 @@ void C_VORN_RLGAME::Start() {
 }
 
 void C_VORN_RLGAME::Stop() {
+    const C_BETWEEN_LEVELS between(m_betweenLevels);
     if (!m_running) {
         return;
     }
@@ -220,6 +247,7 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
+    m_borderView.reset();
     m_borderRoot.reset();
     m_overlayCamera.reset();
 
@@ -266,6 +294,7 @@ void C_VORN_RLGAME::ReadAbsents(int32_t level) {
 }
 
 void C_VORN_RLGAME::LoadLevel() {
+    const C_BETWEEN_LEVELS between(m_betweenLevels);
     const int32_t n = g_process.currentLevel;
     const std::string folder = LevelFolder(n);
     C_RENDER_CONTEXT& context = m_host.RenderContext();
@@ -576,6 +605,7 @@ bool C_VORN_RLGAME::StepFade(uint32_t elapsed) {
 // ---- leaving a level --------------------------------------------------------------------------
 
 void C_VORN_RLGAME::ChangeLevel(int32_t target) {
+    const C_BETWEEN_LEVELS between(m_betweenLevels);
     const C_VORN_GAME* game = g_process.currentGame;
     if (game != nullptr && g_process.lastLoadedLevel == game->last && target == game->last + 1) {
         target = g_process.mainLevel;
@@ -590,6 +620,7 @@ void C_VORN_RLGAME::ChangeLevel(int32_t target) {
 }
 
 void C_VORN_RLGAME::UnloadLevel() {
+    const C_BETWEEN_LEVELS between(m_betweenLevels);
     if (!m_level) {
         return;
     }
@@ -656,7 +687,7 @@ bool C_VORN_RLGAME::CheckInvariants(std::string* problem) const {
         }
         return false;
     };
-    if (!m_running) {
+    if (!m_running || IsBetweenLevels()) {
         return true;
     }
     if (m_current < -1 || m_current >= kCharacterCount) {

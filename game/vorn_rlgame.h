@@ -24,6 +24,7 @@
 #include "scenario/random15.h"
 
 class C_AUDIO;
+class C_BORDER_VIEW;
 class C_CAMERA;
 class C_CURSOR;
 class C_GRO3D;
@@ -169,6 +170,8 @@ public:
     int32_t PendingLevelAdvance() const { return m_pendingAdvance; }
     int32_t LevelEndCountdown() const { return m_countdown; }
     bool IntroWait() const { return m_introWait; }
+    // While the game starts, stops or changes level (the frames of its loading screens).
+    bool IsBetweenLevels() const { return m_betweenLevels > 0; }
     bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
     const std::string& ScenarioFile() const { return m_scenarioFile; }
     bool IsAbsent(int32_t index) const;
@@ -187,6 +190,8 @@ private:
     using C_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
 
     void DrawFrame();
+    // Brings the border's drawing up to its state, before a frame is drawn.
+    void ShowBorder();
     // The intro after loading: the click-for-next wait and the fade to black.
     void LevelIntro();
     // Runs a fade of the overlay from FROM to TO opacity at RATE per second of the local clock,
@@ -203,6 +208,9 @@ private:
     C_RLGAME_HOST& m_host;
     int32_t m_startLevel = -1;
     bool m_running = false;
+    // Above 0 while the game starts, stops or goes from one level to another: its own loops
+    // draw frames then, of a game that is not all there.
+    int32_t m_betweenLevels = 0;
     C_TIMER m_clock;
     C_VIEW* m_view = nullptr;
     C_CAMERA* m_mainCamera = nullptr;
@@ -226,6 +234,8 @@ private:
     int32_t m_pointerY = 0;
 
     C_VORN_BORDER m_border;
+    // Draws the border's state under its root until the border has skinned windows.
+    std::unique_ptr<C_BORDER_VIEW> m_borderView;
     std::unique_ptr<C_GRO3D> m_borderRoot;
     std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
     bool m_receiverRegistered = false;

@@ -207,7 +207,9 @@ protected:
         seams.events = &events;
         seams.headless = true;
         seams.afterFrame = [&](C_APPLICATION& app) {
-            if (app.FrameCount() > 6000 || (game != nullptr && afterFrame(app, *game))) {
+            // The frames of loading screens show a game that is not all there yet.
+            if (app.FrameCount() > 6000 ||
+                (game != nullptr && !game->IsBetweenLevels() && afterFrame(app, *game))) {
                 app.RequestQuit();
             }
         };

@@ -18,7 +18,9 @@ C_VORN_RLGAME* RunningGame(C_VORN_APP& app) {
 F_STATE_FACTORY PlayedGameFactory(int level) {
     return [level](C_VORN_APP& app) -> std::unique_ptr<C_GAME_STATE> {
         auto game = std::make_unique<C_VORN_APP_RLGAME>(app);
-        (void)level;  // wired to the game's start level once it has one
+        if (level >= 0) {
+            game->SetStartLevel(level);
+        }
         return game;
     };
 }
@@ -38,6 +40,5 @@ bool CheckPlayedGame(C_VORN_APP& app, std::string* problem) {
     if (game == nullptr) {
         return true;
     }
-    (void)problem;
-    return true;
+    return game->CheckInvariants(problem);
 }
