@@ -1,6 +1,7 @@
 #include "hud/cursor.h"
 
 #include "engine/render/quad.h"
+#include "engine/render/texture.h"
 #include "engine/scene/gro3d.h"
 #include "engine/scene/tiled_picture.h"
 
@@ -31,12 +32,13 @@ void C_CURSOR::LoadPictures(C_RENDER_CONTEXT& context) {
         if (picture == nullptr) {
             continue;
         }
-        // White corners make the tiles alpha-blended: the pointer's own alpha cuts it out.
+        // The pointer is cut out by its picture's own alpha.
         for (C_OBJECT* child : picture->Children()) {
-            if (C_GRO3D* tile = child->AsNode() ? child->AsNode()->AsGRO3D() : nullptr) {
-                if (auto* quad = dynamic_cast<C_QUAD_MESH*>(tile->Mesh())) {
-                    quad->SetColor(0xFFFFFFFFu);
-                }
+            C_GRO3D* tile = child->AsNode() != nullptr ? child->AsNode()->AsGRO3D() : nullptr;
+            auto* quad = tile != nullptr ? dynamic_cast<C_QUAD_MESH*>(tile->Mesh()) : nullptr;
+            if (C_TEXTURE* texture = quad != nullptr ? quad->Texture(0) : nullptr) {
+                texture->SetAlpha(true);
+                quad->SetQuadTexture(texture, false, quad->CoordinateSet());
             }
         }
         m_pictures[kind] = picture.get();

@@ -194,8 +194,14 @@ private:
 bool WriteShot(C_APPLICATION& app, const std::string& path) {
     std::vector<uint8_t> rgba;
     std::vector<uint8_t> png;
-    return app.Presentation() != nullptr && app.Presentation()->ReadFrame(&rgba) &&
-           EncodePngRgba(C_PRESENTATION::kFrameWidth, C_PRESENTATION::kFrameHeight, rgba.data(), 0,
+    if (app.Presentation() == nullptr || !app.Presentation()->ReadFrame(&rgba)) {
+        return false;
+    }
+    // The frame's alpha is what blending left in the target, not a picture's transparency.
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        rgba[i] = 0xFF;
+    }
+    return EncodePngRgba(C_PRESENTATION::kFrameWidth, C_PRESENTATION::kFrameHeight, rgba.data(), 0,
                          png) &&
            WriteOutputFile(path,
                            std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
