@@ -16,6 +16,7 @@
 
 #include "app/game_state.h"
 #include "app/input_receiver.h"
+#include "app/keys.h"
 #include "engine/core/ref_counted.h"
 #include "game/game_clock.h"
 #include "game/rlgame_world.h"
@@ -84,10 +85,10 @@ public:
     static constexpr int32_t kCursorHolding = 1;
     static constexpr int32_t kCursorExit = 2;
     // Key codes the receiver acts on.
-    static constexpr int kKeyTab = 9;
-    static constexpr int kKeyReturn = 13;
-    static constexpr int kKeyEscape = 27;
-    static constexpr int kKeySpace = 32;
+    static constexpr int kKeyTab = keys::kTab;
+    static constexpr int kKeyReturn = keys::kReturn;
+    static constexpr int kKeyEscape = keys::kEscape;
+    static constexpr int kKeySpace = keys::kSpace;
     static constexpr const char* kSplashPicture = "..\\Data\\Base\\Splash\\Quenth.jpg";
     static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh", "Quimbel"};
 
