@@ -452,7 +452,10 @@ E_RESULT C_GL_DEVICE::Present() {
     if (m_offscreen && m_showOnWindow) {
         ShowBackBuffer();
     } else if (m_offscreen) {
-        m_gl.Flush();
+        // Off screen nothing paces the frames: a driver that rasterises on the processor would
+        // queue frame after frame, each holding its binned scene (more than 100 MB over a few
+        // frames of a level). Each frame is finished before the next begins.
+        m_gl.Finish();
     } else {
         m_window->SwapBuffers();
     }
