@@ -25,8 +25,6 @@
 #include "platform/message_box.h"
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"
-#include "platform/window.h"
-#include "tests/engine/golden.h"
 #include "text/interface_texts.h"
 
 namespace {
@@ -304,7 +302,6 @@ C_RUN RunHeadless(const std::string& commandLine, int frames) {
 class HeadlessApp : public testing::Test {
 protected:
     void SetUp() override {
-        KeepGlDriverLoaded();
         std::ofstream(m_folder.Registry()) << "[SOFTWARE\\Talmeck\\Vorn4]\nFULLSCREEN=sz:0\n";
         m_folder.Write("Games.ini", "[GAMES]\r\nLIST=1\r\n[1]\r\nBGN=2\r\nEND=3\r\nMAIN=0\r\n");
         g_process.edition = 1;

@@ -127,7 +127,6 @@ TEST(AnimTool, UnreadableFilesFailWithOneLine) {
 
 // The pictures of vorntool view, compared with tests/golden/.
 C_RGBA_IMAGE Draw(const C_MODEL_VIEW& request) {
-    KeepGlDriverLoaded();
     C_RGBA_IMAGE image;
     std::string error;
     EXPECT_TRUE(RenderModelView(request, &image.pixels, &error)) << error;
@@ -137,7 +136,6 @@ C_RGBA_IMAGE Draw(const C_MODEL_VIEW& request) {
 }
 
 TEST(AnimTool, ViewWritesAPictureOfTheAskedSize) {
-    KeepGlDriverLoaded();
     const std::string out = VORN_BINARY_DIR "/anim_tool_view.png";
     std::remove(out.c_str());
     const C_RUN r =

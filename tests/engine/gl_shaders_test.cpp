@@ -25,7 +25,6 @@ std::string Link(const C_GL_API& gl, const C_FFP_KEY& key) {
 }
 
 TEST(GlShadersTest, EveryProgramShapeLinks) {
-    KeepGlDriverLoaded();
     platform::C_WINDOW_SETTINGS settings;
     settings.width = 16;
     settings.height = 16;

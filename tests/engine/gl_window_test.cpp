@@ -9,10 +9,7 @@ using namespace d3d;
 
 namespace {
 
-class GlWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override { KeepGlDriverLoaded(); }
-};
+class GlWindowTest : public ::testing::Test {};
 
 platform::C_WINDOW_SETTINGS Hidden(int width, int height, bool fullScreen) {
     platform::C_WINDOW_SETTINGS settings;

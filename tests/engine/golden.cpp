@@ -17,20 +17,8 @@ uint32_t C_RGBA_IMAGE::Argb(uint32_t x, uint32_t y) const {
     return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
 }
 
-void KeepGlDriverLoaded() {
-    static platform::C_GL_WINDOW* anchor = [] {
-        platform::C_WINDOW_SETTINGS settings;
-        settings.width = 16;
-        settings.height = 16;
-        settings.hidden = true;
-        return platform::C_GL_WINDOW::Create(settings).release();
-    }();
-    (void)anchor;
-}
-
 std::unique_ptr<C_GOLDEN_RENDERER> C_GOLDEN_RENDERER::Create(uint32_t width, uint32_t height,
                                                              std::string* error, bool initialize) {
-    KeepGlDriverLoaded();
     std::unique_ptr<C_GOLDEN_RENDERER> renderer(new C_GOLDEN_RENDERER());
     platform::C_WINDOW_SETTINGS settings;
     settings.title = "Vorn golden test";

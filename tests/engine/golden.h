@@ -19,12 +19,6 @@
 #include "engine/render/view.h"
 #include "platform/window.h"
 
-// Opens one hidden window that lives as long as the test program, so the OpenGL driver is
-// loaded once and stays: unloading llvmpipe with the last window would drop the only pointers
-// to its caches, which LeakSanitizer then reports as leaks of an unknown module. Every test
-// that opens windows calls it first (C_GOLDEN_RENDERER::Create does).
-void KeepGlDriverLoaded();
-
 // RGBA pixels, rows top-down.
 struct C_RGBA_IMAGE {
     uint32_t width = 0;

@@ -255,7 +255,6 @@ TEST_F(SpoiltRoom, LevelPrintsTheWarningsOnStderr) {
 }
 
 TEST_F(SpoiltRoom, RenderDrawsThePictureAndTheOverlays) {
-    KeepGlDriverLoaded();
     const std::string plain = (m_folder / "plain.png").string();
     const std::string marked = (m_folder / "marked.png").string();
     ASSERT_EQ(RunTool(kRenderCommand, {m_folder.string(), plain}).status, 0);
@@ -285,7 +284,6 @@ TEST(LevelRenderGolden, GeneratedLevelOne) {
     if (!fs::is_directory(level)) {
         GTEST_SKIP() << "the demo data has not been generated into " << level;
     }
-    KeepGlDriverLoaded();
     const fs::path out =
         fs::path(testing::TempDir()) / ("m_level01" + std::to_string(getpid()) + ".png");
     ASSERT_EQ(RunTool(kRenderCommand, {level.string(), out.string()}).status, 0);
