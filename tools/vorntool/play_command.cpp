@@ -99,17 +99,12 @@ bool ParseTimedOutput(std::string_view text, C_TIMED_OUTPUT* output) {
 std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        const auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                return nullptr;
-            }
-            (void)what;
-            return argv[++i];
-        };
+        // The option's value, or null when the command line ends.
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--headless") {
             options->headless = true;
         } else if (arg == "--level" || arg == "--until" || arg == "--monkey") {
-            const char* text = value(argv[i]);
+            const char* text = value();
             uint32_t number = 0;
             if (text == nullptr || !ParseCount(text, &number)) {
                 return std::string(arg) + " needs a number";
@@ -125,13 +120,13 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
                 options->monkeySeed = number;
             }
         } else if (arg == "--replay" || arg == "--record") {
-            const char* text = value(argv[i]);
+            const char* text = value();
             if (text == nullptr || *text == '\0') {
                 return std::string(arg) + " needs a file";
             }
             (arg == "--replay" ? options->replay : options->record) = text;
         } else if (arg == "--dump" || arg == "--shot") {
-            const char* text = value(argv[i]);
+            const char* text = value();
             C_TIMED_OUTPUT output;
             if (text == nullptr || !ParseTimedOutput(text, &output)) {
                 return std::string(arg) + " needs MS:FILE";
@@ -247,13 +242,11 @@ public:
 
     void SetUntil(std::optional<uint32_t> until) { m_until = until; }
     int Failures() const { return m_failures; }
-    void Fail(const char* format, const char* path) {
+    // Tells one failure in one line (as ToolFail) and counts it.
+    template <class... A>
+    void Fail(const char* format, A... args) {
         ++m_failures;
-        ToolFail(format, path);
-    }
-    void Fail(const char* format, uint32_t ms, const char* problem) {
-        ++m_failures;
-        ToolFail(format, ms, problem);
+        ToolFail(format, args...);
     }
 
 private:
