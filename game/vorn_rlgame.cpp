@@ -14,7 +14,6 @@
 #include "characters/vorn_murl.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
-#include "engine/render/state_words.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
@@ -65,19 +64,6 @@ uint32_t AlphaOf(float opacity) {
     }
     const float alpha = opacity * 255.0f;
     return alpha >= 255.0f ? 255u : static_cast<uint32_t>(alpha);
-}
-
-// The screen picture covers the scene mesh's colours but must leave its depth, against which
-// the game scene is drawn: its tiles neither test nor write depth.
-void DrawAsBackdrop(C_NODE& picture) {
-    if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
-        node->Mesh()->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
-    }
-    for (C_OBJECT* child : picture.Children()) {
-        if (C_NODE* tile = child->AsNode()) {
-            DrawAsBackdrop(*tile);
-        }
-    }
 }
 
 }  // namespace
@@ -405,7 +391,6 @@ void C_VORN_RLGAME::BuildDrawList() {
         if (m_levelCamera != nullptr && m_level->SceneLevel() != nullptr) {
             m_view->AddPair(m_levelCamera, m_level->SceneLevel());
         }
-        DrawAsBackdrop(*m_level->ScreenPicture());
         m_view->AddPair(m_overlayCamera.get(), m_level->ScreenPicture());
         if (m_level->SceneGame() != nullptr) {
             m_view->AddPair(camera, m_level->SceneGame());

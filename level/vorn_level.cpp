@@ -5,6 +5,8 @@
 
 #include "engine/animation/animation.h"
 #include "engine/formats/model_loader.h"
+#include "engine/render/mesh.h"
+#include "engine/render/state_words.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
@@ -19,6 +21,19 @@
 #include "platform/ascii.h"
 
 namespace {
+
+// The screen picture covers the scene mesh's colours but must leave its depth, against which
+// the game scene is drawn: its tiles neither test nor write depth.
+void DrawAsBackdrop(C_NODE& picture) {
+    if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
+        node->Mesh()->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
+    }
+    for (C_OBJECT* child : picture.Children()) {
+        if (C_NODE* tile = child->AsNode()) {
+            DrawAsBackdrop(*tile);
+        }
+    }
+}
 
 constexpr uint32_t kWideViewWidth = 1024;
 constexpr float kDefaultViewWidth = 1024.0f;
@@ -142,7 +157,9 @@ bool C_VORN_LEVEL::Load(C_VIEW* view, std::string_view folder) {
         const bool wide = view != nullptr && view->Parameters().backBufferWidth == kWideViewWidth;
         m_screenTile = wide ? kWideViewTile : kNarrowViewTile;
         m_screen = PictureToNode(m_context, screen.c_str(), m_screenTile);
-        if (!m_screen) {
+        if (m_screen) {
+            DrawAsBackdrop(*m_screen);
+        } else {
             m_screenTile = 0;
         }
     }
