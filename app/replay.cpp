@@ -63,6 +63,22 @@ std::vector<std::string_view> Words(std::string_view line) {
     return words;
 }
 
+// At most kQuoteLimit characters of TEXT, for an error line: a refused line may be megabytes
+// long, and the terminal needs only enough of it to find the line. A cut never splits a UTF-8
+// character.
+constexpr size_t kQuoteLimit = 80;
+
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= kQuoteLimit) {
+        return std::string(text);
+    }
+    size_t cut = kQuoteLimit - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 bool Number(std::string_view word, uint64_t limit, uint64_t* value) {
     if (word.empty() || word.size() > 10) {
         return false;
@@ -81,7 +97,7 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
     const std::vector<std::string_view> words = Words(line);
     uint64_t time = 0;
     if (!Number(words[0], UINT32_MAX, &time)) {
-        return "time \"" + std::string(words[0]) + "\" is not a number of milliseconds";
+        return "time \"" + Excerpt(words[0]) + "\" is not a number of milliseconds";
     }
     if (time < lastTime) {
         return "time " + std::to_string(time) + " comes before the line above";
@@ -91,7 +107,7 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
     }
     const C_KIND_NAME* kind = KindNamed(words[1]);
     if (kind == nullptr) {
-        return "unknown event \"" + std::string(words[1]) + "\"";
+        return "unknown event \"" + Excerpt(words[1]) + "\"";
     }
     event->timeMs = uint32_t(time);
     event->kind = kind->kind;
@@ -103,7 +119,7 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
         uint64_t x = 0;
         uint64_t y = 0;
         if (!Number(words[2], kViewWidth - 1, &x) || !Number(words[3], kViewHeight - 1, &y)) {
-            return "position " + std::string(words[2]) + " " + std::string(words[3]) +
+            return "position " + Excerpt(std::string(words[2]) + " " + std::string(words[3])) +
                    " is not within the 1024 x 768 view";
         }
         event->x = int(x);
@@ -111,7 +127,7 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
     } else if (kind->kind == E_REPLAY_KIND::Key) {
         event->key = keys::FromName(words[2]);
         if (event->key == 0) {
-            return "unknown key \"" + std::string(words[2]) + "\"";
+            return "unknown key \"" + Excerpt(words[2]) + "\"";
         }
     } else {
         uint64_t code = 0;
@@ -120,7 +136,7 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
         } else if (words[2].size() == 3 && Number(words[2], 255, &code)) {
             event->key = int(code);
         } else {
-            return "character \"" + std::string(words[2]) +
+            return "character \"" + Excerpt(words[2]) +
                    "\" is neither one byte nor a three-digit code";
         }
     }
@@ -132,6 +148,11 @@ std::string ParseLine(std::string_view line, uint32_t lastTime, C_REPLAY_EVENT* 
 bool ParseReplay(std::string_view text, std::string_view fileName,
                  std::vector<C_REPLAY_EVENT>* events, std::string* error) {
     events->clear();
+    // Editors may begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     uint32_t lastTime = 0;
     size_t lineNumber = 0;
     size_t start = 0;

@@ -12,7 +12,7 @@
 //                         for its code in the game's code page ("032" is a space)
 //
 // Times never go backwards; X is 0 to 1023 and Y 0 to 767. A pointer event also moves the
-// pointer to its place first.
+// pointer to its place first. A UTF-8 byte-order mark at the start of the file is skipped.
 
 #include <cstdint>
 #include <cstdio>
@@ -35,7 +35,8 @@ struct C_REPLAY_EVENT {
 };
 
 // Reads TEXT, the replay file FILE_NAME (named in errors). False at the first bad line, with
-// *error (when given) as "FILE:LINE: reason"; *events then holds the lines before it.
+// *error (when given) as "FILE:LINE: reason", the reason quoting at most 80 characters of the
+// line; *events then holds the lines before it.
 bool ParseReplay(std::string_view text, std::string_view fileName,
                  std::vector<C_REPLAY_EVENT>* events, std::string* error = nullptr);
 // Reads the file PATH (a native path).

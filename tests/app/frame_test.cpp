@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -353,6 +355,67 @@ TEST(Replay, BadLinesNameFileAndLine) {
     std::string error;
     EXPECT_FALSE(ReadReplayFile("/nonexistent/x.replay", &events, &error));
     EXPECT_EQ(error, "/nonexistent/x.replay: cannot be read");
+}
+
+// Editors begin files with a byte-order mark; it is not part of the first line's time.
+TEST(Replay, AByteOrderMarkAtTheStartIsSkipped) {
+    std::vector<C_REPLAY_EVENT> events;
+    std::string error;
+    ASSERT_TRUE(
+        ParseReplay("\xEF\xBB\xBF"
+                    "10 click 1 2\n",
+                    "b.replay", &events, &error))
+        << error;
+    EXPECT_EQ(events, (std::vector<C_REPLAY_EVENT>{{10, E_REPLAY_KIND::Click, 1, 2, 0}}));
+    ASSERT_TRUE(ParseReplay("\xEF\xBB\xBF# only a comment\n", "b.replay", &events, &error));
+    EXPECT_TRUE(events.empty());
+    // Anywhere else it is what it is: bytes that are not a time.
+    EXPECT_FALSE(
+        ParseReplay("10 click 1 2\n\xEF\xBB\xBF"
+                    "20 click 1 2\n",
+                    "b.replay", &events, &error));
+    EXPECT_EQ(error.rfind("b.replay:2: time \"", 0), 0u) << error;
+}
+
+// A refused line may be megabytes long; its error line quotes no more than 80 characters of it,
+// and never half of a UTF-8 character.
+TEST(Replay, ALongRefusedLineIsQuotedShort) {
+    const std::string huge(10'000'000, '7');
+    std::string accents;
+    for (int i = 0; i < 100; ++i) {
+        accents += "\xC3\xA9";
+    }
+    const struct {
+        std::string text;
+        std::string start;
+    } cases[] = {
+        {"x" + huge + " move 1 2", "r.txt:1: time \"x777"},
+        {"10 " + huge + " 1 2", "r.txt:1: unknown event \"777"},
+        {"10 move 1 " + huge, "r.txt:1: position 1 777"},
+        {"10 key " + accents, "r.txt:1: unknown key \"\xC3\xA9"},
+        {"10 char " + huge, "r.txt:1: character \"777"},
+    };
+    for (const auto& c : cases) {
+        std::vector<C_REPLAY_EVENT> events;
+        std::string error;
+        EXPECT_FALSE(ParseReplay(c.text, "r.txt", &events, &error));
+        EXPECT_EQ(error.rfind(c.start, 0), 0u) << error.substr(0, 200);
+        EXPECT_NE(error.find("..."), std::string::npos) << error.substr(0, 200);
+        // The file and line, the reason's own words and at most 80 quoted characters.
+        EXPECT_LE(error.size(), std::string("r.txt:1: character \"\" is neither one byte nor a "
+                                            "three-digit code")
+                                        .size() +
+                                    80)
+            << error.substr(0, 200);
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\xC3'),
+                  std::count(error.begin(), error.end(), '\xA9'))
+            << error;
+    }
+    // At the limit nothing is cut.
+    std::vector<C_REPLAY_EVENT> events;
+    std::string error;
+    EXPECT_FALSE(ParseReplay("10 key " + std::string(80, 'k'), "r.txt", &events, &error));
+    EXPECT_EQ(error, "r.txt:1: unknown key \"" + std::string(80, 'k') + "\"");
 }
 
 TEST(Replay, EventsArriveAtTheirTimeAndRecordingGivesThemBack) {
