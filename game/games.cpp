@@ -51,6 +51,20 @@ const C_VORN_GAME* C_VORN_GAMES::Find(int number) const {
     return found == m_games.end() ? nullptr : found->second.get();
 }
 
+bool C_VORN_GAMES::PlaysLevel(int level) const {
+    if (level < 0) {
+        return false;  // MAIN=-1 is no main level
+    }
+    for (const auto& [number, game] : m_games) {
+        // A game without END still plays its first level.
+        if (level == game->first || level == game->main ||
+            (level > game->first && level <= game->last)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void C_VORN_GAMES::Clear() {
     for (const auto& [number, game] : m_games) {
         if (g_process.currentGame == game.get()) {

@@ -23,6 +23,9 @@ public:
     // one game was listed. Earlier contents are dropped first.
     bool InitFromFile(std::string_view file);
 
+    // True when a game of the list plays LEVEL: from its first to its last level, or as its
+    // main level.
+    bool PlaysLevel(int level) const;
     // The record of game NUMBER, or null.
     const C_VORN_GAME* Find(int number) const;
     // Game numbers in file order (a number listed twice appears twice).

@@ -106,4 +106,21 @@ TEST_F(GamesTest, RecordsKeepTheirFieldsAndALaterDuplicateReplaces) {
     EXPECT_TRUE(games.Numbers().empty());
 }
 
+// What vorntool play --level accepts: a level some game plays.
+TEST_F(GamesTest, PlaysTheLevelsFromFirstToLastAndTheMainLevel) {
+    C_VORN_GAMES games;
+    ASSERT_TRUE(games.InitFromFile(
+        Write("[GAMES]\nLIST=1,2\n[1]\nBGN=2\nEND=4\nMAIN=0\n[2]\nBGN=9\n[3]\nBGN=20\n")));
+    for (const int level : {0, 2, 3, 4, 9}) {
+        EXPECT_TRUE(games.PlaysLevel(level)) << level;
+    }
+    // Game 3 is not in the list; a game without END plays its first level alone.
+    for (const int level : {1, 5, 7, 10, 20, -1}) {
+        EXPECT_FALSE(games.PlaysLevel(level)) << level;
+    }
+    C_VORN_GAMES none;
+    EXPECT_FALSE(none.InitFromFile((m_folder / "none.ini").string()));
+    EXPECT_FALSE(none.PlaysLevel(0));
+}
+
 }  // namespace

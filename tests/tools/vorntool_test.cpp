@@ -322,3 +322,44 @@ TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
         Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until", "2000"}).status,
         0);
 }
+
+// A level that no game of the list plays would load nothing and wait on a black screen.
+TEST_F(VorntoolPlayTest, ALevelNoGamePlaysIsRefusedInOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"play", "--headless", "--level", "7"},
+        {"play", "--headless", "--level", "7", "--dump", "1000:" + Path("state.json").string()},
+    };
+    for (const auto& args : cases) {
+        const C_RUN refused = Run(args);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+        EXPECT_NE(refused.err.find("level 7"), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("Games.ini"), std::string::npos) << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(Path("state.json")));
+    // The title level is the list's main level.
+    const C_RUN title = Run({"play", "--headless", "--level", "0", "--until", "100"});
+    EXPECT_EQ(title.status, 0) << title.err;
+}
+
+// Every path of the command line is the starting folder's, although the game runs in its
+// program folder: what a run records and writes lands here and is read back from here.
+TEST_F(VorntoolPlayTest, PathsAreTakenFromTheFolderItIsRunIn) {
+    const fs::path programFolder = fs::path(VORNTOOL_PATH).parent_path();
+    const fs::path started = fs::current_path();
+    fs::current_path(m_folder);
+    const C_RUN recorded =
+        Run({"play", "--headless", "--monkey", "3", "--until", "3000", "--record", "paths.replay",
+             "--dump", "3000:recorded.json", "--shot", "3000:recorded.png"});
+    const C_RUN replayed = Run({"play", "--headless", "--replay", "paths.replay", "--dump",
+                                "3000:replayed.json", "--until", "3000"});
+    fs::current_path(started);
+    EXPECT_EQ(recorded.status, 0) << recorded.err;
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    for (const char* name : {"paths.replay", "recorded.json", "recorded.png", "replayed.json"}) {
+        EXPECT_TRUE(fs::exists(Path(name))) << name;
+        EXPECT_FALSE(fs::exists(programFolder / name)) << name;
+    }
+    // The recorded session plays again to the same state.
+    EXPECT_EQ(ReadFile(Path("recorded.json")), ReadFile(Path("replayed.json")));
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
@@ -18,6 +19,7 @@
 #include "app/replay.h"
 #include "app/vorn_app.h"
 #include "engine/pictures/png_writer.h"
+#include "game/games.h"
 #include "platform/program_folder.h"
 #include "platform/time_source.h"
 #include "tools/vorntool/play_game.h"
@@ -34,10 +36,12 @@ constexpr const char* kPlayHelp =
     "Runs the game of PROGRAM_DIR (default: the folder of this vorntool, the build's\n"
     "dist/Program) as VornGame does. With --replay, --monkey or --headless the game's clock is\n"
     "virtual: every frame is 20 ms of game time, so a replay gives the same frames, states and\n"
-    "pictures on every run and machine.\n"
+    "pictures on every run and machine. Every FILE and OUT is taken from the folder vorntool\n"
+    "is run in, although the game runs in its program folder.\n"
     "\n"
     "  --headless      no window is shown and no audio device is opened\n"
-    "  --level N       start at level N instead of the games list's first level\n"
+    "  --level N       start at level N instead of the games list's first level; a level\n"
+    "                  that no game of the list plays is exit status 1\n"
     "  --replay FILE   play the input of FILE: one event per line, 'TIME_MS EVENT ARGS' in game\n"
     "                  milliseconds and view pixels (move/down/up/click/dclick/rclick X Y,\n"
     "                  key NAME, char C; '#' starts a comment)\n"
@@ -86,12 +90,20 @@ bool ParseCount(std::string_view text, uint32_t* value) {
     return true;
 }
 
+// PATH as the folder vorntool was started in sees it. The game makes its program folder the
+// working directory, so every path of the command line is made absolute before that.
+std::string FromStartFolder(std::string_view path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? std::string(path) : absolute.string();
+}
+
 bool ParseTimedOutput(std::string_view text, C_TIMED_OUTPUT* output) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon + 1 == text.size()) {
         return false;
     }
-    output->path = std::string(text.substr(colon + 1));
+    output->path = FromStartFolder(text.substr(colon + 1));
     return ParseCount(text.substr(0, colon), &output->ms);
 }
 
@@ -124,7 +136,7 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
             if (text == nullptr || *text == '\0') {
                 return std::string(arg) + " needs a file";
             }
-            (arg == "--replay" ? options->replay : options->record) = text;
+            (arg == "--replay" ? options->replay : options->record) = FromStartFolder(text);
         } else if (arg == "--dump" || arg == "--shot") {
             const char* text = value();
             C_TIMED_OUTPUT output;
@@ -135,7 +147,7 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
         } else if (arg.starts_with("--")) {
             return "unknown option " + std::string(arg);
         } else if (options->programDir.empty()) {
-            options->programDir = std::string(arg);
+            options->programDir = FromStartFolder(arg);
         } else {
             return "one program folder only";
         }
@@ -272,6 +284,22 @@ int RunPlay(int argc, char** argv) {
         }
     }
 
+    std::string folder = options.programDir;
+    if (folder.empty()) {
+        folder = platform::ProgramFolder();
+    }
+    if (folder.empty() || !platform::SetWorkingDirectory(folder)) {
+        return ToolFail("%s: not a program folder that can be entered", folder.c_str());
+    }
+    // A level that no game plays has no game around it: no main level, no next level.
+    if (options.level >= 0) {
+        C_VORN_GAMES games;
+        if (!games.InitFromFile("Games.ini") || !games.PlaysLevel(options.level)) {
+            return ToolFail("level %d is in no game of %s", options.level,
+                            (std::filesystem::path(folder) / "Games.ini").c_str());
+        }
+    }
+
     std::optional<uint32_t> until = options.until;
     if (!until && options.monkeySeed) {
         until = kDefaultMonkeyMs;
@@ -289,14 +317,6 @@ int RunPlay(int argc, char** argv) {
             return ToolUsage("play", "a headless run needs --until, --dump, --shot or --replay");
         }
         until = last;
-    }
-
-    std::string folder = options.programDir;
-    if (folder.empty()) {
-        folder = platform::ProgramFolder();
-    }
-    if (folder.empty() || !platform::SetWorkingDirectory(folder)) {
-        return ToolFail("%s: not a program folder that can be entered", folder.c_str());
     }
 
     if (options.headless) {
