@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontFile = VORN_DEMOGEN_FONT_FILE;  // set by the build
 // Pixel size of the strips: lines of the HUD are 32 pixels apart.
 constexpr uint32_t kStripPixels = 21;
 constexpr uint32_t kGlyphColor = 0xFFFFFFFFu;
