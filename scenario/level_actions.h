@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "scenario/scenario_commands.h"
 #include "scenario/scenario_records.h"
 
 class C_INVENTORY;
@@ -52,6 +54,14 @@ public:
     bool LoadFromFile(const char* path);
     // Reads SIZE bytes of script text (not kept), told as the file FILE_NAME.
     void LoadFromMemory(const char* text, uint32_t size, std::string_view fileName = "rscenar.vra");
+
+    // ---- the command table ----
+    // Every command, grouped by block (global, periodic, action), each block in the order its
+    // commands are compared with a line's first word.
+    static std::span<const C_SCENARIO_COMMAND> Commands();
+    static std::span<const C_SCENARIO_COMMAND> Commands(C_COMMAND_BLOCK block);
+    // The command of BLOCK called WORD, letter case ignored; null when there is none.
+    static const C_SCENARIO_COMMAND* FindCommand(C_COMMAND_BLOCK block, std::string_view word);
 
     // ---- actions ----
     const std::vector<std::unique_ptr<C_ACTION_ACTOR_USE>>& Actions() const { return m_actions; }

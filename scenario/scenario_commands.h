@@ -1,15 +1,15 @@
 #pragma once
-// The command table of the scenario script: one row per command of "rscenar.vra" with the
+// The rows of the scenario script's command table: one per command of "rscenar.vra", with the
 // block it is recognised in, the shape of its arguments and what it does: the field of the open
-// action it sets, or its handler. The reader runs the rows, its warnings (the lint of vorntool
-// check) name them, and the tools and the fuzzer's dictionary walk them, so a command is added
-// in scenario_commands.cpp alone (a new record field also gets its row in record_fields.cpp).
+// action it sets, or its handler. The table itself is the reader's (C_VORN_LEVELACTIONS::
+// Commands(), in level_actions.cpp beside the handlers); its warnings (the lint of vorntool
+// check) name the rows, and the tools, the tests and the fuzzer's dictionary walk them, so a
+// command is one row there and, where it acts, one handler (a new record field also gets its
+// row in scenario_json.cpp).
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string_view>
 
 class C_SCENARIO_LINE;
 class C_VORN_LEVELACTIONS;
@@ -83,12 +83,11 @@ struct C_SCENARIO_COMMAND {
     const char* field;
     F_SCENARIO_HANDLER run;
 
-    size_t ArgumentCount() const;
+    size_t ArgumentCount() const {
+        size_t count = 0;
+        while (count < kMaxArguments && arguments[count].form != kFormNone) {
+            ++count;
+        }
+        return count;
+    }
 };
-
-// Every command, grouped by block (global, periodic, action), each block in the order its
-// commands are compared with a line's first word.
-std::span<const C_SCENARIO_COMMAND> ScenarioCommands();
-std::span<const C_SCENARIO_COMMAND> ScenarioCommands(C_COMMAND_BLOCK block);
-// The command of BLOCK called WORD, letter case ignored; null when there is none.
-const C_SCENARIO_COMMAND* FindScenarioCommand(C_COMMAND_BLOCK block, std::string_view word);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "scenario/level_actions.h"
 #include "scenario/lexicon.h"
 #include "scenario/scenario_commands.h"
 
@@ -22,10 +23,10 @@ int main(int argc, char** argv) {
             words.push_back(word);
         }
     };
-    for (const C_SCENARIO_COMMAND& command : ScenarioCommands()) {
+    for (const C_SCENARIO_COMMAND& command : C_VORN_LEVELACTIONS::Commands()) {
         add(command.name);
     }
-    for (const C_SCENARIO_COMMAND& command : ScenarioCommands()) {
+    for (const C_SCENARIO_COMMAND& command : C_VORN_LEVELACTIONS::Commands()) {
         for (size_t i = 0; i < command.ArgumentCount(); ++i) {
             const C_ARGUMENT& argument = command.arguments[i];
             for (const C_SCENARIO_KEYWORD& keyword : ScenarioKeywords(argument.type)) {

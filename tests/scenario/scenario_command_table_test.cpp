@@ -151,7 +151,7 @@ TEST(ScenarioCommandTable, RowsAreWellFormed) {
     std::set<std::string> names;
     std::set<C_COMMAND_BLOCK> closed;
     C_COMMAND_BLOCK block = kBlockGlobal;
-    for (const C_SCENARIO_COMMAND& command : ScenarioCommands()) {
+    for (const C_SCENARIO_COMMAND& command : C_VORN_LEVELACTIONS::Commands()) {
         SCOPED_TRACE(command.name);
         std::string upper = command.name;
         for (char& c : upper) {
@@ -164,7 +164,7 @@ TEST(ScenarioCommandTable, RowsAreWellFormed) {
             block = command.block;
         }
         EXPECT_EQ(closed.count(command.block), 0u) << "a block's rows are split";
-        EXPECT_EQ(FindScenarioCommand(command.block, upper), &command);
+        EXPECT_EQ(C_VORN_LEVELACTIONS::FindCommand(command.block, upper), &command);
         for (size_t i = command.ArgumentCount(); i < C_SCENARIO_COMMAND::kMaxArguments; ++i) {
             EXPECT_EQ(command.arguments[i].form, kFormNone) << "a hole in the arguments";
         }
@@ -174,7 +174,7 @@ TEST(ScenarioCommandTable, RowsAreWellFormed) {
         }
     }
     for (C_COMMAND_BLOCK b : {kBlockGlobal, kBlockPeriodic, kBlockAction}) {
-        EXPECT_FALSE(ScenarioCommands(b).empty());
+        EXPECT_FALSE(C_VORN_LEVELACTIONS::Commands(b).empty());
     }
 }
 
@@ -183,7 +183,7 @@ TEST(ScenarioCommandTable, RowsAreWellFormed) {
 TEST(ScenarioCommandTable, EveryCommandShows) {
     const std::set<std::string> kNoEffect = {"{", "//", "AddOldCheat"};
     const std::set<std::string> kLeftOpen = {"ACTION", "PERIODIC"};
-    for (const C_SCENARIO_COMMAND& command : ScenarioCommands()) {
+    for (const C_SCENARIO_COMMAND& command : C_VORN_LEVELACTIONS::Commands()) {
         const std::string line = Line(command);
         SCOPED_TRACE(line);
         const C_SHOWN with(Script(command, line), command.field);
@@ -203,7 +203,7 @@ TEST(ScenarioCommandTable, EveryCommandShows) {
 // Every argument that names something of the level is told, by its command, when it names
 // nothing.
 TEST(ScenarioCommandTable, TheLintTellsEveryWrongName) {
-    for (const C_SCENARIO_COMMAND& command : ScenarioCommands()) {
+    for (const C_SCENARIO_COMMAND& command : C_VORN_LEVELACTIONS::Commands()) {
         for (size_t i = 0; i < command.ArgumentCount(); ++i) {
             if (!IsTold(command.arguments[i].type)) {
                 continue;
