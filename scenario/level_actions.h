@@ -3,7 +3,8 @@
 // script "rscenar.vra" declares, and the level-wide tables the script fills (reactions to
 // impossible clicks, zone links, the disable-on-go table, the zones disabled at start, the
 // constant text). The running game creates it empty for each level, reads the script over the
-// level (C_SCENARIO_LEVEL resolves the names) and deletes it with the level.
+// level (C_SCENARIO_LEVEL resolves the names) and deletes it with the level. Its command table,
+// Commands(), is the one list of the script's commands that the tools walk as well.
 //
 // Reading never fails: a malformed command is skipped as far as it is unsound and reading goes
 // on. What is skipped or names nothing is told on the warning channel as "FILE:LINE: what".
