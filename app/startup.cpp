@@ -71,7 +71,7 @@ std::string ReadLanguageCode(int edition, bool askSetup) {
             return *lang;
         }
         if (!askSetup || !AskSetupProgram("VornSetupLang.exe", attempt,
-                             "playing in the default language \"ee\"")) {
+                                          "playing in the default language \"ee\"")) {
             return kDefaultLanguage;
         }
     }

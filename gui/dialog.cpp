@@ -29,8 +29,8 @@ int C_DIALOG::RunModal() {
     m_closed = false;
     m_result = 0;
     std::string error;
-    const int result = platform::RunDialogTemplate(m_template.data(), m_template.size(), *this,
-                                                   &error);
+    const int result =
+        platform::RunDialogTemplate(m_template.data(), m_template.size(), *this, &error);
     if (result < 0) {
         platform::ShowErrorBox(error);
     }

@@ -14,8 +14,7 @@
 
 class C_DIALOG : public platform::C_DIALOG_PROCEDURE {
 public:
-    explicit C_DIALOG(const C_DIALOG_DESCRIPTION& description)
-        : m_template(description.Build()) {}
+    explicit C_DIALOG(const C_DIALOG_DESCRIPTION& description) : m_template(description.Build()) {}
 
     // VARIABLE must outlive the dialog. A number for list boxes (the selection), check boxes
     // and radio buttons (ticked or not), push buttons (1 once pressed) and edits (as text); a

@@ -1,8 +1,8 @@
 #include "gui/dialog_template.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdlib>
-#include <strings.h>
 
 namespace {
 

@@ -25,7 +25,11 @@ std::vector<uint32_t> CodePoints(std::string_view text) {
     std::vector<uint32_t> codes;
     for (size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        const int length = lead < 0x80    ? 1
+                           : lead >= 0xF0 ? 4
+                           : lead >= 0xE0 ? 3
+                           : lead >= 0xC0 ? 2
+                                          : 0;
         uint32_t code = length == 1 ? lead : lead & (0x3F >> length);
         bool good = length > 0 && i + size_t(length) <= text.size();
         for (int k = 1; good && k < length; ++k) {
@@ -404,7 +408,8 @@ void C_DIALOG_SCREEN::SetText(int id, std::string_view text) {
 }
 
 void C_DIALOG_SCREEN::AddListItem(int id, std::string_view text) {
-    if (S_CONTROL* control = Find(id); control != nullptr && control->kind == E_DIALOG_CONTROL::ListBox) {
+    if (S_CONTROL* control = Find(id);
+        control != nullptr && control->kind == E_DIALOG_CONTROL::ListBox) {
         control->items.emplace_back(text);
     }
 }
@@ -486,7 +491,8 @@ void C_DIALOG_SCREEN::Draw(std::vector<uint32_t>& pixels) const {
                 break;
             }
             case E_DIALOG_CONTROL::GroupBox:
-                canvas.Frame(c.x, c.y + kFontPixels / 2, c.width, c.height - kFontPixels / 2, kFrame);
+                canvas.Frame(c.x, c.y + kFontPixels / 2, c.width, c.height - kFontPixels / 2,
+                             kFrame);
                 canvas.Fill(c.x + 6, c.y, m_font->Width(c.text) + 4, kFontPixels, kFace);
                 m_font->Draw(canvas, c.x + 8, c.y - 2, c.text, kInk, clip);
                 break;

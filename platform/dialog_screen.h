@@ -28,7 +28,17 @@ public:
     virtual void OnClose(C_DIALOG_SCREEN& dialog) = 0;
 };
 
-enum class E_DIALOG_CONTROL { None, PushButton, CheckBox, RadioButton, GroupBox, Static, Edit, ListBox, Other };
+enum class E_DIALOG_CONTROL {
+    None,
+    PushButton,
+    CheckBox,
+    RadioButton,
+    GroupBox,
+    Static,
+    Edit,
+    ListBox,
+    Other
+};
 enum class E_DIALOG_KEY { Return, Escape, Up, Down, Home, End, Backspace, Tab };
 
 class C_DIALOG_SCREEN {

@@ -112,9 +112,9 @@ int RunDialogTemplate(const uint8_t* bytes, size_t size, C_DIALOG_PROCEDURE& pro
         return -1;
     }
     C_DIALOG_SCREEN screen(std::move(dialog), procedure);
-    SDL_Window* window = SDL_CreateWindow(screen.Title().c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, screen.Width(), screen.Height(),
-                                          SDL_WINDOW_SHOWN);
+    SDL_Window* window =
+        SDL_CreateWindow(screen.Title().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         screen.Width(), screen.Height(), SDL_WINDOW_SHOWN);
     if (window == nullptr) {
         SetError(error, std::string("the dialog window cannot be made: ") + SDL_GetError());
         return -1;
@@ -125,9 +125,9 @@ int RunDialogTemplate(const uint8_t* bytes, size_t size, C_DIALOG_PROCEDURE& pro
     while (!screen.Ended()) {
         screen.Draw(pixels);
         SDL_Surface* target = SDL_GetWindowSurface(window);
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels.data(), screen.Width(), screen.Height(), 32, screen.Width() * 4,
-            SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* picture =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), screen.Width(), screen.Height(), 32,
+                                               screen.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
         if (target != nullptr && picture != nullptr) {
             SDL_BlitSurface(picture, nullptr, target, nullptr);
             SDL_UpdateWindowSurface(window);

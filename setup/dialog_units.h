@@ -14,7 +14,8 @@ class C_DIALOG_UNITS {
 public:
     explicit C_DIALOG_UNITS(const QFont& font) {
         const QFontMetrics metrics(font);
-        const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const QString letters =
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
         m_baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
         m_baseY = metrics.height();
     }

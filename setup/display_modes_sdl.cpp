@@ -16,8 +16,8 @@ std::vector<S_DISPLAY_MODE> C_SDL_DISPLAY_MODES::Modes() const {
             continue;
         }
         // SDL counts an X8R8G8B8 mode as 24 bits per pixel in 4 bytes; Windows calls it 32.
-        const int bits = std::max(int(SDL_BITSPERPIXEL(mode.format)),
-                                  int(SDL_BYTESPERPIXEL(mode.format)) * 8);
+        const int bits =
+            std::max(int(SDL_BITSPERPIXEL(mode.format)), int(SDL_BYTESPERPIXEL(mode.format)) * 8);
         modes.push_back(S_DISPLAY_MODE{bits, mode.w, mode.h, mode.refresh_rate});
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -61,7 +61,10 @@ std::vector<S_LANGUAGE> OfferedLanguages() {
         languages = ParseLanguages(bytes);
     }
     if (languages.empty()) {
-        languages = {{"English", "ee"}, {"Fran\xC3\xA7" "ais", "ff"}};
+        languages = {{"English", "ee"},
+                     {"Fran\xC3\xA7"
+                      "ais",
+                      "ff"}};
     }
     return languages;
 }

@@ -37,7 +37,8 @@ int HexDigit(char c) {
 }
 
 bool Plain(unsigned char c) {
-    return c > 0x20 && c < 0x7F && std::string_view("%=[]#").find(char(c)) == std::string_view::npos;
+    return c > 0x20 && c < 0x7F &&
+           std::string_view("%=[]#").find(char(c)) == std::string_view::npos;
 }
 
 std::string Escaped(std::string_view text) {
@@ -180,7 +181,7 @@ std::string_view Trimmed(std::string_view line) {
 }
 
 bool MakeFolders(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (!part.empty() && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
             return false;

@@ -130,7 +130,8 @@ bool SaveSetupChoices(const S_SETUP_CHOICES& choices, const S_SETUP_FILES& files
     store.SetString(kSetupRegistryKey, "X", std::to_string(mode.width));
     store.SetString(kSetupRegistryKey, "Y", std::to_string(mode.height));
     store.SetString(kSetupRegistryKey, "FULLSCREEN", choices.fullScreen ? "1" : "0");
-    store.SetString(kSetupRegistryKey, "D3DF", std::to_string(BackBufferFormatOf(mode.bitsPerPixel)));
+    store.SetString(kSetupRegistryKey, "D3DF",
+                    std::to_string(BackBufferFormatOf(mode.bitsPerPixel)));
     if (!store.Save()) {
         return fail(files.store + ": cannot be written");
     }

@@ -182,7 +182,8 @@ TEST(DialogProcedure, TheChooserTakesTheClickedLineAndEndsWithGo) {
         rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), 255});
     }
     std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePngRgba(uint32_t(screen.Width()), uint32_t(screen.Height()), rgba.data(), 0, png));
+    ASSERT_TRUE(
+        EncodePngRgba(uint32_t(screen.Width()), uint32_t(screen.Height()), rgba.data(), 0, png));
     std::ofstream(VORN_BINARY_DIR "/level_chooser.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
 
@@ -228,7 +229,8 @@ TEST(DialogProcedure, BoundControlsShowAndStoreTheirVariables) {
     dialog.Bind(12, &applied);
     dialog.SetClosesWithOk(true);
     platform::S_DIALOG_TEMPLATE read;
-    ASSERT_TRUE(platform::ReadDialogTemplate(dialog.Template().data(), dialog.Template().size(), &read));
+    ASSERT_TRUE(
+        platform::ReadDialogTemplate(dialog.Template().data(), dialog.Template().size(), &read));
     platform::C_DIALOG_SCREEN screen(read, dialog);
     screen.Start();
     EXPECT_EQ(screen.Text(10), "Zimpet");

@@ -90,7 +90,8 @@ const std::vector<S_DISPLAY_MODE> kModes = {
     {32, 1024, 768, 60}, {32, 1920, 1080, 60}, {16, 1024, 768, 60}, {32, 1024, 768, 75}};
 
 TEST_F(SetupDialogTest, NothingStoredShowsTheTopLevelsAndOkWritesThemAndTheMode) {
-    Run(kModes,
+    Run(
+        kModes,
         [](setup::C_VORN_SETUP_DLG& dialog) {
             auto* modes = dialog.findChild<QListWidget*>("1002");
             ASSERT_EQ(modes->count(), 3);
@@ -119,7 +120,8 @@ TEST_F(SetupDialogTest, StoredChoicesShowAndComeBackThroughOk) {
     Write(files.store,
           "[SOFTWARE\\Talmeck\\Vorn4]\nBPP=sz:16\nFPS=sz:60\nX=sz:0x400\nY=sz:768\n"
           "FULLSCREEN=sz:1\nLang=sz:ff\nPF00Name=sz:Anna\n");
-    Run(kModes,
+    Run(
+        kModes,
         [](setup::C_VORN_SETUP_DLG& dialog) {
             auto* modes = dialog.findChild<QListWidget*>("1002");
             ASSERT_EQ(modes->selectedItems().size(), 1);
@@ -141,9 +143,11 @@ TEST_F(SetupDialogTest, StoredChoicesShowAndComeBackThroughOk) {
 }
 
 TEST_F(SetupDialogTest, AModeNoLongerOfferedKeepsTheStoredValuesAndWindowedWritesZero) {
-    Write(files.store, "[SOFTWARE\\Talmeck\\Vorn4]\nBPP=sz:24\nFPS=sz:50\nX=sz:1024\nY=sz:768\n"
-                       "FULLSCREEN=sz:1\n");
-    Run({},
+    Write(files.store,
+          "[SOFTWARE\\Talmeck\\Vorn4]\nBPP=sz:24\nFPS=sz:50\nX=sz:1024\nY=sz:768\n"
+          "FULLSCREEN=sz:1\n");
+    Run(
+        {},
         [](setup::C_VORN_SETUP_DLG& dialog) {
             EXPECT_EQ(dialog.findChild<QListWidget*>("1002")->count(), 0);
             dialog.findChild<QRadioButton*>("1011")->click();
@@ -187,7 +191,8 @@ TEST_F(SetupDialogTest, BrokenFilesAreReadAsFarAsTheyAreSoundAndNeverLost) {
     EXPECT_EQ(Read(files.options), "VOLUME=-3000\n[Music]\nVOLUME=-3000\n");
     // Garbage in a store: the sound lines count, the rest goes.
     fs::remove(files.store);
-    Write(files.store, std::string("\x01\xFF[\n[SOFTWARE\\Talmeck\\Vorn4]\nFPS=sz:60\0\nY=nonsense\n", 48));
+    Write(files.store,
+          std::string("\x01\xFF[\n[SOFTWARE\\Talmeck\\Vorn4]\nFPS=sz:60\0\nY=nonsense\n", 48));
     choices = setup::LoadSetupChoices(files, kModes);
     EXPECT_EQ(choices.stored.refreshRate, 0);  // its line holds a NUL
 }
@@ -215,10 +220,13 @@ TEST_F(SetupDialogTest, TheSlidersTipsNameTheirEnds) {
 }
 
 TEST_F(SetupDialogTest, TheLanguageDialogStoresTheChosenCodeOrNothing) {
-    const std::vector<setup::S_LANGUAGE> languages =
-        setup::ParseLanguages("English ee 1\r\nFran\xE7" "ais ff 1\r\n\r\nbroken\r\n");
+    const std::vector<setup::S_LANGUAGE> languages = setup::ParseLanguages(
+        "English ee 1\r\nFran\xE7"
+        "ais ff 1\r\n\r\nbroken\r\n");
     ASSERT_EQ(languages.size(), 2u);
-    EXPECT_EQ(languages[1].name, "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(languages[1].name,
+              "Fran\xC3\xA7"
+              "ais");
     {
         setup::C_VORN_SETUP_LANG_DLG dialog(languages, "ff");
         dialog.show();
@@ -243,8 +251,9 @@ TEST_F(SetupDialogTest, TheLanguageDialogStoresTheChosenCodeOrNothing) {
 // The programs themselves: without a display each ends at once, in one line, non-zero.
 TEST(SetupPrograms, WithoutADisplayTheyEndAtOnce) {
     for (const char* program : {"VornSetup", "VornSetupLang"}) {
-        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
-                                    VORN_BINARY_DIR "/dist/Program/" + program + " 2>&1";
+        const std::string command =
+            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
+            VORN_BINARY_DIR "/dist/Program/" + program + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         std::string out;

@@ -138,8 +138,9 @@ TEST(SetupStore, AStoreThatCannotBeReadIsNeverReplaced) {
 
 TEST(SetupOptions, IniFileRules) {
     setup::C_INI_FILE ini;
-    ASSERT_TRUE(ini.Parse("; comment\r\n  [Music]  \r\nVOLUME=-1500\r\njunk\r\n=x\r\n"
-                          "[sound]\r\nvolume = 3\r\n[MUSIC]\r\nOther=a=b\r\n"));
+    ASSERT_TRUE(
+        ini.Parse("; comment\r\n  [Music]  \r\nVOLUME=-1500\r\njunk\r\n=x\r\n"
+                  "[sound]\r\nvolume = 3\r\n[MUSIC]\r\nOther=a=b\r\n"));
     EXPECT_EQ(ini.Get("music", "volume"), "-1500");
     EXPECT_EQ(ini.Get("Music", "Other"), "a=b");
     EXPECT_EQ(ini.Get("Sound", "volume "), " 3");
@@ -155,9 +156,9 @@ TEST(SetupOptions, LevelsAndVolumes) {
     const struct {
         int volume;
         int level;
-    } reads[] = {{-10000, 0}, {-4001, 0}, {-4000, 1}, {-3001, 1}, {-3000, 2}, {-1500, 3},
-                 {-1001, 3},  {-1000, 4}, {-1, 4},    {0, 5},     {250, 5},   {2147483647, 5},
-                 {-2147483647, 0}};
+    } reads[] = {{-10000, 0}, {-4001, 0},      {-4000, 1},      {-3001, 1}, {-3000, 2},
+                 {-1500, 3},  {-1001, 3},      {-1000, 4},      {-1, 4},    {0, 5},
+                 {250, 5},    {2147483647, 5}, {-2147483647, 0}};
     for (const auto& c : reads) {
         EXPECT_EQ(setup::LevelOfVolume(c.volume), c.level) << c.volume;
     }
@@ -174,12 +175,13 @@ TEST(SetupOptions, LevelsAndVolumes) {
 TEST(SetupOptions, OfferedModes) {
     using setup::S_DISPLAY_MODE;
     const std::vector<S_DISPLAY_MODE> modes = {
-        {32, 1024, 768, 60}, {32, 1280, 720, 60}, {8, 1024, 768, 60},  {16, 1024, 768, 75},
-        {32, 1024, 768, 60},  // the same mode again, as with other display flags
+        {32, 1024, 768, 60}, {32, 1280, 720, 60}, {8, 1024, 768, 60},
+        {16, 1024, 768, 75}, {32, 1024, 768, 60},  // the same mode again, as with other display
+                                                   // flags
         {32, 1024, 768, 85},
     };
-    const std::vector<S_DISPLAY_MODE> offered = {{32, 1024, 768, 60}, {16, 1024, 768, 75},
-                                                 {32, 1024, 768, 85}};
+    const std::vector<S_DISPLAY_MODE> offered = {
+        {32, 1024, 768, 60}, {16, 1024, 768, 75}, {32, 1024, 768, 85}};
     EXPECT_EQ(setup::OfferedModes(modes), offered);
     EXPECT_EQ(setup::ModeText(offered[0]), "1024 x 768, 32 bits 60 Hz");
 }

@@ -64,8 +64,8 @@ std::vector<S_ICON> Icons() {
           Rect(kDoor, 100, 166, 136, 220, 0), Circle(kDoor, 118, 166, 18)}},
         {"org.vorn.VornSetup",
          {tile, Rect(kTrack, 48, 74, 208, 86, 6), Rect(kTrack, 48, 122, 208, 134, 6),
-          Rect(kTrack, 48, 170, 208, 182, 6), Circle(kMoon, 170, 80, 20), Circle(kMoon, 96, 128, 20),
-          Circle(kMoon, 140, 176, 20)}},
+          Rect(kTrack, 48, 170, 208, 182, 6), Circle(kMoon, 170, 80, 20),
+          Circle(kMoon, 96, 128, 20), Circle(kMoon, 140, 176, 20)}},
     };
 }
 
@@ -156,7 +156,8 @@ std::string Svg(const S_ICON& icon) {
             case S_SHAPE::Polygon: {
                 std::string points;
                 for (const S_POINT& p : shape.points) {
-                    std::snprintf(buffer, sizeof buffer, "%s%g,%g", points.empty() ? "" : " ", p.x, p.y);
+                    std::snprintf(buffer, sizeof buffer, "%s%g,%g", points.empty() ? "" : " ", p.x,
+                                  p.y);
                     points += buffer;
                 }
                 return "<polygon points=\"" + points + "\"" + extra + "/>";
@@ -166,8 +167,11 @@ std::string Svg(const S_ICON& icon) {
     };
     std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 256\">\n"
-        "  <defs><clipPath id=\"tile\">" + element(icon.shapes[0], "") + "</clipPath></defs>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 256 "
+        "256\">\n"
+        "  <defs><clipPath id=\"tile\">" +
+        element(icon.shapes[0], "") +
+        "</clipPath></defs>\n"
         "  <g clip-path=\"url(#tile)\">\n";
     for (const S_SHAPE& shape : icon.shapes) {
         svg += "    " + element(shape, (" fill=\"" + hex(shape.colour) + "\"").c_str()) + "\n";
