@@ -7,11 +7,13 @@
 namespace {
 
 constexpr int kLevelList = 100;
+// UTF-8, as the dialog's list takes its lines.
 constexpr const char* kLevelTitles[] = {
-    "01 - Le bureau",    "02 - La cour",   "03 - Les quais", "04 - La halle",   "05 - Le march\xE9",
-    "06 - La tour",      "07 - Les toits", "08 - L'atelier", "09 - La crypte",  "10 - Le jardin",
-    "11 - La serre",     "12 - Le port",   "13 - Le phare",  "14 - La falaise", "15 - Le pont",
-    "16 - La citadelle", "17 - Le retour",
+    "01 - Le bureau",        "02 - La cour",    "03 - Les quais", "04 - La halle",
+    "05 - Le march\xC3\xA9", "06 - La tour",    "07 - Les toits", "08 - L'atelier",
+    "09 - La crypte",        "10 - Le jardin",  "11 - La serre",  "12 - Le port",
+    "13 - Le phare",         "14 - La falaise", "15 - Le pont",   "16 - La citadelle",
+    "17 - Le retour",
 };
 
 }  // namespace

@@ -248,23 +248,62 @@ TEST_F(SetupDialogTest, TheLanguageDialogStoresTheChosenCodeOrNothing) {
     EXPECT_EQ(setup::StoredLanguage(files.store), "ee");
 }
 
+std::string RunCommand(const std::string& command, int* exitCode) {
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    std::string out;
+    if (pipe == nullptr) {
+        return out;
+    }
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+    }
+    const int status = ::pclose(pipe);
+    *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+// Without a display, and with nobody's settings.
+const std::string kNoDisplay =
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM SDL_VIDEODRIVER=offscreen "
+    "SDL_AUDIODRIVER=dummy ";
+const std::string kProgramDir = VORN_BINARY_DIR "/dist/Program/";
+
 // The programs themselves: without a display each ends at once, in one line, non-zero.
 TEST(SetupPrograms, WithoutADisplayTheyEndAtOnce) {
     for (const char* program : {"VornSetup", "VornSetupLang"}) {
-        const std::string command =
-            std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") +
-            VORN_BINARY_DIR "/dist/Program/" + program + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-            out += buffer;
-        }
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << program;
+        int code = 0;
+        const std::string out = RunCommand(kNoDisplay + kProgramDir + program, &code);
+        EXPECT_NE(code, 0) << program;
         EXPECT_EQ(out, std::string(program) + ": no display to show its window on\n");
     }
+}
+
+// The game starts both from its program folder while nothing is stored, and goes on when they
+// end without a word stored; headless it never starts them.
+TEST(SetupPrograms, TheGameStartsThemAndGoesOnHeadlessNever) {
+    const std::string folder =
+        fs::temp_directory_path() / ("vorn_setup_start_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder + "/title.replay") << "100 key Return\n";
+    const std::string play = kNoDisplay + "VORN_REGISTRY=" + folder + "/registry.ini " +
+                             kProgramDir + "vorntool play --replay " + folder +
+                             "/title.replay --until 500";
+    int code = -1;
+    const std::string windowed = RunCommand(play, &code);
+    EXPECT_EQ(code, 0) << windowed;
+    for (const char* line :
+         {"VornSetupLang: no display to show its window on\n",
+          "VornGame: VornSetupLang.exe failed (exit status 1); playing in the default language",
+          "VornSetup: no display to show its window on\n",
+          "VornGame: VornSetup.exe failed (exit status 1); playing in a 1024 x 768 window"}) {
+        EXPECT_NE(windowed.find(line), std::string::npos) << line << " in:\n" << windowed;
+    }
+    const std::string headless = RunCommand(play + " --headless", &code);
+    EXPECT_EQ(code, 0) << headless;
+    EXPECT_EQ(headless.find("Vorn"), std::string::npos) << headless;
+    EXPECT_FALSE(fs::exists(folder + "/Options.ini"));
+    fs::remove_all(folder);
 }
 
 }  // namespace
