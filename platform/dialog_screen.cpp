@@ -216,6 +216,14 @@ C_DIALOG_SCREEN::C_DIALOG_SCREEN(S_DIALOG_TEMPLATE dialog, C_DIALOG_PROCEDURE& p
 
 C_DIALOG_SCREEN::~C_DIALOG_SCREEN() = default;
 
+int C_DIALOG_SCREEN::Width() const {
+    return std::clamp(PixelsX(m_dialog.width), 1, kMaxPixels);
+}
+
+int C_DIALOG_SCREEN::Height() const {
+    return std::clamp(PixelsY(m_dialog.height), 1, kMaxPixels);
+}
+
 void C_DIALOG_SCREEN::Start() {
     m_procedure.OnInit(*this);
 }

@@ -55,8 +55,10 @@ public:
     // Tells the procedure the dialog is initialised.
     void Start();
     const std::string& Title() const { return m_dialog.title; }
-    int Width() const { return PixelsX(m_dialog.width); }
-    int Height() const { return PixelsY(m_dialog.height); }
+    // The screen's size in pixels, at least 1 and at most kMaxPixels each way.
+    static constexpr int kMaxPixels = 4096;
+    int Width() const;
+    int Height() const;
 
     // Input, in pixels of the screen.
     void Click(int x, int y);
