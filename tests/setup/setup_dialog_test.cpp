@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "setup/ini_file.h"
 #include "setup/lang_dialog.h"
@@ -30,14 +31,21 @@ namespace {
 namespace fs = std::filesystem;
 using setup::S_DISPLAY_MODE;
 
+// One application for all the tests, on the offscreen platform, gone before the program ends
+// so that what Qt holds is given back.
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "test_setup";
     static char* argv[] = {name, nullptr};
-    static QApplication* application = [] {
+    static std::unique_ptr<QApplication> application;
+    if (!application) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
+        application = std::make_unique<QApplication>(argc, argv);
+        struct C_QUIT : ::testing::Environment {
+            void TearDown() override { application.reset(); }
+        };
+        ::testing::AddGlobalTestEnvironment(new C_QUIT);
+    }
     return *application;
 }
 
