@@ -91,7 +91,7 @@ C_VORN_MURL::~C_VORN_MURL() {
 bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
     const std::string folder = std::string(kBaseFolder) + m_name + "\\";
     std::unique_ptr<C_GRO3D> model =
-        LoadModelOrCompressed(context, (folder + "Base.x").c_str(), true, false);
+        LoadModelOrCompressed(context, (folder + "Base.x").c_str(), {.geometry = true});
     if (!model) {
         return false;
     }
@@ -102,7 +102,7 @@ bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
     std::array<TM_REF<C_ANIMATION>, kFileSlots> sources{};
     const auto load = [&](int32_t slot, const std::string& file) {
         std::unique_ptr<C_GRO3D> tree =
-            LoadModelOrCompressed(context, (folder + file).c_str(), false, true);
+            LoadModelOrCompressed(context, (folder + file).c_str(), {.animations = true});
         if (!tree) {
             return false;
         }

@@ -87,7 +87,7 @@ void C_VORN_RLGAME::Manage() {
     }
 
     m_runtime->UpdateRunningActions();
-    C_VORN_LEVEL::ManageBackground(t);
+    m_level->ManageBackground(t);
     m_runtime->UpdatePeriodics();
     if (m_music) {
         m_music->ScheduleMusic(t);

@@ -357,11 +357,6 @@ void UpdateCurrentAnimation(C_NODE* node, uint32_t time) {
 
 // ---- C_DEFAULT_ANIMATIONS ----------------------------------------------------------------------
 
-C_DEFAULT_ANIMATIONS& C_DEFAULT_ANIMATIONS::Instance() {
-    static C_DEFAULT_ANIMATIONS table;
-    return table;
-}
-
 void C_DEFAULT_ANIMATIONS::Set(C_NODE* node, C_ANIMATION* animation, uint32_t returnDelay) {
     for (C_ENTRY& e : m_entries) {
         if (e.node == node) {
@@ -374,10 +369,6 @@ void C_DEFAULT_ANIMATIONS::Set(C_NODE* node, C_ANIMATION* animation, uint32_t re
 
 void C_DEFAULT_ANIMATIONS::Remove(const C_NODE* node) {
     std::erase_if(m_entries, [node](const C_ENTRY& e) { return e.node == node; });
-}
-
-void C_DEFAULT_ANIMATIONS::RemoveSubtree(const C_NODE* root) {
-    std::erase_if(m_entries, [root](const C_ENTRY& e) { return root->IsInSubtree(e.node); });
 }
 
 C_ANIMATION* C_DEFAULT_ANIMATIONS::Find(const C_NODE* node) const {

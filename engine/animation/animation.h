@@ -107,21 +107,17 @@ bool StepController(C_NODE* node, uint32_t time);
 
 // ---- default animations -------------------------------------------------------------------
 
-// The program's table of default animations: node -> (animation, return delay). Nodes that
-// are not playing something else are advanced with their default; when another animation
-// has finished they return to the default after the delay. Entries hold no references.
+// A table of default animations: node -> (animation, return delay). Nodes that are not
+// playing something else are advanced with their default; when another animation has finished
+// they return to the default after the delay. Entries hold no references: the table lives no
+// longer than the nodes and animations it names (a level's resource registry owns the level's).
 class C_DEFAULT_ANIMATIONS {
 public:
     static constexpr uint32_t kReturnDelay = 250;
 
-    // The table of the program.
-    static C_DEFAULT_ANIMATIONS& Instance();
-
     // Adds or replaces NODE's entry.
     void Set(C_NODE* node, C_ANIMATION* animation, uint32_t returnDelay = kReturnDelay);
     void Remove(const C_NODE* node);
-    // Removes the entries of nodes inside ROOT's subtree (before it is deleted).
-    void RemoveSubtree(const C_NODE* root);
     C_ANIMATION* Find(const C_NODE* node) const;
     void Clear() { m_entries.clear(); }
     size_t Count() const { return m_entries.size(); }

@@ -89,7 +89,8 @@ protected:
         return (s_root / "Data/Base" / kNames[character]).string() + "/";
     }
     static C_TREE LoadBase(C_RENDER_CONTEXT& context, int character) {
-        C_TREE model(LoadModel(context, (Folder(character) + "Base.x").c_str(), true, false));
+        C_TREE model(
+            LoadModel(context, (Folder(character) + "Base.x").c_str(), {.geometry = true}));
         if (model) {
             model->SetName(kNames[character]);
         }
@@ -195,7 +196,8 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
         ASSERT_TRUE(model);
         for (const char* slot : kSlots) {
             SCOPED_TRACE(name + " " + slot);
-            C_TREE tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
+            C_TREE tree =
+                LoadModel(context, (Folder(c) + slot + ".x").c_str(), {.animations = true});
             ASSERT_NE(tree, nullptr);
             TM_REF<C_ANIMATION> source =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
@@ -284,7 +286,8 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
         ASSERT_TRUE(model);
         for (const auto& k : kCases) {
             SCOPED_TRACE(name + " " + k.file);
-            C_TREE tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
+            C_TREE tree =
+                LoadModel(context, (Folder(c) + k.file + ".x").c_str(), {.animations = true});
             ASSERT_NE(tree, nullptr);
             TM_REF<C_ANIMATION> source =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
