@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters/animation_slots.h"
 #include "characters/command_stack.h"
 #include "engine/animation/animation_track.h"
 #include "engine/core/ref_counted.h"
@@ -45,27 +46,6 @@ struct C_ANIMATION_REF;
 
 using C_LANDMARK_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
 
-// The animation slots, numbered as the scenario's ANM_ words.
-enum : int32_t {
-    kSlotWalk = 0,
-    kSlotHold = 1,
-    kSlotAnnoy01 = 2,
-    kSlotAnnoy05 = 6,
-    kSlotRun = 7,
-    kSlotReady = 8,
-    kSlotAction = 9,
-    kSlotCantDo = 10,
-    kSlotTalk01 = 11,
-    kSlotTalk02 = 12,
-    kSlotLaugh = 13,
-    kSlotAngry = 14,
-    kSlotGlad = 15,
-    kSlotTalkO01 = 16,
-    kSlotTalkO02 = 17,
-    kSlotCount = 18,
-    kNoSlot = -1,
-};
-
 class C_VORN_MURL {
 public:
     // Where the characters' folders lie: "..\DATA\Base\" + internal name + "\".
@@ -82,8 +62,8 @@ public:
     // The height band of the landmarks a walk starts and ends at.
     static constexpr float kLandmarkTolerance = 10.0f;
 
-    // INDEX 0, 1 or 2; NAME "Zimpet", "Ravosh" or "Quimbel" (its folder under kBaseFolder and
-    // its model's root node). RANDOM (the annoy threshold and the choice of a fidget) and AUDIO
+    // INDEX 0, 1 or 2; NAME "Zimpet", "Ravosh" or "Quimbel" (its folder under kCharacterBaseFolder
+    // and its model's root node). RANDOM (the annoy threshold and the choice of a fidget) and AUDIO
     // (null: silent) outlive the character. Finds its 16 sounds (a missing file stays silent).
     C_VORN_MURL(std::string_view name, int32_t index, C_RANDOM15& random,
                 C_CHARACTER_AUDIO* audio = nullptr);

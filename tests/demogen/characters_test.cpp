@@ -10,12 +10,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "characters/animation_slots.h"
+#include "characters/character_facts.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
@@ -35,10 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kNames[3] = {"Zimpet", "Ravosh", "Quimbel"};
-const char* const kSlots[16] = {"WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
-                                "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
-                                "TALK02",  "LAUGH", "ANGRY",   "GLAD"};
+// The slots that name files.
+const std::span<const char* const> kSlots(kSlotNames, kSlotFileCount);
 
 std::map<std::string, std::string> ReadTree(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -86,13 +87,13 @@ protected:
     }
 
     static std::string Folder(int character) {
-        return (s_root / "Data/Base" / kNames[character]).string() + "/";
+        return (s_root / "Data/Base" / kCharacters[character].name).string() + "/";
     }
     static C_TREE LoadBase(C_RENDER_CONTEXT& context, int character) {
         C_TREE model(
             LoadModel(context, (Folder(character) + "Base.x").c_str(), {.geometry = true}));
         if (model) {
-            model->SetName(kNames[character]);
+            model->SetName(kCharacters[character].name);
         }
         return model;
     }
@@ -138,10 +139,10 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        SCOPED_TRACE(kNames[c]);
+        SCOPED_TRACE(kCharacters[c].name);
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         // The skeleton comes first: placing the character at a dummy uses its first child.
         ASSERT_GT(model->Children().Count(), 1);
         C_NODE* first = model->Children().At(0)->AsNode();
@@ -191,7 +192,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const char* slot : kSlots) {
@@ -281,7 +282,7 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
     } kCases[] = {
         {"Walk", true, 8.0f}, {"Run", true, 15.0f}, {"HOLD", false, 0.0f}, {"READY", false, 0.0f}};
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const auto& k : kCases) {
@@ -323,7 +324,7 @@ TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         C_MESH* head = FirstMesh(model->FindByName(name + "Tete"));
@@ -385,10 +386,10 @@ TEST_F(DemoCharacters, SixteenSoundsWithWalksInStep) {
 TEST_F(DemoCharacters, SelectionIconIsARoundBadge) {
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string tga = ReadFile(Folder(c) + "Selection" + kNames[c] + ".tga");
+        const std::string tga = ReadFile(Folder(c) + "Selection" + kCharacters[c].name + ".tga");
         const std::unique_ptr<C_PICTURE> icon =
             ReadTgaPicture(reinterpret_cast<const uint8_t*>(tga.data()), tga.size());
-        ASSERT_TRUE(icon) << kNames[c];
+        ASSERT_TRUE(icon) << kCharacters[c].name;
         EXPECT_EQ(icon->Width(), 128u);
         EXPECT_EQ(icon->Height(), 128u);
         EXPECT_EQ(icon->GetArgb(0, 0) >> 24, 0u);
