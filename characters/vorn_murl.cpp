@@ -505,7 +505,7 @@ void C_VORN_MURL::StartCommand(const C_MURL_COMMAND& command, uint32_t now) {
     m_followGround = false;
     switch (command.kind) {
         case kCommandIdle:
-            PlayIdle(true, false);
+            PlayIdle(true);
             m_annoyAccumulated = 0;
             m_annoyLast = now;
             break;
@@ -663,8 +663,11 @@ void C_VORN_MURL::PlayAnimationObject(C_ANIMATION* animation, int32_t slot, bool
     if (!blend) {
         SetAnimation(model, animation);
     } else if (soft) {
-        PartialCrossFadeAnimation(model, animation, kSoftBlendTime, kSoftSnapEntries, true, true);
-        PartialCrossFadeAnimation(model, animation, kSoftBlendTime, kSoftSnapEntries, true, false);
+        PartialCrossFadeAnimation(
+            model, animation, kSoftBlendTime,
+            {.count = kSoftSnapEntries, .blendFirst = true, .jumpTranslation = true});
+        PartialCrossFadeAnimation(model, animation, kSoftBlendTime,
+                                  {.count = kSoftSnapEntries, .jumpTranslation = true});
     } else {
         CrossFadeAnimation(model, animation, BlendTime(current, slot), false);
     }
@@ -870,7 +873,7 @@ void C_VORN_MURL::FaceCamera() {
 void C_VORN_MURL::Select() {
     m_selected = true;
     if (m_stack.TopKind() == kCommandIdle) {
-        PlayIdle(true, false);
+        PlayIdle(true);
     } else if (m_stack.TopKind() == kCommandAnnoy) {
         PopCommand();
     }
@@ -881,7 +884,7 @@ void C_VORN_MURL::Deselect(bool keepPose) {
     if (m_stack.TopKind() == kCommandAnnoy) {
         PopCommand();
     } else if (m_stack.TopKind() == kCommandIdle && !keepPose) {
-        PlayIdle(true, false);
+        PlayIdle(true);
     }
 }
 

@@ -178,7 +178,7 @@ public:
     void PlayAnimation(const C_ANIMATION_REF& animation, bool blend, bool soft = false);
     void PlaySlot(int32_t slot, bool blend, bool soft = false);
     // READY when selected, else HOLD; nothing when frozen or when that animation plays.
-    void PlayIdle(bool blend, bool soft);
+    void PlayIdle(bool blend, bool soft = false);
     // The cross-fade time in ms from slot FROM to slot TO (kNoSlot: not a slot).
     static float BlendTime(int32_t from, int32_t to);
     C_ANIMATION* CurrentAnimation() const;

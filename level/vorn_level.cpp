@@ -26,7 +26,7 @@ namespace {
 // the game scene is drawn: its tiles neither test nor write depth.
 void DrawAsBackdrop(C_NODE& picture) {
     if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
-        node->Mesh()->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
+        node->Mesh()->States().depth = state_word::MakeDepth(0, d3d::CMP_ALWAYS);
     }
     for (C_OBJECT* child : picture.Children()) {
         if (C_NODE* tile = child->AsNode()) {
@@ -256,7 +256,7 @@ void C_VORN_LEVEL::LoadGround() {
         m_clickGroundTree = LoadModel(m_context, click.c_str(), {.geometry = true});
         if (m_clickGroundTree) {
             m_clickGroundTree->ComputeBounds(false);
-            m_grounds.AddGround(m_clickGroundTree.get(), true, false);
+            m_grounds.AddGround(m_clickGroundTree.get(), /*clickable=*/true, /*height=*/false);
         }
     }
     Step("cLevel.x");

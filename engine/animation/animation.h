@@ -92,10 +92,18 @@ void SetAnimation(C_NODE* node, C_ANIMATION* animation);
 // Blends every target from its present pose to the new animation's rest pose in DURATION ms,
 // then plays the new tracks. JUMP: the translation takes the target's at once.
 void CrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs, bool jump);
-// As CrossFadeAnimation, but the first COUNT entries take their rest pose at once (and blend
-// only when BLEND_FIRST is set).
+// How a partial cross-fade starts.
+struct C_PARTIAL_FADE {
+    // The first COUNT entries take their rest pose at once ...
+    int32_t count = 0;
+    // ... and blend from there only when this is set.
+    bool blendFirst = false;
+    // The translation takes the target's at once.
+    bool jumpTranslation = false;
+};
+// As CrossFadeAnimation, with the start FADE gives.
 void PartialCrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs,
-                               int32_t count, bool jump, bool blendFirst);
+                               const C_PARTIAL_FADE& fade);
 // Advances NODE's controller and those of its subtree to TIME (ms); hidden nodes and paused
 // controllers stop their subtree.
 void UpdateAnimation(C_NODE* node, uint32_t time);

@@ -229,7 +229,7 @@ TEST(AnimTween, MovesFromStartToEndThenFinishes) {
 }
 
 TEST(AnimPath, EvenSpeedAlongSegmentsAndFacesTheWay) {
-    C_PATH_TRACK p(0, true, false);
+    C_PATH_TRACK p({.orient = true});
     p.AddPoint(0, 0);
     p.AddPoint(10, 0);
     p.AddPoint(10, 30);
