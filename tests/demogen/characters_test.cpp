@@ -147,10 +147,10 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
         ASSERT_GT(model->Children().Count(), 1);
         C_NODE* first = model->Children().At(0)->AsNode();
         ASSERT_NE(first, nullptr);
-        EXPECT_STREQ(first->Name(), ("Bip" + name).c_str());
+        EXPECT_STREQ(first->Name(), SkeletonRootName(name).c_str());
         EXPECT_TRUE(first->LocalMatrix() == C_MATRIX::Identity());
 
-        C_NODE* head = model->FindByName(name + "Tete");
+        C_NODE* head = model->FindByName(HeadNodeName(name));
         ASSERT_NE(head, nullptr);
         C_MESH* headMesh = FirstMesh(head);
         ASSERT_NE(headMesh, nullptr);
@@ -169,7 +169,7 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
         // Every limb is a bone with its offset matrix; the bind pose puts the feet on the
         // ground and the head at the character's height.
         for (const char* bone : {"Pelvis", "LThigh", "RCalf", "LForearm", "Head"}) {
-            C_NODE* node = model->FindByName("Bip" + name + bone);
+            C_NODE* node = model->FindByName(SkeletonRootName(name) + bone);
             ASSERT_NE(node, nullptr) << bone;
             ASSERT_NE(node->AsBone(), nullptr) << bone;
             EXPECT_TRUE(node->AsBone()->HasOffsetMatrix()) << bone;
@@ -205,7 +205,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
             const bool walk = std::string(slot) == "WALK" || std::string(slot) == "RUN";
             if (walk) {
                 // As the game does on loading; the file is made so that this stands it upright.
-                ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
+                ASSERT_TRUE(source->RotateAboutZ(SkeletonRootName(name).c_str(), 1.5707964f));
             }
             TM_REF<C_ANIMATION> bound =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
@@ -216,7 +216,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
                 walk || std::string(slot) == "HOLD" || std::string(slot) == "READY";
             bound->SetRepeat(repeats);
             SetAnimation(model.get(), bound.Get());
-            C_NODE* root = model->FindByName("Bip" + name);
+            C_NODE* root = model->FindByName(SkeletonRootName(name));
             ASSERT_NE(root, nullptr);
             const C_MATRIX& rootPose = root->LocalMatrix();
             for (int i = 0; i < 3; ++i) {
@@ -243,7 +243,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
                     }
                 }
             }
-            C_NODE* thigh = model->FindByName("Bip" + name + "LThigh");
+            C_NODE* thigh = model->FindByName(SkeletonRootName(name) + "LThigh");
             EXPECT_GT(moved, 0.05f);
             if (walk) {
                 const size_t at = static_cast<size_t>(
@@ -293,15 +293,15 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
             TM_REF<C_ANIMATION> source =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
             if (k.walk) {
-                ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
+                ASSERT_TRUE(source->RotateAboutZ(SkeletonRootName(name).c_str(), 1.5707964f));
             }
             TM_REF<C_ANIMATION> bound =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
             ASSERT_TRUE(bound);
             SetAnimation(model.get(), bound.Get());
             const float cycle = bound->Entries()[1].track->duration;
-            const C_NODE* left = model->FindByName("Bip" + name + "LFoot");
-            const C_NODE* right = model->FindByName("Bip" + name + "RFoot");
+            const C_NODE* left = model->FindByName(SkeletonRootName(name) + "LFoot");
+            const C_NODE* right = model->FindByName(SkeletonRootName(name) + "RFoot");
             ASSERT_TRUE(left != nullptr && right != nullptr);
             UpdateAnimation(model.get(), 1);
             for (int step = 1; step <= 4; ++step) {
@@ -327,7 +327,7 @@ TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
         const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
-        C_MESH* head = FirstMesh(model->FindByName(name + "Tete"));
+        C_MESH* head = FirstMesh(model->FindByName(HeadNodeName(name)));
         ASSERT_NE(head, nullptr);
         int morphs = 0;
         for (const char* slot : kSlots) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_facts.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/font_strips.h"
 #include "tools/demogen/image_writers.h"
@@ -21,9 +22,9 @@ struct C_BILINGUAL {
 
 // Interface texts: every key the running game, the border and the front end ask for.
 const C_BILINGUAL kInterfaceTexts[] = {
-    {"ZIMPET", "Zimpet", "Zimpet"},
-    {"RAVOSH", "Ravosh", "Ravosh"},
-    {"QUIMBEL", "Quimbel", "Quimbel"},
+    {kCharacters[kZimpet].displayKey, "Zimpet", "Zimpet"},
+    {kCharacters[kRavosh].displayKey, "Ravosh", "Ravosh"},
+    {kCharacters[kQuimbel].displayKey, "Quimbel", "Quimbel"},
     {"UTILISER", "Use %s", "Utiliser %s"},
     {"UTILISER_SUR", "Use %s on %s", "Utiliser %s sur %s"},
     {"CHARGEMENT", "Loading...", "Chargement..."},
