@@ -24,6 +24,8 @@
 
 namespace {
 
+// The texture of the sparkles of Quimbel's staff.
+constexpr const char* kStaffParticle = "..\\DATA\\Base\\Particles\\P1.tga";
 constexpr float kWalkRootTurn = 1.5707964f;
 constexpr float kWalkKeyDuration = 22.0f;
 constexpr float kRunKeyDuration = 25.0f;
@@ -226,8 +228,8 @@ void C_VORN_MURL::MakeStaffEmitter(C_RENDER_CONTEXT& context) {
     m_staffTip = tip;
 
     m_emitter = TM_REF<C_PARTICLE_SYSTEM>::Adopt(C_PARTICLE_SYSTEM::New(context, 128));
-    const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
-        C_TEXTURE::Get(context, std::string(kCharacterBaseFolder) + "Particles\\P1.tga"));
+    const TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(context, kStaffParticle));
     if (texture) {
         m_emitter->SetTexture(0, texture.Get());
     }
