@@ -28,6 +28,7 @@
 #include "engine/math/math.h"
 #include "navigation/landmark_graph.h"
 #include "navigation/pathfinder_astar.h"
+#include "scenario/scenario_runtime.h"
 
 class C_ANIMATION;
 class C_CHARACTER_AUDIO;
@@ -38,7 +39,6 @@ class C_NODE;
 class C_PARTICLE_SYSTEM;
 class C_RANDOM15;
 class C_RENDER_CONTEXT;
-class C_SCENARIO_RUNTIME;
 class C_VORN_LEVEL;
 class C_VORN_LEVELACTIONS;
 struct C_ACTION_ACTOR_USE;
@@ -150,7 +150,7 @@ public:
     // Choosing and launching one of the character's actions NAME, through the level's
     // scenario runtime (nothing without one).
     void PerformNamedAction(std::string_view name, bool run, int32_t reserveZone,
-                            bool ignoreHeldObject, bool checkCanAct);
+                            C_SCENARIO_RUNTIME::C_PERFORM_CHOICE choice);
     bool LaunchAction(C_ACTION_ACTOR_USE& action, bool run);
 
     // The command handlers, called by Manage for the top command: StartCommand when it became

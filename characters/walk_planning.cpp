@@ -83,7 +83,7 @@ bool C_VORN_MURL::FollowPlan(const C_VECTOR3& walkTarget, C_LANDMARK* start, C_L
             }
             const std::string& name = forward ? passage.use1To2 : passage.use2To1;
             if (!name.empty()) {
-                PerformNamedAction(name, run, -1, /*ignoreHeldObject=*/true, /*checkCanAct=*/false);
+                PerformNamedAction(name, run, -1, {.ignoreHeldObject = true});
             }
             // The walk command stays under the passage's action and is planned again from
             // where that action leaves the character; without an action it ends at its next
