@@ -65,7 +65,7 @@ void C_VORN_APP::OnInit() {
     m_camera->SetPerspective(kMainFovY, kMainAspect, kMainNear, kMainFar);
     g_objectCatalogue.LoadObjectCatalogue(*m_context, g_process.languageCode);
     g_interfaceTexts.Load(g_process.languageCode);
-    SetMorphTargetPathRule(&ResolveMorphTargetPath);
+    m_context->SetMorphTargetPathRule(&ResolveMorphTargetPath);
     if (m_runningGame && !PushState(m_runningGame->Number())) {
         std::fprintf(stderr, "VornGame: the running game could not be started\n");
     }
