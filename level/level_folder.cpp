@@ -2,15 +2,10 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-
 #include "platform/path_resolver.h"
 
 std::string LevelFolder(int32_t number) {
-    char folder[40];
-    std::snprintf(folder, sizeof folder, "..\\Data\\Levels\\Level%02u\\",
-                  static_cast<unsigned>(number));
-    return folder;
+    return "..\\Data\\Levels\\" + LevelFolderName(number) + "\\";
 }
 
 std::string LevelFile(int32_t number, std::string_view file) {
