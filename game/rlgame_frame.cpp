@@ -280,7 +280,10 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
     }
     current->CutToBase();
     if (!play.hoveredZone.empty()) {
-        current->PerformNamedAction(play.hoveredZone, run, -1, false, true);
+        // The player's click: what the character holds counts, and a busy one takes only
+        // what it can always do.
+        m_session->Runtime().PerformNamedAction(m_current, play.hoveredZone, run, -1,
+                                                {.checkCanAct = true});
         return;
     }
     C_VECTOR3 point;
