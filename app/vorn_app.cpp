@@ -77,7 +77,7 @@ bool C_VORN_APP::InitView() {
     g_process.musicVolume = volumes.music;
     g_process.soundVolume = volumes.sound;
     m_games = std::make_unique<C_VORN_GAMES>();
-    m_games->InitFromFile("Games.ini");
+    m_games->InitFromFile(kGamesFile);
 
     C_PRESENTATION_SETTINGS settings;
     settings.title = Title();
