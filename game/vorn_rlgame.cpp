@@ -164,8 +164,7 @@ void C_VORN_RLGAME::Start() {
         auto murl =
             std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, m_random, m_characterAudio.get());
         if (g_interfaceTexts.HasInterfaceText(kCharacters[i].displayKey)) {
-            murl->SetDisplayName(
-                g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
+            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
     }
