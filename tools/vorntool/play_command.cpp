@@ -294,9 +294,9 @@ int RunPlay(int argc, char** argv) {
     // A level that no game plays has no game around it: no main level, no next level.
     if (options.level >= 0) {
         C_VORN_GAMES games;
-        if (!games.InitFromFile("Games.ini") || !games.PlaysLevel(options.level)) {
+        if (!games.InitFromFile(kGamesFile) || !games.PlaysLevel(options.level)) {
             return ToolFail("level %d is in no game of %s", options.level,
-                            (std::filesystem::path(folder) / "Games.ini").c_str());
+                            (std::filesystem::path(folder) / kGamesFile).c_str());
         }
     }
 
