@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/input_event.h"
+#include "platform/input_event.h"
 
 enum class E_REPLAY_KIND : uint8_t { Move, Down, Up, Click, DoubleClick, RightClick, Key, Char };
 

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/process_values.h"
 #include "audio/level_music.h"
 #include "audio/silent_audio.h"
 #include "characters/vorn_murl.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/gro3d.h"
 #include "engine/scene/tiled_picture.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "game/rlgame_world.h"
 #include "hud/border_view.h"
 #include "hud/cursor.h"

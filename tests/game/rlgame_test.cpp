@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/process_values.h"
 #include "characters/vorn_murl.h"
 #include "engine/pictures/png_writer.h"
 #include "engine/render/gl/gl_device.h"
@@ -20,6 +19,7 @@
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "game/state_dump.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"

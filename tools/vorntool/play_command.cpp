@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "app/event_source.h"
-#include "app/keys.h"
 #include "app/replay.h"
 #include "app/vorn_app.h"
 #include "engine/pictures/png_writer.h"
+#include "platform/keys.h"
 #include "platform/program_folder.h"
 #include "platform/time_source.h"
+#include "platform/window.h"
 #include "tools/vorntool/play_game.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -300,9 +301,7 @@ int RunPlay(int argc, char** argv) {
     }
 
     if (options.headless) {
-        // Set before SDL starts: no window on a display, and no sound device.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::UseHeadlessDrivers();
     }
 
     C_REPLAY_WRITER recorder;

@@ -1,8 +1,7 @@
-#include "game/app_host.h"
-
-#include <SDL.h>
+#include "app/app_host.h"
 
 #include "app/vorn_app.h"
+#include "platform/window.h"
 
 C_RENDER_CONTEXT& C_VORN_APP_HOST::RenderContext() {
     return m_app.RenderContext();
@@ -30,7 +29,5 @@ bool C_VORN_APP_HOST::QuitRequested() const {
 }
 
 void C_VORN_APP_HOST::ShowSystemCursor(bool show) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-    }
+    platform::ShowSystemCursor(show);
 }

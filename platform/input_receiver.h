@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "app/input_event.h"
+#include "platform/input_event.h"
 
 class C_INPUT_RECEIVER {
 public:
