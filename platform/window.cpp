@@ -62,13 +62,6 @@ bool GetX11WindowSize(SDL_Window* window, int* width, int* height) {
 #endif
 }
 
-// SDL2 on X11 has no HiDPI scaling: there the window's pixels are the drawable's.
-void GetDrawableSize(SDL_Window* window, int* width, int* height) {
-    if (!GetX11WindowSize(window, width, height)) {
-        SDL_GL_GetDrawableSize(window, width, height);
-    }
-}
-
 void SetError(std::string* error, const char* what) {
     if (error != nullptr) {
         *error = std::string(what) + ": " + SDL_GetError();
@@ -213,17 +206,24 @@ void* C_GL_WINDOW::GetProcAddress(const char* name) const {
     return SDL_GL_GetProcAddress(name);
 }
 
+void C_GL_WINDOW::GetDrawableSize(int* width, int* height) const {
+    // SDL2 on X11 has no HiDPI scaling: there the window's pixels are the drawable's.
+    if (!GetX11WindowSize(m_window, width, height)) {
+        SDL_GL_GetDrawableSize(m_window, width, height);
+    }
+}
+
 int C_GL_WINDOW::DrawableWidth() const {
     int width = 0;
     int height = 0;
-    GetDrawableSize(m_window, &width, &height);
+    GetDrawableSize(&width, &height);
     return width;
 }
 
 int C_GL_WINDOW::DrawableHeight() const {
     int width = 0;
     int height = 0;
-    GetDrawableSize(m_window, &width, &height);
+    GetDrawableSize(&width, &height);
     return height;
 }
 

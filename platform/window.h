@@ -62,6 +62,7 @@ public:
     // Size of the default framebuffer in pixels, as the window system has the window now: a
     // full-screen switch that nothing carried out (X11 without a window manager) leaves the
     // window as it was, though SDL then takes the screen's size for the window's.
+    void GetDrawableSize(int* width, int* height) const;
     int DrawableWidth() const;
     int DrawableHeight() const;
     bool IsFullScreen() const { return m_fullScreen; }
