@@ -14,7 +14,10 @@ import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The tree checked: this repository, or the folder given as the one argument (the checker's own
+# test gives it small trees of its own).
+ROOT = sys.argv[1] if len(sys.argv) > 1 else \
+    os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 INCLUDE = re.compile(r'^\s*#\s*include\s+([<"])([^">]+)[">]', re.M)
 
 # Each top-level folder and the folders it stands on. A folder may include from those and from
@@ -197,6 +200,8 @@ def main():
 
     modules = {}
     folder_graph = {}
+    # The first include of each folder edge, to name it when the edge closes a circle.
+    folder_edges = {}
     for path in sorted(files):
         if room_of(path) == "engine":
             faults.append(f"{path}: lies loose in engine/; put it in its room")
@@ -216,6 +221,7 @@ def main():
             target_top = included.split("/")[0]
             if target_top != top:
                 folder_graph[top].add(target_top)
+                folder_edges.setdefault((top, target_top), f"{path} includes {included}")
                 if top in FOLDERS and target_top not in allowed[top]:
                     faults.append(f"{path}: includes {included}: {top}/ may not use "
                                   f"{target_top}/, which is not below it")
@@ -231,7 +237,9 @@ def main():
         modules.setdefault(module, set())
 
     for group in circles(folder_graph):
-        faults.append("include circle between folders: " + " <-> ".join(group))
+        edges = [folder_edges[(a, b)] for a in group for b in group if (a, b) in folder_edges]
+        faults.append("include circle between folders " + " <-> ".join(group) + ": " +
+                      "; ".join(edges))
     for group in circles(modules):
         faults.append("include circle: " + " <-> ".join(group))
     for fault in faults:
