@@ -25,7 +25,6 @@ vorn_require_module(VORN_PNG libpng-dev libpng)
 vorn_require_package(JPEG libjpeg62-turbo-dev)
 vorn_require_package(ZLIB zlib1g-dev)
 vorn_require_module(VORN_GL_SDL2 libsdl2-dev sdl2)
-vorn_require_module(VORN_X11 libx11-dev x11)
 vorn_require_package(OpenGL "libgl-dev and libegl-dev" COMPONENTS OpenGL)
 vorn_require_module(DEMOGEN_FFMPEG "libavformat-dev, libavcodec-dev and libavutil-dev"
                     libavformat libavcodec libavutil)

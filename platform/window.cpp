@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 
 namespace platform {
@@ -37,11 +38,22 @@ void KeepGlDriverLoaded() {
 // changes SDL's size but not the window's.
 bool GetX11WindowSize(SDL_Window* window, int* width, int* height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) {
+        return false;
+    }
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
         return false;
     }
+    // SDL has loaded the X11 client library to drive the window; the question goes to that one,
+    // so that no program links X11 for a window it may never open.
+    using F_GET_GEOMETRY = decltype(&XGetGeometry);
+    static const F_GET_GEOMETRY getGeometry = [] {
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return library != nullptr ? F_GET_GEOMETRY(dlsym(library, "XGetGeometry")) : nullptr;
+    }();
     ::Window root = 0;
     int x = 0;
     int y = 0;
@@ -49,8 +61,8 @@ bool GetX11WindowSize(SDL_Window* window, int* width, int* height) {
     unsigned h = 0;
     unsigned border = 0;
     unsigned depth = 0;
-    if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border,
-                     &depth) == 0) {
+    if (getGeometry == nullptr || getGeometry(info.info.x11.display, info.info.x11.window, &root,
+                                              &x, &y, &w, &h, &border, &depth) == 0) {
         return false;
     }
     *width = int(w);
