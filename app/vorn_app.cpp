@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/level_chooser.h"
 #include "app/morph_path.h"
 #include "app/startup.h"
 #include "engine/formats/morph_file.h"
@@ -78,7 +79,7 @@ void C_VORN_APP::OnInit() {
 }
 
 bool C_VORN_APP::InitView() {
-    const C_DISPLAY_SETTINGS display = ReadDisplaySettings();
+    const C_DISPLAY_SETTINGS display = ReadDisplaySettings(!Seams().headless);
     const C_VOLUMES volumes = ReadVolumes();
     g_process.musicVolume = volumes.music;
     g_process.soundVolume = volumes.sound;
@@ -179,8 +180,12 @@ int VornGameMain(int argc, char** argv, F_STATE_FACTORY runningGame, C_APP_SEAMS
         }
     }
     g_process.edition = ReadEdition();
-    g_process.languageCode = ReadLanguageCode(g_process.edition);
-    CheckLevelChooser();
+    // Headless runs play with the defaults: no setup program, no chooser, nothing waits.
+    g_process.languageCode = ReadLanguageCode(g_process.edition, !seams.headless);
+    if (!seams.headless && !RunLevelChooserWhenAsked()) {
+        platform::SetMessageBoxPresenter(nullptr);
+        return 0;
+    }
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
