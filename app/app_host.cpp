@@ -3,6 +3,9 @@
 #include "app/vorn_app.h"
 #include "platform/window.h"
 
+C_VORN_APP_HOST::C_VORN_APP_HOST(C_VORN_APP& app)
+    : m_app(app), m_media(app.Seams().headless ? E_AUDIO_DEVICE::kNone : E_AUDIO_DEVICE::kOpen) {}
+
 C_RENDER_CONTEXT& C_VORN_APP_HOST::RenderContext() {
     return m_app.RenderContext();
 }

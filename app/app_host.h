@@ -1,7 +1,9 @@
 #pragma once
 // The running game's host in VornGame and in tools that run the application: the application's
-// render context, main view and camera, its frame and its quit flag.
+// render context, main view and camera, its frame and its quit flag, and the media back ends it
+// opens for the run (no audio device for a headless run).
 
+#include "game/rlgame_media.h"
 #include "game/vorn_rlgame.h"
 
 class C_VORN_APP;
@@ -9,7 +11,7 @@ class C_VORN_APP;
 class C_VORN_APP_HOST final : public C_RLGAME_HOST {
 public:
     // APP outlives the host.
-    explicit C_VORN_APP_HOST(C_VORN_APP& app) : m_app(app) {}
+    explicit C_VORN_APP_HOST(C_VORN_APP& app);
 
     C_RENDER_CONTEXT& RenderContext() override;
     C_VIEW* MainView() override;
@@ -18,9 +20,12 @@ public:
     void RequestQuit() override;
     bool QuitRequested() const override;
     void ShowSystemCursor(bool show) override;
+    C_AUDIO& Audio() override { return *m_media.audio; }
+    C_VIDEO_PLAYER& Videos() override { return *m_media.videos; }
 
 private:
     C_VORN_APP& m_app;
+    C_RLGAME_MEDIA m_media;
 };
 
 // Holds the host for C_VORN_APP_RLGAME: a base listed first is made before the game and goes

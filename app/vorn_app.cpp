@@ -72,7 +72,7 @@ void C_VORN_APP::OnInit() {
     m_camera->SetPerspective(kMainFovY, kMainAspect, kMainNear, kMainFar);
     g_objectCatalogue.LoadObjectCatalogue(*m_context, g_process.languageCode);
     g_interfaceTexts.Load(g_process.languageCode);
-    SetMorphTargetPathRule(&ResolveMorphTargetPath);
+    m_context->SetMorphTargetPathRule(&ResolveMorphTargetPath);
     if (m_runningGame && !PushState(m_runningGame->Number())) {
         std::fprintf(stderr, "VornGame: the running game could not be started\n");
     }
@@ -84,7 +84,7 @@ bool C_VORN_APP::InitView() {
     g_process.musicVolume = volumes.music;
     g_process.soundVolume = volumes.sound;
     m_games = std::make_unique<C_VORN_GAMES>();
-    m_games->InitFromFile("Games.ini");
+    m_games->InitFromFile(kGamesFile);
 
     C_PRESENTATION_SETTINGS settings;
     settings.title = Title();

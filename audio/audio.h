@@ -1,6 +1,6 @@
 #pragma once
 // The audio seam of the game: what the game, the level and the characters play sounds with.
-// C_AUDIO is the mixer (one per process, made at engine start-up by StartAudio); it loads
+// C_AUDIO is the mixer (one per process, chosen by StartAudio, audio/start_audio.h); it loads
 // effects (short files played on demand, overlapping) and opens streams (music and ambience,
 // played from where they stand). The classes below keep the state every back end shares (what
 // plays, volumes, the last read position, the last effects started), so state dumps and tests

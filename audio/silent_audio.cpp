@@ -1,7 +1,5 @@
 #include "audio/silent_audio.h"
 
-#include <cstdio>
-
 #include "io/stdio_file.h"
 
 namespace {
@@ -45,9 +43,4 @@ std::unique_ptr<C_AUDIO_EFFECT> C_SILENT_AUDIO::MakeEffect(const char* file) {
         return nullptr;
     }
     return std::make_unique<C_SILENT_EFFECT>(*this, file);
-}
-
-std::unique_ptr<C_AUDIO> StartAudio() {
-    std::fputs("VornGame: no audio device; the game runs silent\n", stderr);
-    return std::make_unique<C_SILENT_AUDIO>();
 }

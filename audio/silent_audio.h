@@ -17,7 +17,3 @@ protected:
     std::unique_ptr<C_AUDIO_EFFECT> MakeEffect(const char* file) override;
     void ApplySoundVolume(int32_t) override {}
 };
-
-// The process's audio, made once at engine start-up. Without an audio device it is the silent
-// audio, and one line on stderr says so (there is no device back end yet, so that is always).
-std::unique_ptr<C_AUDIO> StartAudio();

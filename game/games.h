@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+// The games list's file, in the program folder.
+constexpr const char* kGamesFile = "Games.ini";
+
 // One game: a run of consecutive levels plus the level that serves as its main menu.
 struct C_VORN_GAME {
     int number = 0;

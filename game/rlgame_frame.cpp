@@ -53,7 +53,7 @@ C_INPUT_RECEIVER& C_VORN_RLGAME::InputReceiver() {
 // ---- the frame --------------------------------------------------------------------------------
 
 void C_VORN_RLGAME::Manage() {
-    if (!m_running || !m_level) {
+    if (!m_running || !m_session) {
         return;
     }
     // Whichever way the frame ends, the border is drawn as it stands then.
@@ -64,37 +64,36 @@ void C_VORN_RLGAME::Manage() {
     const uint32_t t = m_clock.ScaledTick();
     const uint32_t d = m_clock.Delta();
 
+    C_LEVEL_SESSION& session = *m_session;
+    C_LEVEL_PLAY& play = session.Play();
     if (StepFade(d) && m_countdown < 0) {
         ChangeLevel(g_process.currentLevel + m_pendingAdvance);
         return;
     }
     // The skinned toolkit has no timed parts yet.
 
-    m_runtime->SetTime(t, d);
-    m_runtime->ComputeOccupancy();
+    C_SCENARIO_RUNTIME& runtime = session.Runtime();
+    runtime.SetTime(t, d);
+    runtime.ComputeOccupancy();
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         C_VORN_MURL* murl = Character(i);
-        if (murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
+        if (murl != nullptr && !session.IsAbsent(i)) {
             murl->Manage(t, d);
         }
     }
 
-    if (m_level->ScreenPicture() != nullptr) {
+    if (session.Level().ScreenPicture() != nullptr) {
         OrderCharactersForDrawing();
         UpdateHover();
-        m_border.Manage(t, m_hoveredZone.empty() ? nullptr : m_hoveredZone.c_str(), m_current,
-                        m_hovered, m_level.get());
+        m_border.Manage(t, play.hoveredZone.empty() ? nullptr : play.hoveredZone.c_str(), m_current,
+                        play.hovered, &session.Level());
     }
 
-    m_runtime->UpdateRunningActions();
-    C_VORN_LEVEL::ManageBackground(t);
-    m_runtime->UpdatePeriodics();
-    if (m_music) {
-        m_music->ScheduleMusic(t);
-    }
-    if (m_videos) {
-        m_videos->UpdateVideos(t, d, m_music ? m_music->LastMusicPosition() : 0);
-    }
+    runtime.UpdateRunningActions();
+    session.Level().ManageBackground(t);
+    runtime.UpdatePeriodics();
+    session.Music().ScheduleMusic(t);
+    m_videos.UpdateVideos(t, d, session.Music().LastMusicPosition());
 
     if (m_pendingAdvance != 0 && m_countdown >= 0) {
         m_countdown -= static_cast<int32_t>(d);
@@ -109,14 +108,15 @@ void C_VORN_RLGAME::OrderCharactersForDrawing() {
     std::array<float, kCharacterCount> keys{};
     int32_t count = 0;
     for (int32_t i = 0; i < kCharacterCount; ++i) {
-        if (!m_absent[static_cast<size_t>(i)] && Character(i) && Character(i)->Node()) {
+        if (!IsAbsent(i) && Character(i) && Character(i)->Node()) {
             present[static_cast<size_t>(count++)] = i;
         }
     }
-    if (count < 2 || m_levelCamera == nullptr) {
+    const C_CAMERA* levelCamera = m_session->Camera();
+    if (count < 2 || levelCamera == nullptr) {
         return;
     }
-    const C_VECTOR3 camera = MatrixInverse(m_levelCamera->View()).Translation();
+    const C_VECTOR3 camera = MatrixInverse(levelCamera->View()).Translation();
     for (int32_t k = 0; k < count; ++k) {
         const int32_t i = present[static_cast<size_t>(k)];
         keys[static_cast<size_t>(i)] = Character(i)->DrawOrderKey(camera, i == m_current);
@@ -135,32 +135,33 @@ void C_VORN_RLGAME::OrderCharactersForDrawing() {
 }
 
 void C_VORN_RLGAME::UpdateHover() {
-    m_hovered = -1;
+    C_LEVEL_PLAY& play = m_session->Play();
+    const C_VORN_LEVEL& level = m_session->Level();
+    play.hovered = -1;
     C_VECTOR3 origin, direction;
-    if (m_levelCamera != nullptr &&
-        m_level->ScreenRay(m_pointerX, m_pointerY, &origin, &direction)) {
+    if (m_session->Camera() != nullptr &&
+        level.ScreenRay(m_pointerX, m_pointerY, &origin, &direction)) {
         float nearest = 1e8f;
         for (int32_t i = 0; i < kCharacterCount; ++i) {
             const C_VORN_MURL* murl = Character(i);
-            if (murl == nullptr || m_absent[static_cast<size_t>(i)] || murl->IsOut() ||
-                !murl->IsSelectable()) {
+            if (murl == nullptr || IsAbsent(i) || murl->IsOut() || !murl->IsSelectable()) {
                 continue;
             }
             const std::optional<float> hit = murl->Pick(origin, direction);
             if (hit && *hit < nearest) {
                 nearest = *hit;
-                m_hovered = i;
+                play.hovered = i;
             }
         }
     }
     const C_VORN_MURL* current = Character(m_current);
     m_cursorKind =
         current != nullptr && current->HeldObject() >= 0 ? kCursorHolding : kCursorNormal;
-    m_hoveredZone.clear();
-    if (m_hovered < 0) {
-        if (const char* zone = m_level->ZoneNameAt(m_pointerX, m_pointerY)) {
-            m_hoveredZone = zone;
-            if (platform::AsciiEqualNoCase(m_hoveredZone, "EXIT")) {
+    play.hoveredZone.clear();
+    if (play.hovered < 0) {
+        if (const char* zone = level.ZoneNameAt(m_pointerX, m_pointerY)) {
+            play.hoveredZone = zone;
+            if (platform::AsciiEqualNoCase(play.hoveredZone, "EXIT")) {
                 m_cursorKind = kCursorExit;
             }
         }
@@ -190,8 +191,7 @@ void C_VORN_RLGAME::SelectCharacter(int32_t index) {
 void C_VORN_RLGAME::SelectFirstAvailable(bool keepPose) {
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         const C_VORN_MURL* murl = Character(i);
-        if (murl != nullptr && !m_absent[static_cast<size_t>(i)] && !murl->IsOut() &&
-            murl->IsSelectable()) {
+        if (murl != nullptr && !IsAbsent(i) && !murl->IsOut() && murl->IsSelectable()) {
             if (i != m_current) {
                 if (C_VORN_MURL* current = Character(m_current)) {
                     current->Deselect(keepPose);
@@ -213,8 +213,7 @@ void C_VORN_RLGAME::CycleCharacter() {
     for (int32_t step = 1; step < kCharacterCount; ++step) {
         const int32_t i = (from + step) % kCharacterCount;
         const C_VORN_MURL* murl = Character(i);
-        if (murl != nullptr && !m_absent[static_cast<size_t>(i)] && !murl->IsOut() &&
-            murl->IsSelectable()) {
+        if (murl != nullptr && !IsAbsent(i) && !murl->IsOut() && murl->IsSelectable()) {
             SelectCharacter(i);
             return;
         }
@@ -248,7 +247,7 @@ void C_VORN_RLGAME::SetPendingLevelAdvance(int32_t advance) {
 }
 
 void C_VORN_RLGAME::StartNewGame() {
-    if (m_pendingAdvance == 0 && !m_fade.active) {
+    if (PendingLevelAdvance() == 0 && !m_fade.active) {
         m_border.CloseAllWindows();
         SetPendingLevelAdvance(g_process.newGameFirstLevel - g_process.currentLevel);
     }
@@ -257,7 +256,7 @@ void C_VORN_RLGAME::StartNewGame() {
 // ---- the click ------------------------------------------------------------------------------
 
 void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
-    if (!m_level || m_fade.active || m_pendingAdvance != 0 || m_introWait ||
+    if (!m_session || m_fade.active || PendingLevelAdvance() != 0 || m_introWait ||
         m_border.HasQueuedTexts() || m_border.IsOverBorderWindow(x, y)) {
         return;
     }
@@ -266,9 +265,10 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
     if (current == nullptr) {
         return;
     }
-    if (m_hovered >= 0) {
+    const C_LEVEL_PLAY& play = m_session->Play();
+    if (play.hovered >= 0) {
         m_border.CloseTextWindow();
-        SelectCharacter(m_hovered);
+        SelectCharacter(play.hovered);
         return;
     }
     if (!current->CanAct()) {
@@ -280,12 +280,15 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
         return;
     }
     current->CutToBase();
-    if (!m_hoveredZone.empty()) {
-        current->PerformNamedAction(m_hoveredZone, run, -1, false, true);
+    if (!play.hoveredZone.empty()) {
+        // The player's click: what the character holds counts, and a busy one takes only
+        // what it can always do.
+        m_session->Runtime().PerformNamedAction(m_current, play.hoveredZone, run, -1,
+                                                {.checkCanAct = true});
         return;
     }
     C_VECTOR3 point;
-    if (m_level->GroundPointAt(x, y, m_clickGreyAsWhite, &point)) {
+    if (m_session->Level().GroundPointAt(x, y, play.clickGreyAsWhite, &point)) {
         current->Go(point, run);
     }
 }
@@ -361,7 +364,7 @@ bool C_VORN_RLGAME::C_RECEIVER::Release() {
     if (border.CloseFullScreenText()) {
         return true;
     }
-    return m_game.m_pendingAdvance != 0;
+    return m_game.PendingLevelAdvance() != 0;
 }
 
 void C_VORN_RLGAME::C_RECEIVER::OnRightButtonUp(int x, int y) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr const char* kSlotNames[kSlotCount] = {
-    "WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
-    "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
-    "TALK02",  "LAUGH", "ANGRY",   "GLAD",    "TALKO01", "TALKO02"};
-
 const char* CommandName(int32_t kind) {
     switch (kind) {
         case kCommandIdle:
@@ -141,6 +136,7 @@ void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
 
 std::string DumpGameState(const C_VORN_RLGAME& game) {
     C_JSON_WRITER json;
+    const C_LEVEL_SESSION* session = game.Session();
     const C_VORN_LEVEL* level = game.Level();
     json.BeginObject();
     json.Key("time");
@@ -171,8 +167,8 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("variables");
     json.BeginArray();
-    if (const C_VORN_LEVELACTIONS* actions = game.LevelActions()) {
-        for (const C_VORN_LEVELACTIONS::C_VARIABLE& variable : actions->Variables()) {
+    if (session != nullptr) {
+        for (const C_VORN_LEVELACTIONS::C_VARIABLE& variable : session->Actions().Variables()) {
             json.BeginObject();
             json.Key("name");
             json.String(variable.name);
@@ -239,7 +235,7 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("music");
     json.BeginObject();
-    const C_LEVEL_MUSIC* music = game.Music();
+    const C_LEVEL_MUSIC* music = session ? &session->Music() : nullptr;
     json.Key("playing");
     json.Bool(music != nullptr && music->MusicPlaying());
     json.Key("ambience");
@@ -248,15 +244,13 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("videos");
     json.BeginArray();
-    if (const C_VIDEO_PLAYER* videos = game.Videos()) {
-        for (const C_VIDEO_ENTRY_STATE& entry : videos->Entries()) {
-            json.BeginObject();
-            json.Key("path");
-            json.String(entry.path);
-            json.Key("started");
-            json.Bool(entry.started);
-            json.EndObject();
-        }
+    for (const C_VIDEO_ENTRY_STATE& entry : game.Videos().Entries()) {
+        json.BeginObject();
+        json.Key("path");
+        json.String(entry.path);
+        json.Key("started");
+        json.Bool(entry.started);
+        json.EndObject();
     }
     json.EndArray();
     json.EndObject();

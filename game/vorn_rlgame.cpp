@@ -2,14 +2,13 @@
 // leaving a level for another, and stop.
 
 #include "game/vorn_rlgame.h"
-#include "engine/render/particles.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "audio/level_music.h"
-#include "audio/silent_audio.h"
+#include "characters/character_facts.h"
 #include "characters/vorn_murl.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
@@ -22,20 +21,16 @@
 #include "game/rlgame_world.h"
 #include "hud/border_view.h"
 #include "hud/cursor.h"
-#include "io/file_stream.h"
 #include "io/stdio_file.h"
-#include "io/text_scanner.h"
+#include "level/level_folder.h"
 #include "level/vorn_level.h"
-#include "navigation/pathfinder_astar.h"
-#include "platform/ascii.h"
+#include "platform/file_io.h"
 #include "platform/message_pump.h"
+#include "platform/path_resolver.h"
 #include "platform/profile.h"
 #include "platform/time_source.h"
 #include "scenario/level_actions.h"
-#include "scenario/level_binding.h"
-#include "scenario/scenario_runtime.h"
 #include "text/interface_texts.h"
-#include "text/object_catalogue.h"
 #include "video/video_player.h"
 
 const C_TIMER* g_gameClock = nullptr;
@@ -45,17 +40,6 @@ namespace {
 
 constexpr uint32_t kPictureTile = 256;
 constexpr uint32_t kBlack = 0x000000;
-constexpr const char* kDisplayKeys[C_VORN_RLGAME::kCharacterCount] = {"ZIMPET", "RAVOSH",
-                                                                      "QUIMBEL"};
-constexpr const char* kResourceNames[C_VORN_RLGAME::kCharacterCount] = {"GR_ZIMPET", "GR_RAVOSH",
-                                                                        "GR_QUIMBEL"};
-
-std::string LevelFolder(int32_t level) {
-    char folder[64];
-    std::snprintf(folder, sizeof folder, "..\\Data\\Levels\\Level%02u\\",
-                  static_cast<unsigned>(level));
-    return folder;
-}
 
 // The alpha byte of OPACITY: below 0.01 nothing, clamped to 255.
 uint32_t AlphaOf(float opacity) {
@@ -68,7 +52,8 @@ uint32_t AlphaOf(float opacity) {
 
 }  // namespace
 
-C_VORN_RLGAME::C_VORN_RLGAME(C_RLGAME_HOST& host) : C_GAME_STATE(kStateNumber), m_host(host) {}
+C_VORN_RLGAME::C_VORN_RLGAME(C_RLGAME_HOST& host)
+    : C_GAME_STATE(kStateNumber), m_host(host), m_audio(host.Audio()), m_videos(host.Videos()) {}
 
 C_VORN_RLGAME::~C_VORN_RLGAME() {
     if (m_running) {
@@ -82,7 +67,21 @@ C_VORN_MURL* C_VORN_RLGAME::Character(int32_t index) const {
 }
 
 bool C_VORN_RLGAME::IsAbsent(int32_t index) const {
-    return index < 0 || index >= kCharacterCount || m_absent[static_cast<size_t>(index)];
+    if (index < 0 || index >= kCharacterCount) {
+        return true;
+    }
+    return m_session != nullptr && m_session->IsAbsent(index);
+}
+
+const std::string& C_VORN_RLGAME::HoveredZone() const {
+    static const std::string kNone;
+    return m_session ? m_session->Play().hoveredZone : kNone;
+}
+
+void C_VORN_RLGAME::SetClickGreyAsWhite() {
+    if (m_session) {
+        m_session->Play().clickGreyAsWhite = true;
+    }
 }
 
 bool C_VORN_RLGAME::IsMainLevel() const {
@@ -125,6 +124,8 @@ void C_VORN_RLGAME::Start() {
         return;
     }
     m_running = true;
+    m_warningScope.emplace(&m_warnings);
+    TellGamesList();
     if (m_startLevel >= 0) {
         g_process.currentLevel = m_startLevel;
     }
@@ -141,13 +142,7 @@ void C_VORN_RLGAME::Start() {
     m_overlayCamera = std::make_unique<C_CAMERA>();
     m_overlayCamera->SetScreenProjection(width, height);
 
-    m_audio = m_host.Audio();
-    if (m_audio == nullptr) {
-        m_ownAudio = std::make_unique<C_SILENT_AUDIO>();
-        m_audio = m_ownAudio.get();
-    }
-    m_characterAudio = std::make_unique<C_RLGAME_CHARACTER_AUDIO>(*m_audio);
-    m_videos = MakeVideoPlayer();
+    m_characterAudio = std::make_unique<C_RLGAME_CHARACTER_AUDIO>(m_audio);
 
     // The splash stays up while the characters load.
     if (m_view != nullptr) {
@@ -158,26 +153,29 @@ void C_VORN_RLGAME::Start() {
         }
         DrawFrame();
         m_view->RemoveAllPairs();
-        m_view->PrepareQuadIndices(128);
+        if (!m_view->PrepareQuadIndices(128)) {
+            WarnAtLine("VornGame", 0,
+                       "the view has no quad index buffer; the border and overlays are not drawn");
+        }
     }
 
     m_gameRoot = std::make_unique<C_GRO3D>();
     m_gameRoot->SetName("Game root node");
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         auto murl =
-            std::make_unique<C_VORN_MURL>(kCharacterNames[i], i, m_random, m_characterAudio.get());
-        if (g_interfaceTexts.HasInterfaceText(kDisplayKeys[i])) {
-            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kDisplayKeys[i]));
+            std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, m_random, m_characterAudio.get());
+        if (g_interfaceTexts.HasInterfaceText(kCharacters[i].displayKey)) {
+            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
-        m_absent[static_cast<size_t>(i)] = false;
     }
-    m_characters[0]->LoadGR(context);
-    if (g_process.currentLevel < 0) {
-        m_absent[1] = m_absent[2] = true;
-    } else {
-        m_characters[1]->LoadGR(context);
-        m_characters[2]->LoadGR(context);
+    // Before a first level only Zimpet is needed.
+    for (int32_t i = 0; i < (g_process.currentLevel < 0 ? 1 : kCharacterCount); ++i) {
+        if (!m_characters[static_cast<size_t>(i)]->LoadGR(context)) {
+            WarnAtLine(std::string(kCharacterBaseFolder) + kCharacters[i].name, 0,
+                       "the character's model cannot be loaded; %s is not drawn",
+                       kCharacters[i].name);
+        }
     }
 
     m_borderRoot = std::make_unique<C_GRO3D>();
@@ -220,16 +218,13 @@ void C_VORN_RLGAME::Stop() {
     m_fadeQuad = nullptr;
     m_fade = C_FADE();
     m_cursor.reset();
-    if (m_videos) {
-        m_videos->StopAll();
-    }
-    m_videos.reset();
+    // The player is the host's: it keeps nothing of this run.
+    m_videos.StopAll();
     m_videoRoot.reset();
     m_loadingPicture.reset();
 
     if (m_receiverRegistered) {
-        RemoveInputReceiver(m_receiver.get());
-        m_receiverRegistered = false;
+        m_receiverRegistered = !RemoveInputReceiver(m_receiver.get());
     }
     m_receiver.reset();
     m_border.Release();
@@ -241,122 +236,77 @@ void C_VORN_RLGAME::Stop() {
         murl.reset();
     }
     m_current = -1;
-    m_hovered = -1;
     m_gameRoot.reset();
     if (m_view != nullptr) {
         m_view->ReleaseQuadIndices();
     }
     m_characterAudio.reset();
-    m_ownAudio.reset();
-    m_audio = nullptr;
     if (g_gameClock == &m_clock) {
         g_gameClock = nullptr;
     }
     m_running = false;
+    m_warnings.Flush();
+    m_warningScope.reset();
+}
+
+void C_VORN_RLGAME::TellGamesList() const {
+    const C_VORN_GAME* game = g_process.currentGame;
+    if (game == nullptr) {
+        std::string bytes;
+        const bool readable = platform::ReadWholeFile(platform::ResolvePath(kGamesFile), bytes);
+        WarnAtLine(kGamesFile, 0, "%s; the game starts at level %d",
+                   readable ? "lists no game" : "cannot be read",
+                   m_startLevel >= 0 ? m_startLevel : g_process.currentLevel);
+        return;
+    }
+    const struct {
+        const char* key;
+        int level;
+    } named[] = {{"MAIN", game->main}, {"BGN", game->first}, {"END", game->last}};
+    for (size_t i = 0; i < std::size(named); ++i) {
+        const int level = named[i].level;
+        // -1 is no main level; a level named twice is told once.
+        const bool toldBefore = std::any_of(
+            named, named + i, [level](const auto& earlier) { return earlier.level == level; });
+        if ((level >= 0 || i != 0) && !toldBefore && !LevelFolderExists(level)) {
+            const std::string folder = LevelFolder(level);
+            WarnAtLine(kGamesFile, 0, "game %d: %s=%d names %s, a level folder that does not exist",
+                       game->number, named[i].key, level,
+                       folder.substr(0, folder.size() - 1).c_str());
+        }
+    }
 }
 
 // ---- loading a level --------------------------------------------------------------------------
 
-void C_VORN_RLGAME::ReadAbsents(int32_t level) {
-    m_absent.fill(false);
-    char path[96];
-    std::snprintf(path, sizeof path, "..\\Data\\Levels\\Level%02u\\Absents.ini",
-                  static_cast<unsigned>(level));
-    const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
-    if (!file) {
-        return;
-    }
-    C_TEXT_SCANNER scanner(reinterpret_cast<const char*>(file->Data()), file->Size());
-    scanner.SetSeparators(" ,\t\r\n");
-    char word[256];
-    // A word too long for the buffer ends the reading, as the end of the file does.
-    while (scanner.ReadWord(word, sizeof word)) {
-        for (int32_t i = 0; i < kCharacterCount; ++i) {
-            if (platform::AsciiEqualNoCase(word, kDisplayKeys[i])) {
-                m_absent[static_cast<size_t>(i)] = true;
-            }
-        }
-    }
+C_LEVEL_RUN C_VORN_RLGAME::LevelRun() {
+    return C_LEVEL_RUN{m_host.RenderContext(),
+                       m_view,
+                       *this,
+                       *m_gameRoot,
+                       m_inventory,
+                       m_random,
+                       m_audio,
+                       m_videos};
 }
 
 void C_VORN_RLGAME::LoadLevel() {
     const C_BETWEEN_LEVELS between(m_betweenLevels);
     const int32_t n = g_process.currentLevel;
-    const std::string folder = LevelFolder(n);
-    C_RENDER_CONTEXT& context = m_host.RenderContext();
-
-    m_level = std::make_unique<C_VORN_LEVEL>(context);
-    m_level->Texts().LoadForLanguage(folder, g_process.languageCode, nullptr);
-
-    m_music = std::make_unique<C_LEVEL_MUSIC>(*m_audio, g_process.musicVolume);
-    m_music->OpenMusic((folder + "Sounds\\Music\\Music.wma").c_str());
-
-    InitLoadingLevel();
-
-    ReadAbsents(n);
-    for (int32_t i = 0; i < kCharacterCount; ++i) {
-        if (!m_absent[static_cast<size_t>(i)] && m_characters[static_cast<size_t>(i)]) {
-            m_level->Resources().RegisterGR(kResourceNames[i],
-                                            m_characters[static_cast<size_t>(i)]->Node());
-        }
-    }
-
-    m_level->Load(m_view, folder);
-
-    m_pathfinder = m_level->Graph() ? std::make_unique<C_PATHFINDER>(m_level->Graph()) : nullptr;
-
-    const int32_t mainAdvance = g_process.mainLevel >= 0 ? g_process.mainLevel - n : 0;
-    m_binding = std::make_unique<C_LEVEL_SCENARIO_BINDING>(*m_level, &g_objectCatalogue.Names(),
-                                                           mainAdvance);
-    m_binding->AddTextTable(&m_level->Texts().Primary());
-    m_binding->AddTextTable(&m_level->Texts().Secondary());
-    m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_inventory);
-    m_world = std::make_unique<C_RLGAME_WORLD>(static_cast<C_RLGAME_WORLD_HOST&>(*this), *m_level,
-                                               *m_audio, m_music.get(), *m_videos);
-    m_runtime = std::make_unique<C_SCENARIO_RUNTIME>(*m_actions, *m_world, m_inventory, m_random);
-    LoadScenario(folder + "rscenar.vra");
-
-    for (int32_t i = 0; i < kCharacterCount; ++i) {
-        C_VORN_MURL* murl = Character(i);
-        if (murl == nullptr) {
-            continue;
-        }
-        murl->SetAbsent(m_absent[static_cast<size_t>(i)]);
-        if (m_absent[static_cast<size_t>(i)]) {
-            murl->SetOut(true);
-        } else {
-            murl->InitOnEnteringLevel(m_gameRoot.get(), m_level.get(), m_pathfinder.get(),
-                                      m_actions.get(), m_runtime.get());
-        }
-    }
-
-    if (m_level->SceneGame() != nullptr) {
-        m_gameRoot->Attach(m_level->SceneGame());
-    }
+    // The level, its texts, music, loading screen, absents, scene, pathfinder, scenario, the
+    // characters placed in it and Quimbel's staff node.
+    m_session = std::make_unique<C_LEVEL_SESSION>(LevelRun(), n);
     m_current = -1;
-    SelectCharacter(m_absent[0] ? -1 : 0);
+    SelectCharacter(m_session->IsAbsent(0) ? -1 : 0);
     if (m_current < 0) {
         SelectFirstAvailable();
-    }
-    m_levelCamera = m_level->Camera();
-
-    // Quimbel's staff particles are in world space: they are drawn from a node of their own
-    // after the game scene.
-    C_VORN_MURL* quimbel = Character(2);
-    if (!m_absent[2] && quimbel != nullptr && quimbel->StaffEmitter() != nullptr) {
-        m_extraNode = std::make_unique<C_GRO3D>();
-        m_extraNode->SetName("Extra node");
-        m_extraNode->SetMesh(quimbel->StaffEmitter());
     }
 
     LevelIntro();
 
     BuildDrawList();
 
-    m_runtime->EnterLevel();
-
-    m_music->OpenAmbience((folder + "Sounds\\Ambience\\Ambience.wma").c_str());
-    m_music->StartAmbience();
+    m_session->Enter();
 
     m_pendingAdvance = 0;
     m_countdown = static_cast<int32_t>(kLevelEndCountdown);
@@ -368,14 +318,14 @@ void C_VORN_RLGAME::LoadLevel() {
 
     g_process.lastLoadedLevel = n;
     m_clock.Restart();
-    m_clickGreyAsWhite = false;
+    m_session->Play().clickGreyAsWhite = false;
 
     if (IsMainLevel()) {
         m_border.ShowMainMenu();
         m_inventory.Clear();
         g_levelCodeState = C_LEVEL_CODE_STATE();
     }
-    if (const char* title = m_level->Texts().LevelConstantText()) {
+    if (const char* title = m_session->Level().Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
     }
 }
@@ -386,20 +336,8 @@ void C_VORN_RLGAME::BuildDrawList() {
     }
     m_view->RemoveAllPairs();
     m_fadeInDrawList = false;
-    if (m_level->ScreenPicture() != nullptr) {
-        C_CAMERA* camera = m_levelCamera ? m_levelCamera : m_mainCamera;
-        if (m_levelCamera != nullptr && m_level->SceneLevel() != nullptr) {
-            m_view->AddPair(m_levelCamera, m_level->SceneLevel());
-        }
-        m_view->AddPair(m_overlayCamera.get(), m_level->ScreenPicture());
-        if (m_level->SceneGame() != nullptr) {
-            m_view->AddPair(camera, m_level->SceneGame());
-        } else {
-            m_view->AddPair(camera, m_gameRoot.get());
-        }
-        if (m_extraNode) {
-            m_view->AddPair(nullptr, m_extraNode.get());
-        }
+    if (m_session->Level().ScreenPicture() != nullptr) {
+        m_session->AddToDrawList(m_overlayCamera.get(), m_mainCamera);
         m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
         m_view->AddPair(m_overlayCamera.get(), m_videoRoot.get());
         if (m_cursor && m_cursor->Node() != nullptr) {
@@ -411,18 +349,16 @@ void C_VORN_RLGAME::BuildDrawList() {
 }
 
 void C_VORN_RLGAME::LoadScenario(const std::string& file) {
-    if (m_actions) {
-        m_actions->LoadFromFile(file.c_str());
+    if (m_session) {
+        m_session->LoadScenario(file);
     }
-    m_scenarioFile = file;
-    m_clickGreyAsWhite = false;
 }
 
 bool C_VORN_RLGAME::LaunchActionUse(const C_ACTION_ACTOR_USE& action) const {
-    return m_actions != nullptr && m_actions->ConditionsHold(action);
+    return m_session != nullptr && m_session->Actions().ConditionsHold(action);
 }
 
-void C_VORN_RLGAME::InitLoadingLevel() {
+void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
     const int32_t n = g_process.currentLevel;
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kPanelAndSkin);
     if (m_view != nullptr) {
@@ -430,10 +366,8 @@ void C_VORN_RLGAME::InitLoadingLevel() {
     }
     m_fadeInDrawList = false;
 
-    char vni[96];
-    std::snprintf(vni, sizeof vni, "..\\Data\\Levels\\Level%02u\\Loading.vni",
-                  static_cast<unsigned>(n));
-    const C_LEVEL_TEXTS& texts = m_level->Texts();
+    const std::string vni = LevelFile(n, "Loading.vni");
+    const C_LEVEL_TEXTS& texts = level.Texts();
     const bool hasText = texts.HasLevelText("LOADING") && texts.LevelText("LOADING")[0] != '\0';
     if (hasText) {
         const int x1 = platform::ReadProfileInt(vni, "TEXTWINDOW", "X1", 192);
@@ -448,12 +382,10 @@ void C_VORN_RLGAME::InitLoadingLevel() {
     m_border.ShowLoadingLabel();
     m_border.ShowLevelCode();
 
-    char picture[96];
-    std::snprintf(picture, sizeof picture, "..\\Data\\Levels\\Level%02u\\Loading.tga",
-                  static_cast<unsigned>(n));
+    const std::string picture = LevelFile(n, "Loading.tga");
     m_loadingPicture.reset();
-    if (FileExists(picture)) {
-        m_loadingPicture = PictureToNode(m_host.RenderContext(), picture, kPictureTile);
+    if (FileExists(picture.c_str())) {
+        m_loadingPicture = PictureToNode(m_host.RenderContext(), picture.c_str(), kPictureTile);
         if (m_loadingPicture) {
             m_loadingPictureShown = true;
         }
@@ -606,60 +538,28 @@ void C_VORN_RLGAME::ChangeLevel(int32_t target) {
 
 void C_VORN_RLGAME::UnloadLevel() {
     const C_BETWEEN_LEVELS between(m_betweenLevels);
-    if (!m_level) {
+    if (!m_session) {
         return;
     }
     m_border.ShowLevelTitle({});
-    if (m_music) {
-        m_music->StopAmbience();
-    }
+    m_session->Music().StopAmbience();
     m_border.LeaveLevel();
-    if (m_view != nullptr) {
-        m_view->RemoveAllPairs();
-    }
     m_fadeInDrawList = false;
     m_fade.active = false;
-    if (m_videos) {
-        m_videos->LeaveLevel();
-    }
-
-    if (m_extraNode) {
-        m_extraNode->SetMesh(nullptr);
-        m_extraNode.reset();
-    }
-    m_gameRoot->Detach();
-
     // No one stays selected behind the next level's back (one absent there would stay so).
     SelectCharacter(-1);
-    for (int32_t i = 0; i < kCharacterCount; ++i) {
-        if (C_VORN_MURL* murl = Character(i);
-            murl != nullptr && !m_absent[static_cast<size_t>(i)]) {
-            murl->LeaveLevel();
-        }
-    }
-    m_hovered = -1;
-    m_hoveredZone.clear();
-
-    m_runtime.reset();
-    m_world.reset();
-    m_actions.reset();
-    m_binding.reset();
-    m_pathfinder.reset();
-    if (m_music) {
-        m_music->Close();
-    }
-    m_music.reset();
-    m_levelCamera = nullptr;
-    m_level.reset();
+    // The rest of the level goes with its session: its draw list and videos, the staff node,
+    // the characters' stay, the scenario, the pathfinder, the music and the level itself.
+    m_session.reset();
 }
 
 void C_VORN_RLGAME::ReloadLevelTexts() {
-    if (!m_level) {
+    if (!m_session) {
         return;
     }
-    m_level->Texts().LoadForLanguage(LevelFolder(g_process.currentLevel), g_process.languageCode,
-                                     nullptr);
-    const char* title = m_level->Texts().LevelConstantText();
+    C_LEVEL_TEXTS& texts = m_session->Level().Texts();
+    texts.LoadForLanguage(m_session->Folder(), g_process.languageCode, nullptr);
+    const char* title = texts.LevelConstantText();
     m_border.ShowLevelTitle(title ? title : "");
 }
 
@@ -679,21 +579,21 @@ bool C_VORN_RLGAME::CheckInvariants(std::string* problem) const {
         return fail("current character " + std::to_string(m_current) + " out of range");
     }
     if (m_current >= 0 && (IsAbsent(m_current) || Character(m_current)->IsOut())) {
-        return fail(std::string("current character ") + kCharacterNames[m_current] +
+        return fail(std::string("current character ") + kCharacters[m_current].name +
                     " is absent or out");
     }
     int32_t selected = 0;
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         const C_VORN_MURL* murl = Character(i);
         if (murl == nullptr) {
-            return fail(std::string("character ") + kCharacterNames[i] + " missing");
+            return fail(std::string("character ") + kCharacters[i].name + " missing");
         }
         selected += murl->IsSelected() ? 1 : 0;
-        if (m_level && !IsAbsent(i)) {
+        if (m_session && !IsAbsent(i)) {
             const C_MURL_COMMAND_STACK& stack = murl->Commands();
             if (stack.Count() < 1 || stack.Count() > C_MURL_COMMAND_STACK::kCapacity ||
                 stack.At(0).kind != kCommandIdle) {
-                return fail(std::string(kCharacterNames[i]) +
+                return fail(std::string(kCharacters[i].name) +
                             "'s command stack lost its idle command");
             }
         }
@@ -701,31 +601,33 @@ bool C_VORN_RLGAME::CheckInvariants(std::string* problem) const {
     if (selected > 1) {
         return fail(std::to_string(selected) + " characters selected");
     }
-    if (!m_hoveredZone.empty()) {
+    const std::string& hoveredZone = HoveredZone();
+    if (!hoveredZone.empty()) {
         bool known = false;
-        if (m_level) {
-            const C_ZONE_TABLE& zones = m_level->Zones();
+        if (m_session) {
+            const C_ZONE_TABLE& zones = m_session->Level().Zones();
             for (int32_t z = 0; z < zones.ZoneCount() && !known; ++z) {
                 const char* name = zones.ZoneName(z);
-                known = name != nullptr && m_hoveredZone == name;
+                known = name != nullptr && hoveredZone == name;
             }
         }
         if (!known) {
-            return fail("hovered zone \"" + m_hoveredZone + "\" is no zone of the level");
+            return fail("hovered zone \"" + hoveredZone + "\" is no zone of the level");
         }
     }
     if (!(m_fade.current >= 0.0f && m_fade.current <= 1.0f)) {
         return fail("fade opacity " + std::to_string(m_fade.current) + " outside 0..1");
     }
-    if (m_countdown > static_cast<int32_t>(kLevelEndCountdown)) {
-        return fail("level-end countdown " + std::to_string(m_countdown) + " above its start");
+    const int32_t countdown = m_countdown;
+    if (countdown > static_cast<int32_t>(kLevelEndCountdown)) {
+        return fail("level-end countdown " + std::to_string(countdown) + " above its start");
     }
-    if (m_pendingAdvance == 0 && m_countdown != static_cast<int32_t>(kLevelEndCountdown)) {
-        return fail("level-end countdown " + std::to_string(m_countdown) +
+    if (m_pendingAdvance == 0 && countdown != static_cast<int32_t>(kLevelEndCountdown)) {
+        return fail("level-end countdown " + std::to_string(countdown) +
                     " running without a pending advance");
     }
     // A level end that quits (no main level to go back to) leaves the countdown as it was.
-    if (m_countdown < 0 && !(m_fade.active && m_fade.target == 255) && !m_host.QuitRequested()) {
+    if (countdown < 0 && !(m_fade.active && m_fade.target == 255) && !m_host.QuitRequested()) {
         return fail("level-end countdown over without the fade to black");
     }
     return true;

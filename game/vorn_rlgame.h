@@ -1,9 +1,11 @@
 #pragma once
-// C_VORN_RLGAME: the running game, state 1 of the application. It owns the three characters,
-// the HUD border, the cursor, the fades, the game clock and, for the current level only, the
-// level with its scenario, pathfinder, music and ambience; it loads levels behind a loading
-// screen and an intro, runs one frame per Manage and turns the player's pointer and keys into
-// character commands.
+// C_VORN_RLGAME: the running game, state 1 of the application. It owns what lives for the run:
+// the three characters, the HUD border, the cursor, the fades, the game clock, the inventory,
+// the random source and the overlay camera; its host lends it the media back ends. Everything
+// of the current level is one C_LEVEL_SESSION (level_session.h), which a level change replaces.
+// It loads levels behind a loading screen and an intro, runs one frame per Manage and turns the
+// player's pointer and keys into character commands. While it runs, the readers' warnings go to
+// stderr, each line once.
 //
 // Lifecycle: vorn_rlgame.cpp; the frame, the pointer and the keys: rlgame_frame.cpp; what the
 // scenario acts on: rlgame_world.h.
@@ -11,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +21,9 @@
 #include "game/game_clock.h"
 #include "game/game_state.h"
 #include "game/inventory_view.h"
-#include "game/rlgame_world.h"
+#include "game/level_session.h"
 #include "hud/border.h"
+#include "io/warnings.h"
 #include "platform/input_receiver.h"
 #include "platform/keys.h"
 #include "scenario/inventory.h"
@@ -30,24 +34,17 @@ class C_BORDER_VIEW;
 class C_CAMERA;
 class C_CURSOR;
 class C_GRO3D;
-class C_LEVEL_MUSIC;
-class C_LEVEL_SCENARIO_BINDING;
 class C_QUAD_MESH;
 class C_RENDER_CONTEXT;
-class C_SCENARIO_RUNTIME;
 class C_VIDEO_PLAYER;
 class C_VIEW;
-class C_VORN_LEVEL;
-class C_VORN_LEVELACTIONS;
 class C_VORN_MURL;
-template <class T>
-class TM_PATHFINDER_ASTAR;
 struct C_ACTION_ACTOR_USE;
-class C_LANDMARK;
 
 // What the running game needs of the application around it: the render context, the main view
-// and camera, a complete frame drawn and presented at once, and the quit flag. C_VORN_APP gives
-// it in the game; tests and tools may give their own.
+// and camera, a complete frame drawn and presented at once, the quit flag, and the media back
+// ends (C_RLGAME_MEDIA, rlgame_media.h, chooses them). C_VORN_APP gives it in the game; tests
+// and tools give their own.
 class C_RLGAME_HOST {
 public:
     virtual ~C_RLGAME_HOST() = default;
@@ -58,8 +55,9 @@ public:
     virtual void DrawFrame() = 0;
     virtual void RequestQuit() = 0;
     virtual bool QuitRequested() const = 0;
-    // The process's mixer, or null: the game then plays through a silent one of its own.
-    virtual C_AUDIO* Audio() { return nullptr; }
+    // The mixer and the video player; both outlive the game.
+    virtual C_AUDIO& Audio() = 0;
+    virtual C_VIDEO_PLAYER& Videos() = 0;
     // Shows or hides the system's mouse pointer over the window (the game draws its own).
     virtual void ShowSystemCursor(bool show) { (void)show; }
 };
@@ -76,10 +74,10 @@ struct C_LEVEL_CODE_STATE {
 };
 extern C_LEVEL_CODE_STATE g_levelCodeState;
 
-class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_RLGAME_WORLD_HOST {
+class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_LEVEL_SESSION_HOST {
 public:
     static constexpr int kStateNumber = 1;
-    static constexpr int32_t kCharacterCount = 3;
+    static constexpr int32_t kCharacterCount = C_LEVEL_SESSION::kCharacterCount;
     static constexpr uint32_t kLevelEndCountdown = 3000;
     // The cursor kinds.
     static constexpr int32_t kCursorNormal = 0;
@@ -91,7 +89,6 @@ public:
     static constexpr int kKeyEscape = keys::kEscape;
     static constexpr int kKeySpace = keys::kSpace;
     static constexpr const char* kSplashPicture = "..\\Data\\Base\\Splash\\Quenth.jpg";
-    static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh", "Quimbel"};
 
     // The fade overlay's state.
     struct C_FADE {
@@ -118,7 +115,8 @@ public:
 
     // ---- lifecycle ----
     void LoadLevel();
-    void InitLoadingLevel();
+    // The loading screen of LEVEL, the current level index's, whose texts are read.
+    void InitLoadingLevel(const C_VORN_LEVEL& level);
     void LoadScenario(const std::string& file);
     bool LaunchActionUse(const C_ACTION_ACTOR_USE& action) const;
     void ChangeLevel(int32_t target);
@@ -140,7 +138,7 @@ public:
 
     // ---- what the scenario and the HUD change ----
     void SetPendingLevelAdvance(int32_t advance) override;
-    void SetClickGreyAsWhite() override { m_clickGreyAsWhite = true; }
+    void SetClickGreyAsWhite() override;
     void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
     const C_BORDER_INVENTORY& BorderInventory() const override { return m_inventoryView; }
@@ -156,18 +154,17 @@ public:
     const C_TIMER& Clock() const { return m_clock; }
     C_VORN_MURL* Character(int32_t index) const override;
     int32_t CurrentCharacter() const { return m_current; }
-    int32_t HoveredCharacter() const { return m_hovered; }
-    const std::string& HoveredZone() const { return m_hoveredZone; }
+    int32_t HoveredCharacter() const { return m_session ? m_session->Play().hovered : -1; }
+    const std::string& HoveredZone() const;
     int32_t CursorKind() const { return m_cursorKind; }
     int32_t PointerX() const { return m_pointerX; }
     int32_t PointerY() const { return m_pointerY; }
-    C_VORN_LEVEL* Level() const { return m_level.get(); }
-    C_VORN_LEVELACTIONS* LevelActions() const { return m_actions.get(); }
-    C_SCENARIO_RUNTIME* Runtime() const { return m_runtime.get(); }
+    // The current level, null between levels (while the next one loads behind its screen).
+    const C_LEVEL_SESSION* Session() const { return m_session.get(); }
+    C_VORN_LEVEL* Level() const { return m_session ? &m_session->Level() : nullptr; }
     C_VORN_BORDER& Border() override { return m_border; }
     const C_VORN_BORDER& Border() const { return m_border; }
-    const C_LEVEL_MUSIC* Music() const { return m_music.get(); }
-    const C_VIDEO_PLAYER* Videos() const { return m_videos.get(); }
+    const C_VIDEO_PLAYER& Videos() const { return m_videos; }
     C_CURSOR* Cursor() const { return m_cursor.get(); }
     const C_FADE& Fade() const { return m_fade; }
     int32_t PendingLevelAdvance() const { return m_pendingAdvance; }
@@ -175,8 +172,7 @@ public:
     bool IntroWait() const { return m_introWait; }
     // While the game starts, stops or changes level (the frames of its loading screens).
     bool IsBetweenLevels() const { return m_betweenLevels > 0; }
-    bool ClickGreyAsWhite() const { return m_clickGreyAsWhite; }
-    const std::string& ScenarioFile() const { return m_scenarioFile; }
+    // Between levels no character is absent.
     bool IsAbsent(int32_t index) const;
     // Whether the sticky loading-picture flag is set.
     bool LoadingPictureShown() const { return m_loadingPictureShown; }
@@ -190,7 +186,6 @@ private:
     class C_RECEIVER;
     // The input receiver, made where its handlers are.
     std::unique_ptr<C_INPUT_RECEIVER> MakeReceiver();
-    using C_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
 
     void DrawFrame();
     // Brings the border's drawing up to its state, before a frame is drawn.
@@ -201,7 +196,12 @@ private:
     // drawing a frame whenever its alpha byte changes; ends early when the quit flag is set.
     void RunLocalFade(float from, float to, float rate);
     void SetOverlayAlpha(uint32_t alpha);
-    void ReadAbsents(int32_t level);
+    // C_LEVEL_SESSION_HOST
+    void ShowLoadingScreen(const C_VORN_LEVEL& level) override { InitLoadingLevel(level); }
+    // What the run lends the next level.
+    C_LEVEL_RUN LevelRun();
+    // Tells what the games list leaves the run without: a game, or the folders it names.
+    void TellGamesList() const;
     void BuildDrawList();
     void OrderCharactersForDrawing();
     void UpdateHover();
@@ -209,6 +209,11 @@ private:
     void StartNewGame();
 
     C_RLGAME_HOST& m_host;
+    C_AUDIO& m_audio;
+    C_VIDEO_PLAYER& m_videos;
+    // Where the readers' warnings go during the run, each line once; scoped from Start to Stop.
+    C_STDERR_WARNINGS m_warnings;
+    std::optional<C_WARNING_SCOPE> m_warningScope;
     int32_t m_startLevel = -1;
     bool m_running = false;
     // Above 0 while the game starts, stops or goes from one level to another: its own loops
@@ -222,17 +227,12 @@ private:
     C_INVENTORY m_inventory;
     C_INVENTORY_VIEW m_inventoryView{m_inventory};
 
-    std::unique_ptr<C_AUDIO> m_ownAudio;
-    C_AUDIO* m_audio = nullptr;
     std::unique_ptr<C_RLGAME_CHARACTER_AUDIO> m_characterAudio;
-    std::unique_ptr<C_VIDEO_PLAYER> m_videos;
 
     // The characters hang under the game-scene root; it goes after them.
     std::unique_ptr<C_GRO3D> m_gameRoot;
     std::array<std::unique_ptr<C_VORN_MURL>, kCharacterCount> m_characters;
     int32_t m_current = -1;
-    int32_t m_hovered = -1;
-    std::string m_hoveredZone;
     int32_t m_cursorKind = kCursorNormal;
     int32_t m_pointerX = 0;
     int32_t m_pointerY = 0;
@@ -251,23 +251,12 @@ private:
     std::unique_ptr<C_GRO3D> m_videoRoot;
     std::unique_ptr<C_GRO3D> m_loadingPicture;
     bool m_loadingPictureShown = false;
-    // The node Quimbel's staff emitter is drawn from, while he carries it in the level.
-    std::unique_ptr<C_GRO3D> m_extraNode;
-
-    // ---- the current level ----
-    std::unique_ptr<C_VORN_LEVEL> m_level;
-    C_CAMERA* m_levelCamera = nullptr;
-    std::unique_ptr<C_PATHFINDER> m_pathfinder;
-    std::unique_ptr<C_LEVEL_SCENARIO_BINDING> m_binding;
-    std::unique_ptr<C_VORN_LEVELACTIONS> m_actions;
-    std::unique_ptr<C_RLGAME_WORLD> m_world;
-    std::unique_ptr<C_SCENARIO_RUNTIME> m_runtime;
-    std::unique_ptr<C_LEVEL_MUSIC> m_music;
-    std::array<bool, kCharacterCount> m_absent{};
-
+    bool m_introWait = false;
+    // 0 while playing; otherwise what is added to the level number to get the next level. Set
+    // in one level, it carries the game into the next, whose start clears it.
     int32_t m_pendingAdvance = 0;
     int32_t m_countdown = static_cast<int32_t>(kLevelEndCountdown);
-    bool m_introWait = false;
-    bool m_clickGreyAsWhite = false;
-    std::string m_scenarioFile;
+
+    // The current level; it goes before everything of the run it borrows.
+    std::unique_ptr<C_LEVEL_SESSION> m_session;
 };

@@ -1,11 +1,12 @@
 #pragma once
 // C_VIDEO_PLAYER: the videos the running game shows (on a mesh of the level, in a framed HUD
-// window or full screen), started by actions and driven once per frame. The running game owns
-// one for its whole run; its list of entries goes on across level changes.
+// window or full screen), started by actions and driven once per frame. The running game's host
+// owns one for the run and hands it to the game; its list of entries goes on across level
+// changes, except the entries on a level's meshes, which go with the level.
 //
-// MakeVideoPlayer gives the player of this build. No decoder back end exists yet, so it is one
-// that refuses every start: the game goes on without the video, and the first refusal of the
-// process says so once on stderr.
+// MakeVideoPlayer is the one place that chooses the player: the decoder back end when the build
+// has one, else one that refuses every start. No decoder back end exists yet, so the game goes
+// on without the video, and the first refusal of the process says so once on stderr.
 
 #include <cstdint>
 #include <memory>

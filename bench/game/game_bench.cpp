@@ -17,6 +17,7 @@
 #include "engine/scene/camera.h"
 #include "game/games.h"
 #include "game/process_values.h"
+#include "game/rlgame_media.h"
 #include "game/vorn_rlgame.h"
 #include "platform/message_pump.h"
 #include "platform/time_source.h"
@@ -43,9 +44,12 @@ public:
     void DrawFrame() override { m_view->DrawFrame(); }
     void RequestQuit() override { g_process.quit = true; }
     bool QuitRequested() const override { return g_process.quit; }
+    C_AUDIO& Audio() override { return *m_media.audio; }
+    C_VIDEO_PLAYER& Videos() override { return *m_media.videos; }
     C_RECORDING_DEVICE& Device() { return *m_device; }
 
 private:
+    C_RLGAME_MEDIA m_media{E_AUDIO_DEVICE::kNone};
     C_RENDER_CONTEXT m_context;
     C_RECORDING_DEVICE* m_device = nullptr;
     C_VIEW* m_view = nullptr;
@@ -75,7 +79,7 @@ public:
         m_games.InitFromFile("Games.ini");
         g_objectCatalogue.LoadObjectCatalogue(m_host.RenderContext(), g_process.languageCode);
         g_interfaceTexts.Load(g_process.languageCode);
-        SetMorphTargetPathRule(&ResolveMorphTargetPath);
+        m_host.RenderContext().SetMorphTargetPathRule(&ResolveMorphTargetPath);
         m_game = std::make_unique<C_VORN_RLGAME>(m_host);
         g_game = m_game.get();
         g_process.currentLevel = level;

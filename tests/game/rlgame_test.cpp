@@ -12,22 +12,29 @@
 #include <string>
 #include <vector>
 
+#include "audio/silent_audio.h"
 #include "characters/vorn_murl.h"
 #include "engine/pictures/png_writer.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
+#include "engine/scene/gro3d.h"
 #include "game/games.h"
 #include "game/process_values.h"
+#include "game/rlgame_media.h"
 #include "game/state_dump.h"
 #include "hud/cursor.h"
+#include "level/level_folder.h"
 #include "level/vorn_level.h"
 #include "platform/message_pump.h"
+#include "platform/path_resolver.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
+#include "scenario/level_actions.h"
 #include "text/interface_texts.h"
 #include "text/object_catalogue.h"
+#include "video/video_player.h"
 
 namespace {
 
@@ -118,11 +125,17 @@ public:
     }
     void RequestQuit() override { g_process.quit = true; }
     bool QuitRequested() const override { return g_process.quit; }
+    C_AUDIO& Audio() override { return audio ? *audio : *m_media.audio; }
+    C_VIDEO_PLAYER& Videos() override { return videos ? *videos : *m_media.videos; }
     bool ReadFrame(std::vector<uint8_t>* rgba) { return m_gl && m_gl->ReadBackBuffer(rgba); }
 
     int frames = 0;
+    // Back ends of a test's own in place of the media's, for games made after they are set.
+    C_AUDIO* audio = nullptr;
+    C_VIDEO_PLAYER* videos = nullptr;
 
 private:
+    C_RLGAME_MEDIA m_media{E_AUDIO_DEVICE::kNone};
     // The context goes after the view it holds, the window after the context.
     std::unique_ptr<platform::C_GL_WINDOW> m_window;
     C_RENDER_CONTEXT m_context;
@@ -437,6 +450,160 @@ TEST_F(RlgameTest, StopLeavesNothingBehind) {
     EXPECT_EQ(g_gameClock, nullptr);
     EXPECT_EQ(m_host.MainView()->PairCount(), 0u);
     EXPECT_EQ(m_game->Level(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A mixer that counts the streams opened through it; it plays as the silent one does.
+class C_COUNTING_AUDIO final : public C_AUDIO {
+public:
+    std::unique_ptr<C_AUDIO_STREAM> OpenStream(const char* file) override {
+        ++streams;
+        return m_silent.OpenStream(file);
+    }
+    const char* Name() const override { return "counting"; }
+    int streams = 0;
+
+protected:
+    std::unique_ptr<C_AUDIO_EFFECT> MakeEffect(const char* file) override {
+        return m_silent.LoadEffect(file);
+    }
+    void ApplySoundVolume(int32_t) override {}
+
+private:
+    C_SILENT_AUDIO m_silent;
+};
+
+// A video player that counts what the game asks of it.
+class C_COUNTING_VIDEOS final : public C_VIDEO_PLAYER {
+public:
+    bool IsAvailable() const override { return false; }
+    bool StartVideo(const C_VIDEO_REQUEST&) override { return false; }
+    void UpdateVideos(uint32_t, uint32_t, uint64_t) override { ++updates; }
+    void LeaveLevel() override { ++levelsLeft; }
+    void StopAll() override { ++stops; }
+    std::vector<C_VIDEO_ENTRY_STATE> Entries() const override { return {}; }
+    bool IsPlaying() const override { return false; }
+    int updates = 0;
+    int levelsLeft = 0;
+    int stops = 0;
+};
+
+TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
+    C_COUNTING_AUDIO audio;
+    C_COUNTING_VIDEOS videos;
+    m_game.reset();
+    m_host.audio = &audio;
+    m_host.videos = &videos;
+    m_game = std::make_unique<C_VORN_RLGAME>(m_host);
+    g_pumped = m_game.get();
+    StartAt(1);
+    // The study's music and ambience.
+    EXPECT_EQ(audio.streams, 2);
+    Step(3);
+    EXPECT_EQ(videos.updates, 3);
+    m_game->ChangeLevel(1);
+    EXPECT_EQ(videos.levelsLeft, 1);
+    EXPECT_EQ(audio.streams, 4);
+    m_game->Stop();
+    EXPECT_EQ(videos.levelsLeft, 2);
+    EXPECT_EQ(videos.stops, 1);
+    // The back ends go after the game that plays through them.
+    m_game.reset();
+    g_pumped = nullptr;
+}
+
+// Whatever of a level the next one must not find: the absents, the hover, the click rule, the
+// scenario's variables and the zones it changed.
+TEST_F(RlgameTest, ALevelChangeLeavesNothingOfTheOldLevel) {
+    StartAt(5);
+    PlayIn();
+    Settle();
+    ASSERT_TRUE(m_game->IsAbsent(1));
+    m_game->InputReceiver().OnMouseMove(300, 150, 0);
+    Step();
+    ASSERT_EQ(m_game->HoveredZone(), "DOOR");
+    m_game->SetClickGreyAsWhite();
+    m_game->Level()->Zones().SetZoneEnabled(0, false);
+    m_game->Session()->Actions().SetVariableValue(0, 7);
+    m_game->ChangeLevel(1);
+
+    const C_LEVEL_SESSION& session = *m_game->Session();
+    EXPECT_EQ(session.Number(), 1);
+    EXPECT_EQ(session.ScenarioFile(), LevelFile(1, "rscenar.vra"));
+    for (int i = 0; i < C_VORN_RLGAME::kCharacterCount; ++i) {
+        EXPECT_FALSE(m_game->IsAbsent(i)) << i;
+        EXPECT_FALSE(m_game->Character(i)->IsOut()) << i;
+    }
+    EXPECT_TRUE(session.Level().Resources().HasGR("GR_QUIMBEL"));
+    EXPECT_EQ(m_game->HoveredZone(), "");
+    EXPECT_EQ(m_game->HoveredCharacter(), -1);
+    EXPECT_FALSE(session.Play().clickGreyAsWhite);
+    EXPECT_TRUE(session.Level().Zones().IsZoneEnabled(0));
+    EXPECT_EQ(session.Actions().Variables().at(0).value, 0);
+    EXPECT_EQ(session.Music().LastMusicEnd(), 0u);
+    EXPECT_FALSE(session.Music().MusicPlaying());
+    // The characters stand in the new level's scene, and only there.
+    EXPECT_EQ(m_game->GameSceneRoot()->Parent(), session.Level().SceneGame());
+}
+
+// A level folder that is not there loads as an empty level, told once however often it loads.
+TEST_F(RlgameTest, AMissingLevelFolderIsToldOnceAndLoadsEmpty) {
+    testing::internal::CaptureStderr();
+    StartAt(7);
+    m_game->ChangeLevel(7);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Occurrences(told, "..\\Data\\Levels\\Level07: no such level folder"), 1u) << told;
+    EXPECT_EQ(Occurrences(told, "Level07\\"), 0u) << told;
+    ASSERT_TRUE(m_game->Running());
+    ASSERT_NE(m_game->Level(), nullptr);
+    EXPECT_EQ(m_game->Level()->ScreenPicture(), nullptr);
+    EXPECT_EQ(m_game->Level()->Zones().ZoneCount(), 0);
+}
+
+// What the games list leaves the run without, told once as the run starts.
+TEST_F(RlgameTest, AGamesListThatCannotRunIsToldOnce) {
+    const fs::path file = fs::current_path() / "Games.ini";
+    const fs::path kept = fs::current_path() / "Games.ini.kept";
+    fs::rename(file, kept);
+    const struct {
+        const char* ini;  // null: no file
+        const char* told;
+    } cases[] = {
+        {nullptr, "Games.ini: cannot be read; the game starts at level 1"},
+        {"[GAMES]\nLIST=4\n", "Games.ini: lists no game; the game starts at level 1"},
+        {"[GAMES]\nLIST=2\n[2]\nBGN=1\nEND=9\nMAIN=0\n",
+         "Games.ini: game 2: END=9 names ..\\Data\\Levels\\Level09, a level folder that does not "
+         "exist"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.ini != nullptr) {
+            std::ofstream(file) << c.ini;
+        }
+        platform::ForgetResolvedFolders();
+        m_games.InitFromFile("Games.ini");
+        testing::internal::CaptureStderr();
+        StartAt(1);
+        m_game->ChangeLevel(1);
+        m_game->Stop();
+        const std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Occurrences(told, c.told), 1u) << told;
+        EXPECT_EQ(Occurrences(told, "Games.ini"), 1u) << told;
+    }
+    fs::remove(file);
+    fs::rename(kept, file);
+    platform::ForgetResolvedFolders();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "level/drawing_file.h"
+#include "level/level_folder.h"
 #include "tools/demogen/ase_writer.h"
 #include "tools/demogen/audio_writers.h"
 #include "tools/demogen/demo_output.h"
@@ -987,9 +988,8 @@ bool WriteSounds(C_DEMO_OUTPUT& out, const std::string& folder, const C_LEVEL_DE
 }
 
 bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DESC& level) {
-    char folderName[32];
-    std::snprintf(folderName, sizeof folderName, "Data/Levels/Level%02u/", level.number);
-    const std::string folder = folderName;
+    const std::string folder =
+        "Data/Levels/" + LevelFolderName(static_cast<int32_t>(level.number)) + "/";
     if (level.sceneText.empty()) {
         std::fprintf(stderr, "demogen: the scene of level %u cannot be written\n", level.number);
         return false;
