@@ -105,6 +105,8 @@ public:
     d3d::E_RESULT DrawIndexedPrimitive(uint32_t primitiveType, uint32_t minIndex,
                                        uint32_t vertexCount, uint32_t startIndex,
                                        uint32_t primitiveCount) override;
+    // Nothing is waited for: the wait stays 0.
+    C_DEVICE_COUNTERS Counters() const override { return {m_drawCalls, m_stateCalls, 0}; }
 
 private:
     class C_BUFFER;

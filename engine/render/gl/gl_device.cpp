@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -449,6 +450,7 @@ E_RESULT C_GL_DEVICE::Present() {
     if (!m_initialized || m_inScene) {
         return ERR_INVALIDCALL;
     }
+    const auto start = std::chrono::steady_clock::now();
     if (m_offscreen && m_showOnWindow) {
         ShowBackBuffer();
     } else if (m_offscreen) {
@@ -459,6 +461,9 @@ E_RESULT C_GL_DEVICE::Present() {
     } else {
         m_window->SwapBuffers();
     }
+    m_counters.finishWaitNs += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
     return OK;
 }
 
@@ -512,6 +517,7 @@ bool C_GL_DEVICE::ReadBackBuffer(std::vector<uint8_t>* rgba) {
 // ---- states --------------------------------------------------------------------------------
 
 void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
+    ++m_counters.stateChanges;
     if (state >= kRenderStateCount || m_renderStates[state] == value) {
         return;
     }
@@ -546,6 +552,7 @@ void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
 }
 
 void C_GL_DEVICE::SetTextureStageState(uint32_t stage, E_STAGE_STATE state, uint32_t value) {
+    ++m_counters.stateChanges;
     if (stage >= kMaxTextureStages || state >= kStageStateCount ||
         m_stageStates[stage][state] == value) {
         return;
@@ -592,6 +599,7 @@ void C_GL_DEVICE::SetTransform(uint32_t transform, const C_MATRIX& matrix) {
 }
 
 void C_GL_DEVICE::SetMaterial(const C_DEVICE_MATERIAL& material) {
+    ++m_counters.stateChanges;
     m_material = material;
     Touch(kGroupMaterial);
 }
@@ -607,6 +615,7 @@ void C_GL_DEVICE::SetLight(uint32_t index, const C_DEVICE_LIGHT& light) {
 }
 
 void C_GL_DEVICE::LightEnable(uint32_t index, bool enable) {
+    ++m_counters.stateChanges;
     if (index >= kMaxLights) {
         return;
     }
@@ -619,6 +628,7 @@ void C_GL_DEVICE::LightEnable(uint32_t index, bool enable) {
 }
 
 void C_GL_DEVICE::SetTexture(uint32_t stage, const C_DEVICE_TEXTURE* texture) {
+    ++m_counters.stateChanges;
     if (stage >= kMaxTextureStages) {
         return;
     }
@@ -662,6 +672,7 @@ void C_GL_DEVICE::DeleteVertexShader(uint32_t handle) {
 }
 
 void C_GL_DEVICE::SetVertexShader(uint32_t handleOrFvf) {
+    ++m_counters.stateChanges;
     if (m_vertexShader != handleOrFvf) {
         m_vertexShader = handleOrFvf;
         m_layoutDirty = true;
@@ -1305,6 +1316,7 @@ E_RESULT C_GL_DEVICE::DrawPrimitive(uint32_t primitiveType, uint32_t startVertex
     }
     m_gl.DrawArrays(GL_TRIANGLES, GLint(startVertex), GLsizei(3 * primitiveCount));
     ++m_drawCalls;
+    ++m_counters.draws;
     return OK;
 }
 
@@ -1337,6 +1349,7 @@ E_RESULT C_GL_DEVICE::DrawIndexedPrimitive(uint32_t primitiveType, uint32_t /*mi
                                 reinterpret_cast<const void*>(uintptr_t(startIndex) * 2),
                                 GLint(m_baseVertexIndex));
     ++m_drawCalls;
+    ++m_counters.draws;
     return OK;
 }
 

@@ -81,6 +81,8 @@ public:
     bool ShowsOnWindow() const { return m_showOnWindow; }
     // Draw calls that reached OpenGL since the last BeginScene.
     uint32_t DrawCallCount() const { return m_drawCalls; }
+    // The wait is Present's: the finish of an offscreen frame, or the swap of a window's.
+    C_DEVICE_COUNTERS Counters() const override { return m_counters; }
 
     // Resources tell their device when they go, so that nothing set on it dangles.
     void ForgetBuffer(const C_GL_BUFFER* buffer) override;
@@ -158,6 +160,7 @@ private:
     bool m_initialized = false;
     bool m_inScene = false;
     uint32_t m_drawCalls = 0;
+    C_DEVICE_COUNTERS m_counters;
 
     uint32_t m_renderStates[d3d::kRenderStateCount] = {};
     uint32_t m_stageStates[d3d::kMaxTextureStages][d3d::kStageStateCount] = {};
