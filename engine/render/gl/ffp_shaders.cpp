@@ -1,5 +1,7 @@
 #include "engine/render/gl/ffp_shaders.h"
 
+#include <algorithm>
+
 namespace {
 
 // Everything the vertex stage computes: the vertex in view space (Direct3D lights in camera
@@ -49,10 +51,6 @@ uniform vec4 uLightAmbient[MAX_LIGHTS];
 uniform vec4 uLightAttenuation[MAX_LIGHTS];  // a0, a1, a2, range
 uniform vec4 uLightSpot[MAX_LIGHTS];         // cos(theta / 2), cos(phi / 2), falloff
 
-uniform ivec4 uTexCoordSet;
-uniform ivec4 uTexCoordGen;  // 0 pass-through, 1 normal, 2 position, 3 reflection
-uniform ivec4 uTexTransformCount;
-uniform ivec4 uTexProjected;
 uniform mat4 uTexMatrix[4];
 
 out vec4 vDiffuse;
@@ -175,35 +173,6 @@ void main() {
     vSpecular = aSpecular;
 #endif
 
-    vec2 sets[4] = vec2[4](aTexCoord0, aTexCoord1, aTexCoord2, aTexCoord3);
-    for (int s = 0; s < TEX_COORDS; ++s) {
-        vec4 coord;
-        int gen = uTexCoordGen[s];
-        if (gen == 1) {
-            coord = vec4(viewNormal, 1.0);
-        } else if (gen == 2) {
-            coord = vec4(viewPosition, 1.0);
-        } else if (gen == 3) {
-            vec3 eye = dot(viewPosition, viewPosition) > 0.0 ? normalize(viewPosition) : vec3(0.0, 0.0, 1.0);
-            coord = vec4(reflect(eye, viewNormal), 1.0);
-        } else {
-            // Two-component sets enter the texture matrix as (u, v, 1, 0): the third row
-            // carries the translation, as in Direct3D.
-            coord = vec4(sets[clamp(uTexCoordSet[s], 0, 3)], 1.0, 0.0);
-        }
-        int count = uTexTransformCount[s];
-        if (count > 0) {
-            coord = uTexMatrix[s] * coord;
-            if (uTexProjected[s] != 0) {
-                float q = coord[clamp(count - 1, 0, 3)];
-                if (q != 0.0) {
-                    coord.xy /= q;
-                }
-            }
-        }
-        vTexCoord[s] = coord;
-    }
-}
 )";
 
 constexpr const char* kFragmentHead = R"(
@@ -215,74 +184,10 @@ uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform sampler2D uTexture3;
-uniform ivec4 uColorOp;
-uniform ivec4 uColorArg1;
-uniform ivec4 uColorArg2;
-uniform ivec4 uAlphaOp;
-uniform ivec4 uAlphaArg1;
-uniform ivec4 uAlphaArg2;
-uniform ivec4 uResultTemp;
 uniform vec4 uTextureFactor;
-uniform int uAlphaFunc;
 uniform float uAlphaRef;
 
 out vec4 fragColor;
-
-vec4 Argument(int arg, vec4 current, vec4 tex, vec4 temp) {
-    int source = arg & 15;
-    vec4 value;
-    if (source == 0) {
-        value = vDiffuse;
-    } else if (source == 1) {
-        value = current;
-    } else if (source == 2) {
-        value = tex;
-    } else if (source == 3) {
-        value = uTextureFactor;
-    } else if (source == 4) {
-        value = vSpecular;
-    } else {
-        value = temp;
-    }
-    if ((arg & 16) != 0) {
-        value = vec4(1.0) - value;
-    }
-    if ((arg & 32) != 0) {
-        value = vec4(value.a);
-    }
-    return value;
-}
-
-vec4 Combine(int op, vec4 a, vec4 b, vec4 current, vec4 tex) {
-    if (op == 2) return a;
-    if (op == 3) return b;
-    if (op == 5) return a * b * 2.0;
-    if (op == 6) return a * b * 4.0;
-    if (op == 7) return a + b;
-    if (op == 8) return a + b - 0.5;
-    if (op == 9) return (a + b - 0.5) * 2.0;
-    if (op == 10) return a - b;
-    if (op == 11) return a + b - a * b;
-    if (op == 12) return mix(b, a, vDiffuse.a);
-    if (op == 13) return mix(b, a, tex.a);
-    if (op == 14) return mix(b, a, uTextureFactor.a);
-    if (op == 15) return a + b * (1.0 - tex.a);
-    if (op == 16) return mix(b, a, current.a);
-    if (op == 24) return vec4(clamp(4.0 * dot(a.rgb - 0.5, b.rgb - 0.5), 0.0, 1.0));
-    return a * b;
-}
-
-bool AlphaPasses(float alpha) {
-    float value = floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return value < uAlphaRef;
-    if (uAlphaFunc == 3) return value == uAlphaRef;
-    if (uAlphaFunc == 4) return value <= uAlphaRef;
-    if (uAlphaFunc == 5) return value > uAlphaRef;
-    if (uAlphaFunc == 6) return value != uAlphaRef;
-    if (uAlphaFunc == 7) return value >= uAlphaRef;
-    return true;
-}
 
 void main() {
     vec4 current = vDiffuse;
@@ -291,34 +196,152 @@ void main() {
     vec4 result;
 )";
 
-constexpr const char* kFragmentStage = R"(
-    tex = texture(uTexture@, vTexCoord[@].xy);
-    result.rgb = Combine(uColorOp[@], Argument(uColorArg1[@], current, tex, temp),
-                         Argument(uColorArg2[@], current, tex, temp), current, tex).rgb;
-    // An alpha operation switched off under an active colour operation passes the alpha on.
-    result.a = uAlphaOp[@] == 1 ? current.a
-                                : Combine(uAlphaOp[@], Argument(uAlphaArg1[@], current, tex, temp),
-                                          Argument(uAlphaArg2[@], current, tex, temp), current, tex).a;
-    result = clamp(result, 0.0, 1.0);
-    if (uResultTemp[@] != 0) {
-        temp = result;
-    } else {
-        current = result;
-    }
-)";
-
 constexpr const char* kFragmentTail = R"(
 #if SPECULAR
     current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
 #endif
 #if ALPHA_TEST
-    if (!AlphaPasses(current.a)) {
+    float value = floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5);
+    if (!(ALPHA_PASSES)) {
         discard;
     }
 #endif
     fragColor = current;
 }
 )";
+
+// The value of a stage argument: its source, complemented and alpha-replicated as its
+// modifier bits say.
+std::string Argument(uint32_t arg) {
+    static const char* const kSources[] = {"vDiffuse", "current", "tex", "uTextureFactor",
+                                           "vSpecular"};
+    const uint32_t source = arg & 15;
+    std::string value = source < 5 ? kSources[source] : "temp";
+    if ((arg & 16) != 0) {
+        value = "(vec4(1.0) - " + value + ")";
+    }
+    if ((arg & 32) != 0) {
+        value = "vec4((" + value + ").a)";
+    }
+    return value;
+}
+
+// The Direct3D texture operation OP on A and B (an unknown operation modulates).
+std::string Combine(uint32_t op, const std::string& a, const std::string& b) {
+    const std::string ab = "(" + a + ") * (" + b + ")";
+    switch (op) {
+        case 2:
+            return a;
+        case 3:
+            return b;
+        case 5:
+            return ab + " * 2.0";
+        case 6:
+            return ab + " * 4.0";
+        case 7:
+            return "(" + a + ") + (" + b + ")";
+        case 8:
+            return "(" + a + ") + (" + b + ") - 0.5";
+        case 9:
+            return "((" + a + ") + (" + b + ") - 0.5) * 2.0";
+        case 10:
+            return "(" + a + ") - (" + b + ")";
+        case 11:
+            return "(" + a + ") + (" + b + ") - " + ab;
+        case 12:
+            return "mix(" + b + ", " + a + ", vDiffuse.a)";
+        case 13:
+            return "mix(" + b + ", " + a + ", tex.a)";
+        case 14:
+            return "mix(" + b + ", " + a + ", uTextureFactor.a)";
+        case 15:
+            return "(" + a + ") + (" + b + ") * (1.0 - tex.a)";
+        case 16:
+            return "mix(" + b + ", " + a + ", current.a)";
+        case 24:
+            return "vec4(clamp(4.0 * dot((" + a + ").rgb - 0.5, (" + b + ").rgb - 0.5), 0.0, 1.0))";
+        default:
+            return ab;
+    }
+}
+
+std::string CombineWord(uint32_t word) {
+    return Combine(word & 0x1F, Argument((word >> 5) & 0x3F), Argument((word >> 11) & 0x3F));
+}
+
+// The alpha test's comparison of the alpha byte VALUE with the reference.
+const char* AlphaComparison(uint32_t func) {
+    switch (func) {
+        case 1:
+            return "false";
+        case 2:
+            return "value < uAlphaRef";
+        case 3:
+            return "value == uAlphaRef";
+        case 4:
+            return "value <= uAlphaRef";
+        case 5:
+            return "value > uAlphaRef";
+        case 6:
+            return "value != uAlphaRef";
+        case 7:
+            return "value >= uAlphaRef";
+        default:
+            return "true";
+    }
+}
+
+// Stage S's coordinates, made as its key says.
+std::string TexCoordCode(int s, const C_FFP_STAGE& stage) {
+    const std::string n = std::to_string(s);
+    std::string code = "    {\n        vec4 coord;\n";
+    switch (stage.texCoordGen) {
+        case 1:
+            code += "        coord = vec4(viewNormal, 1.0);\n";
+            break;
+        case 2:
+            code += "        coord = vec4(viewPosition, 1.0);\n";
+            break;
+        case 3:
+            code +=
+                "        vec3 eye = dot(viewPosition, viewPosition) > 0.0 ? normalize(viewPosition)"
+                " : vec3(0.0, 0.0, 1.0);\n"
+                "        coord = vec4(reflect(eye, viewNormal), 1.0);\n";
+            break;
+        default:
+            // Two-component sets enter the texture matrix as (u, v, 1, 0): the third row
+            // carries the translation, as in Direct3D.
+            code += "        coord = vec4(aTexCoord" + std::to_string(stage.texCoordSet & 3) +
+                    ", 1.0, 0.0);\n";
+            break;
+    }
+    if (stage.transformCount > 0) {
+        code += "        coord = uTexMatrix[" + n + "] * coord;\n";
+        if (stage.projected) {
+            code += "        float q = coord[" +
+                    std::to_string(std::min(stage.transformCount - 1, 3)) +
+                    "];\n        if (q != 0.0) {\n            coord.xy /= q;\n        }\n";
+        }
+    }
+    code += "        vTexCoord[" + n + "] = coord;\n    }\n";
+    return code;
+}
+
+// Stage S's colour and alpha operations on its texture.
+std::string StageCode(int s, const C_FFP_STAGE& stage) {
+    const std::string n = std::to_string(s);
+    std::string code = "    tex = texture(uTexture" + n + ", vTexCoord[" + n + "].xy);\n";
+    code += "    result.rgb = (" + CombineWord(stage.color) + ").rgb;\n";
+    // An alpha operation switched off under an active colour operation passes the alpha on.
+    if ((stage.alpha & 0x1F) == 1) {
+        code += "    result.a = current.a;\n";
+    } else {
+        code += "    result.a = (" + CombineWord(stage.alpha) + ").a;\n";
+    }
+    code += "    result = clamp(result, 0.0, 1.0);\n";
+    code += stage.resultTemp ? "    temp = result;\n" : "    current = result;\n";
+    return code;
+}
 
 std::string Header(const C_FFP_KEY& key) {
     std::string text = "#version 330 core\n";
@@ -334,32 +357,44 @@ std::string Header(const C_FFP_KEY& key) {
     return text;
 }
 
-void ReplaceAll(std::string* text, char from, char to) {
-    for (char& c : *text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-}
-
 }  // namespace
+
+size_t C_FFP_KEY_HASH::operator()(const C_FFP_KEY& key) const {
+    size_t hash = key.Packed();
+    const auto mix = [&hash](uint32_t value) { hash = (hash ^ value) * 1099511628211u; };
+    for (int s = 0; s < key.stageCount && s < C_FFP_KEY::kStages; ++s) {
+        const C_FFP_STAGE& stage = key.stages[s];
+        mix(stage.color);
+        mix(stage.alpha);
+        mix(uint32_t(stage.resultTemp) | uint32_t(stage.texCoordSet) << 1 |
+            uint32_t(stage.texCoordGen) << 3 | uint32_t(stage.transformCount) << 5 |
+            uint32_t(stage.projected) << 8);
+    }
+    return hash;
+}
 
 std::string FfpVertexShaderSource(const C_FFP_KEY& key, int paletteSize) {
     std::string text = Header(key);
     text += "#define PALETTE_SIZE " + std::to_string(paletteSize > 0 ? paletteSize : 1) + "\n";
     text += kVertexBody;
+    for (int stage = 0; stage < key.stageCount && stage < C_FFP_KEY::kStages; ++stage) {
+        text += TexCoordCode(stage, key.stages[stage]);
+    }
+    text += "}\n";
     return text;
 }
 
 std::string FfpFragmentShaderSource(const C_FFP_KEY& key) {
+    if (key.depthOnly && !key.alphaTest) {
+        // Colour writes are off: only the depth of the fragment counts.
+        return "#version 330 core\nvoid main() {\n}\n";
+    }
     std::string text = Header(key);
+    text += std::string("#define ALPHA_PASSES ") + AlphaComparison(key.alphaFunc) + "\n";
     text += kFragmentHead;
-    for (int stage = 0; stage < key.stageCount && stage < 4; ++stage) {
-        // Samplers may only be indexed by constants in GLSL 3.30, so each stage is its own
-        // copy of the code with @ replaced by the stage number.
-        std::string code = kFragmentStage;
-        ReplaceAll(&code, '@', static_cast<char>('0' + stage));
-        text += code;
+    for (int stage = 0; stage < key.stageCount && stage < C_FFP_KEY::kStages; ++stage) {
+        // Samplers may only be indexed by constants in GLSL 3.30: each stage is code of its own.
+        text += StageCode(stage, key.stages[stage]);
     }
     text += kFragmentTail;
     return text;

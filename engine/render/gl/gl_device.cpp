@@ -7,6 +7,7 @@
 
 #include "engine/render/gl/ffp_program.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/state_words.h"
 #include "platform/letterbox.h"
 #include "platform/window.h"
 
@@ -19,7 +20,6 @@ struct C_GL_DEVICE::C_DECLARATION {
 };
 
 struct C_GL_DEVICE::C_PROGRAM {
-    uint32_t key = 0;
     C_FFP_KEY ffp;
     GLuint id = 0;
     uint64_t seen[kGroupCount] = {};
@@ -31,9 +31,7 @@ struct C_GL_DEVICE::C_PROGRAM {
         materialSource, ambient, localViewer;
     GLint lightCount, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
         lightAttenuation, lightSpot;
-    GLint texCoordSet, texCoordGen, texTransformCount, texProjected, texMatrix;
-    GLint colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, resultTemp, textureFactor,
-        alphaFunc, alphaRef;
+    GLint texMatrix, textureFactor, alphaRef;
 };
 
 namespace {
@@ -281,7 +279,7 @@ void C_GL_DEVICE::SetDefaultStates() {
 
 C_GL_DEVICE::~C_GL_DEVICE() {
     m_window->MakeCurrent();
-    for (const std::unique_ptr<C_PROGRAM>& program : m_programs) {
+    for (const auto& [key, program] : m_programs) {
         if (program->id != 0) {
             m_gl.DeleteProgram(program->id);
         }
@@ -290,6 +288,10 @@ C_GL_DEVICE::~C_GL_DEVICE() {
     m_gl.DeleteTextures(1, &m_whiteTexture);
     m_gl.DeleteSamplers(GLsizei(kMaxTextureStages), m_samplers);
     m_gl.DeleteVertexArrays(1, &m_vertexArray);
+}
+
+uint32_t C_GL_DEVICE::CurrentProgramId() const {
+    return m_currentProgram != nullptr ? m_currentProgram->id : 0;
 }
 
 void C_GL_DEVICE::MakeCurrent() const {
@@ -878,30 +880,21 @@ void C_GL_DEVICE::ApplyLayout(const C_LAYOUT& layout) {
 // ---- programs ------------------------------------------------------------------------------
 
 C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
-    const uint32_t packed = key.Packed();
-    if (m_currentProgram != nullptr && m_currentProgram->key == packed) {
+    if (m_currentProgram != nullptr && m_currentProgram->ffp == key) {
         return m_currentProgram;
     }
-    for (const std::unique_ptr<C_PROGRAM>& program : m_programs) {
-        if (program->key == packed) {
-            return program->id != 0 ? program.get() : nullptr;
-        }
+    if (const auto found = m_programs.find(key); found != m_programs.end()) {
+        return found->second->id != 0 ? found->second.get() : nullptr;
     }
     // A program that failed is remembered with id 0, so it is not compiled again every draw.
-    auto failed = [this, packed]() -> C_PROGRAM* {
-        auto entry = std::make_unique<C_PROGRAM>();
-        entry->key = packed;
-        m_programs.push_back(std::move(entry));
-        return nullptr;
-    };
     std::string log;
     const GLuint id = LinkFfpProgram(m_gl, key, m_paletteSize, &log);
     if (id == 0) {
         std::fprintf(stderr, "fixed-function program does not build: %s\n", log.c_str());
-        return failed();
+        m_programs.emplace(key, std::make_unique<C_PROGRAM>());
+        return nullptr;
     }
     auto program = std::make_unique<C_PROGRAM>();
-    program->key = packed;
     program->ffp = key;
     program->id = id;
     auto loc = [this, id](const char* name) { return m_gl.GetUniformLocation(id, name); };
@@ -929,20 +922,8 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->lightAmbient = loc("uLightAmbient");
     program->lightAttenuation = loc("uLightAttenuation");
     program->lightSpot = loc("uLightSpot");
-    program->texCoordSet = loc("uTexCoordSet");
-    program->texCoordGen = loc("uTexCoordGen");
-    program->texTransformCount = loc("uTexTransformCount");
-    program->texProjected = loc("uTexProjected");
     program->texMatrix = loc("uTexMatrix");
-    program->colorOp = loc("uColorOp");
-    program->colorArg1 = loc("uColorArg1");
-    program->colorArg2 = loc("uColorArg2");
-    program->alphaOp = loc("uAlphaOp");
-    program->alphaArg1 = loc("uAlphaArg1");
-    program->alphaArg2 = loc("uAlphaArg2");
-    program->resultTemp = loc("uResultTemp");
     program->textureFactor = loc("uTextureFactor");
-    program->alphaFunc = loc("uAlphaFunc");
     program->alphaRef = loc("uAlphaRef");
     m_gl.UseProgram(id);
     m_currentProgram = nullptr;
@@ -950,8 +931,9 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     for (GLint unit = 0; unit < 4; ++unit) {
         m_gl.Uniform1i(loc(samplers[unit]), unit);
     }
-    m_programs.push_back(std::move(program));
-    return m_programs.back().get();
+    C_PROGRAM* const made = program.get();
+    m_programs.emplace(key, std::move(program));
+    return made;
 }
 
 void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
@@ -1058,42 +1040,15 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
         m_gl.Uniform4fv(p->lightSpot, kFfpMaxActiveLights, &spot[0][0]);
         p->seen[kGroupLights] = m_generation[kGroupLights];
     }
+    // Stage operations, arguments and coordinate sources are compiled into the program.
     if (p->seen[kGroupTexCoords] != m_generation[kGroupTexCoords]) {
-        GLint set[4], gen[4], count[4], projected[4];
-        for (uint32_t s = 0; s < 4; ++s) {
-            const uint32_t index = m_stageStates[s][TSS_TEXCOORDINDEX];
-            const uint32_t flags = m_stageStates[s][TSS_TEXTURETRANSFORMFLAGS];
-            set[s] = GLint(index & 0xFFFF);
-            gen[s] = GLint((index >> 16) & 3);
-            count[s] = GLint(flags & 7);
-            projected[s] = (flags & TTFF_PROJECTED) != 0;
-        }
-        m_gl.Uniform4iv(p->texCoordSet, 1, set);
-        m_gl.Uniform4iv(p->texCoordGen, 1, gen);
-        m_gl.Uniform4iv(p->texTransformCount, 1, count);
-        m_gl.Uniform4iv(p->texProjected, 1, projected);
         m_gl.UniformMatrix4fv(p->texMatrix, 4, GL_FALSE, m_textureMatrix[0].Data());
         p->seen[kGroupTexCoords] = m_generation[kGroupTexCoords];
     }
     if (p->seen[kGroupStages] != m_generation[kGroupStages]) {
-        GLint values[7][4];
-        const E_STAGE_STATE states[6] = {TSS_COLOROP, TSS_COLORARG1, TSS_COLORARG2,
-                                         TSS_ALPHAOP, TSS_ALPHAARG1, TSS_ALPHAARG2};
-        for (uint32_t s = 0; s < 4; ++s) {
-            for (int k = 0; k < 6; ++k) {
-                values[k][s] = GLint(m_stageStates[s][states[k]]);
-            }
-            values[6][s] = m_stageStates[s][TSS_RESULTARG] == TA_TEMP;
-        }
-        const GLint locations[7] = {p->colorOp,   p->colorArg1, p->colorArg2, p->alphaOp,
-                                    p->alphaArg1, p->alphaArg2, p->resultTemp};
-        for (int k = 0; k < 7; ++k) {
-            m_gl.Uniform4iv(locations[k], 1, values[k]);
-        }
         float factor[4];
         ColorToFloats(m_renderStates[RS_TEXTUREFACTOR], factor);
         m_gl.Uniform4fv(p->textureFactor, 1, factor);
-        m_gl.Uniform1i(p->alphaFunc, GLint(m_renderStates[RS_ALPHAFUNC]));
         m_gl.Uniform1f(p->alphaRef, float(m_renderStates[RS_ALPHAREF] & 0xFF));
         p->seen[kGroupStages] = m_generation[kGroupStages];
     }
@@ -1276,10 +1231,33 @@ bool C_GL_DEVICE::PrepareDraw() {
     while (stages < kMaxTextureStages && m_stageStates[stages][TSS_COLOROP] != TOP_DISABLE) {
         ++stages;
     }
-    key.stageCount = stages;
     key.alphaTest =
         m_renderStates[RS_ALPHATESTENABLE] != 0 && m_renderStates[RS_ALPHAFUNC] != CMP_ALWAYS;
+    key.alphaFunc = key.alphaTest ? uint8_t(m_renderStates[RS_ALPHAFUNC] & 0xFF) : 0;
     key.specular = m_renderStates[RS_SPECULARENABLE] != 0;
+    key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
+    if (key.depthOnly && !key.alphaTest) {
+        // Nothing but the position matters to a draw that writes no colour.
+        key.lighting = false;
+        key.specular = false;
+        stages = 0;
+    }
+    key.stageCount = stages;
+    for (uint32_t s = 0; s < stages; ++s) {
+        const uint32_t* ss = m_stageStates[s];
+        C_FFP_STAGE& stage = key.stages[s];
+        stage.color =
+            state_word::MakeStageOp(ss[TSS_COLOROP], ss[TSS_COLORARG1], ss[TSS_COLORARG2]);
+        stage.alpha =
+            state_word::MakeStageOp(ss[TSS_ALPHAOP], ss[TSS_ALPHAARG1], ss[TSS_ALPHAARG2]);
+        stage.resultTemp = ss[TSS_RESULTARG] == TA_TEMP;
+        const uint32_t index = ss[TSS_TEXCOORDINDEX];
+        const uint32_t flags = ss[TSS_TEXTURETRANSFORMFLAGS];
+        stage.texCoordSet = uint8_t(std::min(index & 0xFFFFu, 3u));
+        stage.texCoordGen = uint8_t((index >> 16) & 3);
+        stage.transformCount = uint8_t(std::min(flags & 7u, 4u));
+        stage.projected = stage.transformCount > 0 && (flags & TTFF_PROJECTED) != 0;
+    }
 
     C_PROGRAM* program = ProgramFor(key);
     if (program == nullptr) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/ffp_shaders.h"
@@ -81,6 +82,9 @@ public:
     bool ShowsOnWindow() const { return m_showOnWindow; }
     // Draw calls that reached OpenGL since the last BeginScene.
     uint32_t DrawCallCount() const { return m_drawCalls; }
+    // Programs compiled so far, and the one the last draw used (0 before any): for tests.
+    size_t ProgramCount() const { return m_programs.size(); }
+    uint32_t CurrentProgramId() const;
     // The wait is Present's: the finish of an offscreen frame, or the swap of a window's.
     C_DEVICE_COUNTERS Counters() const override { return m_counters; }
 
@@ -187,7 +191,8 @@ private:
     C_LAYOUT m_layout;
     int m_resolvedMaterialSource[4] = {};
 
-    std::vector<std::unique_ptr<C_PROGRAM>> m_programs;
+    // The programs made so far, one per key: each is compiled the first time a draw needs it.
+    std::unordered_map<C_FFP_KEY, std::unique_ptr<C_PROGRAM>, C_FFP_KEY_HASH> m_programs;
     C_PROGRAM* m_currentProgram = nullptr;
 
     // The OpenGL parameters of one stage's sampler.
