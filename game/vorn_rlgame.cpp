@@ -408,6 +408,8 @@ void C_VORN_RLGAME::BuildDrawList() {
     } else {
         m_view->AddPair(m_overlayCamera.get(), m_videoRoot.get());
     }
+    // What the level's frames need of the device is made now, not in its first frame of play.
+    m_view->PrepareFrame();
 }
 
 void C_VORN_RLGAME::LoadScenario(const std::string& file) {

@@ -593,14 +593,28 @@ void C_MESH::Draw(C_VIEW& view) {
         SetStreams(view);
     }
     const uint32_t faceCount = static_cast<uint32_t>(g->m_faces.size());
-    if (g->m_indices) {
-        if (!last || TweenDrawing()) {
-            device.SetIndices(g->m_indices.get(), 0);
+    const auto drawFaces = [&]() {
+        if (g->m_indices) {
+            device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0,
+                                        static_cast<uint32_t>(g->m_positions.size()), 0, faceCount);
+        } else {
+            device.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, faceCount);
         }
-        device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0,
-                                    static_cast<uint32_t>(g->m_positions.size()), 0, faceCount);
-    } else {
-        device.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, faceCount);
+    };
+    if (g->m_indices && (!last || TweenDrawing())) {
+        device.SetIndices(g->m_indices.get(), 0);
+    }
+    drawFaces();
+    if (view.DrawsHidden() && TweenDrawing() && !MorphUsable() && g->m_streamCount > 0) {
+        // The view prepares its frames: a morph may come later, and its draw must find its
+        // program made. The mesh stands for both of its morph targets.
+        view.SetVertexShader(view.TweenDeclaration());
+        device.SetStreamSource(2, g->m_streams[0].buffer.get(), g->m_streams[0].stride);
+        view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_TWEENING);
+        drawFaces();
+        view.SetVertexShader(view.PlainDeclaration());
+        device.SetStreamSource(2, nullptr, 0);
+        view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_DISABLE);
     }
     view.CountTriangles(faceCount);
     if (m_keepBuffers || g->m_keepBuffers) {

@@ -80,6 +80,7 @@ public:
     d3d::E_RESULT BeginScene() override;
     d3d::E_RESULT EndScene() override;
     d3d::E_RESULT Present() override;
+    void Finish() override;
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) override;
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value) override;
     void SetTransform(uint32_t transform, const C_MATRIX& matrix) override;

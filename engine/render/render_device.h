@@ -453,6 +453,9 @@ public:
     virtual d3d::E_RESULT EndScene() = 0;
     // ERR_DEVICELOST means nothing more can be drawn until Reset succeeds.
     virtual d3d::E_RESULT Present() = 0;
+    // Waits until every draw sent so far is done (a frame drawn and not presented), counted
+    // in the finish wait.
+    virtual void Finish() = 0;
 
     // ---- states ----
     virtual void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) = 0;

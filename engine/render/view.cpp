@@ -250,6 +250,27 @@ void C_VIEW::DrawFrame() {
     if (!d3d::Succeeded(m_device->BeginScene())) {
         return;
     }
+    DrawPairs();
+    if (d3d::Succeeded(m_device->EndScene())) {
+        if (m_device->Present() == d3d::ERR_DEVICELOST) {
+            m_lost = 1;
+        }
+    }
+}
+
+void C_VIEW::PrepareFrame() {
+    if (!m_ready || m_lost || !d3d::Succeeded(m_device->BeginScene())) {
+        return;
+    }
+    m_drawsHidden = 1;
+    DrawPairs();
+    m_drawsHidden = 0;
+    if (d3d::Succeeded(m_device->EndScene())) {
+        m_device->Finish();
+    }
+}
+
+void C_VIEW::DrawPairs() {
     m_triangles = 0;
     m_nodes = 0;
     m_lastMesh = nullptr;
@@ -264,11 +285,6 @@ void C_VIEW::DrawFrame() {
         SetLightMask(0);
         if (pair.scene) {
             pair.scene->Render(*this);
-        }
-    }
-    if (d3d::Succeeded(m_device->EndScene())) {
-        if (m_device->Present() == d3d::ERR_DEVICELOST) {
-            m_lost = 1;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/render/gl/ffp_shaders.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -29,20 +30,15 @@ uniform mat4 uPalette[PALETTE_SIZE];
 #endif
 uniform float uTweenFactor;
 uniform vec2 uViewportSize;
-uniform int uNormalizeNormals;
 
 uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialAmbient;
 uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
 uniform float uMaterialPower;
-// Where diffuse, ambient, specular and emissive come from: 0 material, 1 vertex diffuse,
-// 2 vertex specular (already resolved against the vertex format).
-uniform ivec4 uMaterialSource;
 uniform vec4 uAmbient;
-uniform int uLocalViewer;
 
-uniform int uLightCount;
+uniform float uLightOn[MAX_LIGHTS];        // 1 for a light switched on, else 0
 uniform vec4 uLightPosition[MAX_LIGHTS];   // view space, w = light type
 uniform vec4 uLightDirection[MAX_LIGHTS];  // view space, normalised
 uniform vec4 uLightDiffuse[MAX_LIGHTS];
@@ -56,16 +52,6 @@ uniform mat4 uTexMatrix[4];
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec4 vTexCoord[TEX_COORDS];
-
-vec4 MaterialColor(int source, vec4 material) {
-    if (source == 1) {
-        return aDiffuse;
-    }
-    if (source == 2) {
-        return aSpecular;
-    }
-    return material;
-}
 
 void main() {
     vec3 position = aPosition.xyz;
@@ -109,7 +95,7 @@ void main() {
     viewPosition = (uWorldView * vec4(position, 1.0)).xyz;
     viewNormal = mat3(uNormalMatrix) * normal;
 #endif
-    if (uNormalizeNormals != 0 && dot(viewNormal, viewNormal) > 0.0) {
+    if (NORMALIZE_NORMALS != 0 && dot(viewNormal, viewNormal) > 0.0) {
         viewNormal = normalize(viewNormal);
     }
     gl_Position = uProjection * vec4(viewPosition, 1.0);
@@ -118,56 +104,7 @@ void main() {
 #endif
 
 #if LIGHTING
-    vec4 matDiffuse = MaterialColor(uMaterialSource.x, uMaterialDiffuse);
-    vec4 matAmbient = MaterialColor(uMaterialSource.y, uMaterialAmbient);
-    vec4 matSpecular = MaterialColor(uMaterialSource.z, uMaterialSpecular);
-    vec4 matEmissive = MaterialColor(uMaterialSource.w, uMaterialEmissive);
-    vec3 ambient = vec3(0.0);
-    vec3 diffuse = vec3(0.0);
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        int type = int(uLightPosition[i].w + 0.5);
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (type == 3) {
-            toLight = -uLightDirection[i].xyz;
-        } else {
-            vec3 offset = uLightPosition[i].xyz - viewPosition;
-            float dist = length(offset);
-            if (dist > uLightAttenuation[i].w) {
-                continue;
-            }
-            toLight = dist > 0.0 ? offset / dist : vec3(0.0);
-            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * dist +
-                                uLightAttenuation[i].z * dist * dist;
-            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;
-            if (type == 2) {
-                float rho = dot(uLightDirection[i].xyz, -toLight);
-                float cosTheta = uLightSpot[i].x;
-                float cosPhi = uLightSpot[i].y;
-                if (rho <= cosPhi) {
-                    attenuation = 0.0;
-                } else if (rho <= cosTheta && cosTheta > cosPhi) {
-                    attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), uLightSpot[i].z);
-                }
-            }
-        }
-        ambient += attenuation * uLightAmbient[i].rgb;
-        float nDotL = max(dot(viewNormal, toLight), 0.0);
-        diffuse += attenuation * nDotL * uLightDiffuse[i].rgb;
-#if SPECULAR
-        if (nDotL > 0.0) {
-            vec3 toViewer = uLocalViewer != 0 ? normalize(-viewPosition) : vec3(0.0, 0.0, -1.0);
-            vec3 halfway = normalize(toViewer + toLight);
-            float nDotH = max(dot(viewNormal, halfway), 0.0);
-            specular += attenuation * pow(nDotH, uMaterialPower) * uLightSpecular[i].rgb;
-        }
-#endif
-    }
-    vec3 lit = matEmissive.rgb + matAmbient.rgb * (uAmbient.rgb + ambient) +
-               matDiffuse.rgb * diffuse;
-    vDiffuse = vec4(clamp(lit, 0.0, 1.0), clamp(matDiffuse.a, 0.0, 1.0));
-    vSpecular = vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), 0.0);
+    LIGHTING_CODE
 #else
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
@@ -343,6 +280,89 @@ std::string StageCode(int s, const C_FFP_STAGE& stage) {
     return code;
 }
 
+// Where a material colour comes from (0 the material, 1 the vertex diffuse, 2 the vertex
+// specular, resolved against the vertex format).
+std::string MaterialColor(uint8_t source, const char* material) {
+    return source == 1 ? "aDiffuse" : source == 2 ? "aSpecular" : material;
+}
+
+// The lit colours: each enabled light's code for its type, in the order of the light arrays.
+std::string LightingCode(const C_FFP_KEY& key) {
+    std::string code;
+    code += "vec4 matDiffuse = " + MaterialColor(key.materialSource[0], "uMaterialDiffuse") + ";\n";
+    code +=
+        "    vec4 matAmbient = " + MaterialColor(key.materialSource[1], "uMaterialAmbient") + ";\n";
+    code += "    vec4 matSpecular = " + MaterialColor(key.materialSource[2], "uMaterialSpecular") +
+            ";\n";
+    code += "    vec4 matEmissive = " + MaterialColor(key.materialSource[3], "uMaterialEmissive") +
+            ";\n";
+    code +=
+        "    vec3 ambient = vec3(0.0);\n    vec3 diffuse = vec3(0.0);\n"
+        "    vec3 specular = vec3(0.0);\n";
+    for (int i = 0; i < key.lightCount && i < kFfpMaxActiveLights; ++i) {
+        const uint32_t type = key.LightType(i);
+        std::string light =
+            "    {\n"
+            "        vec3 toLight;\n"
+            "        float attenuation = 1.0;\n"
+            "        bool reaches = true;\n";
+        if (type == 3) {
+            light += "        toLight = -uLightDirection[#].xyz;\n";
+        } else {
+            light +=
+                "        vec3 offset = uLightPosition[#].xyz - viewPosition;\n"
+                "        float dist = length(offset);\n"
+                "        reaches = !(dist > uLightAttenuation[#].w);\n"
+                "        toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
+                "        float denominator = uLightAttenuation[#].x + uLightAttenuation[#].y * "
+                "dist +\n"
+                "                            uLightAttenuation[#].z * dist * dist;\n"
+                "        attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n";
+            if (type == 2) {
+                light +=
+                    "        float rho = dot(uLightDirection[#].xyz, -toLight);\n"
+                    "        float cosTheta = uLightSpot[#].x;\n"
+                    "        float cosPhi = uLightSpot[#].y;\n"
+                    "        if (rho <= cosPhi) {\n"
+                    "            attenuation = 0.0;\n"
+                    "        } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
+                    "            attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
+                    "uLightSpot[#].z);\n"
+                    "        }\n";
+            }
+        }
+        light +=
+            "        if (reaches && uLightOn[#] > 0.5) {\n"
+            "            ambient += attenuation * uLightAmbient[#].rgb;\n"
+            "            float nDotL = max(dot(viewNormal, toLight), 0.0);\n"
+            "            diffuse += attenuation * nDotL * uLightDiffuse[#].rgb;\n";
+        if (key.specular) {
+            light += std::string("            if (nDotL > 0.0) {\n") +
+                     "                vec3 toViewer = " +
+                     (key.localViewer ? "normalize(-viewPosition)" : "vec3(0.0, 0.0, -1.0)") +
+                     ";\n"
+                     "                vec3 halfway = normalize(toViewer + toLight);\n"
+                     "                float nDotH = max(dot(viewNormal, halfway), 0.0);\n"
+                     "                specular += attenuation * pow(nDotH, uMaterialPower) * "
+                     "uLightSpecular[#].rgb;\n"
+                     "            }\n";
+        }
+        light += "        }\n    }\n";
+        for (char& c : light) {
+            if (c == '#') {
+                c = static_cast<char>('0' + i);
+            }
+        }
+        code += light;
+    }
+    code +=
+        "    vec3 lit = matEmissive.rgb + matAmbient.rgb * (uAmbient.rgb + ambient) +\n"
+        "               matDiffuse.rgb * diffuse;\n"
+        "    vDiffuse = vec4(clamp(lit, 0.0, 1.0), clamp(matDiffuse.a, 0.0, 1.0));\n"
+        "    vSpecular = vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), 0.0);\n";
+    return code;
+}
+
 std::string Header(const C_FFP_KEY& key) {
     std::string text = "#version 330 core\n";
     text += "#define LIGHTING " + std::to_string(key.lighting ? 1 : 0) + "\n";
@@ -351,7 +371,8 @@ std::string Header(const C_FFP_KEY& key) {
     text += "#define BLEND_MATRICES " + std::to_string(key.blendMatrices) + "\n";
     text += "#define ALPHA_TEST " + std::to_string(key.alphaTest ? 1 : 0) + "\n";
     text += "#define SPECULAR " + std::to_string(key.specular ? 1 : 0) + "\n";
-    text += "#define MAX_LIGHTS " + std::to_string(kFfpMaxActiveLights) + "\n";
+    text += "#define MAX_LIGHTS " + std::to_string(std::max<int>(key.lightCount, 1)) + "\n";
+    text += "#define NORMALIZE_NORMALS " + std::to_string(key.normalizeNormals ? 1 : 0) + "\n";
     // Arrays of size 0 are not allowed; an unused coordinate costs nothing once linked.
     text += "#define TEX_COORDS " + std::to_string(key.stageCount > 0 ? key.stageCount : 1) + "\n";
     return text;
@@ -361,6 +382,7 @@ std::string Header(const C_FFP_KEY& key) {
 
 size_t C_FFP_KEY_HASH::operator()(const C_FFP_KEY& key) const {
     size_t hash = key.Packed();
+    hash = (hash ^ key.lightTypes) * 1099511628211u;
     const auto mix = [&hash](uint32_t value) { hash = (hash ^ value) * 1099511628211u; };
     for (int s = 0; s < key.stageCount && s < C_FFP_KEY::kStages; ++s) {
         const C_FFP_STAGE& stage = key.stages[s];
@@ -376,7 +398,11 @@ size_t C_FFP_KEY_HASH::operator()(const C_FFP_KEY& key) const {
 std::string FfpVertexShaderSource(const C_FFP_KEY& key, int paletteSize) {
     std::string text = Header(key);
     text += "#define PALETTE_SIZE " + std::to_string(paletteSize > 0 ? paletteSize : 1) + "\n";
-    text += kVertexBody;
+    std::string body = kVertexBody;
+    const std::string_view placeholder = "LIGHTING_CODE";
+    body.replace(body.find(placeholder), placeholder.size(),
+                 key.lighting ? LightingCode(key) : std::string());
+    text += body;
     for (int stage = 0; stage < key.stageCount && stage < C_FFP_KEY::kStages; ++stage) {
         text += TexCoordCode(stage, key.stages[stage]);
     }

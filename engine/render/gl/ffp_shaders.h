@@ -55,16 +55,30 @@ struct C_FFP_KEY {
     bool alphaTest = false;
     uint8_t alphaFunc = 0;  // the comparison of the alpha test (d3d::CMP_*)
     bool specular = false;  // specular colour added after the stages
+    // Lit draws: the lights evaluated (up to kFfpMaxActiveLights, see the device) with
+    // their types (2 bits each: d3d::LIGHT_POINT, LIGHT_SPOT or LIGHT_DIRECTIONAL), where the
+    // material colours come from (diffuse, ambient, specular, emissive: 0 the material, 1 the
+    // vertex diffuse colour, 2 the vertex specular colour) and the viewer model.
+    uint8_t lightCount = 0;
+    uint16_t lightTypes = 0;
+    uint8_t materialSource[4] = {};
+    bool localViewer = false;
+    bool normalizeNormals = false;
     // No colour is written: without an alpha test the program computes the position alone.
     bool depthOnly = false;
     C_FFP_STAGE stages[kStages];
 
     bool operator==(const C_FFP_KEY&) const = default;
+    uint32_t LightType(int i) const { return (lightTypes >> (2 * i)) & 3u; }
     // The switches in one word, for logs.
     uint32_t Packed() const {
         return uint32_t(lighting) | uint32_t(pretransformed) << 1 | uint32_t(tween) << 2 |
                uint32_t(blendMatrices) << 3 | uint32_t(stageCount) << 6 | uint32_t(alphaTest) << 9 |
-               uint32_t(specular) << 10 | uint32_t(depthOnly) << 11 | uint32_t(alphaFunc) << 12;
+               uint32_t(specular) << 10 | uint32_t(depthOnly) << 11 | uint32_t(alphaFunc) << 12 |
+               uint32_t(lightCount) << 16 | uint32_t(materialSource[0]) << 20 |
+               uint32_t(materialSource[1]) << 22 | uint32_t(materialSource[2]) << 24 |
+               uint32_t(materialSource[3]) << 26 | uint32_t(localViewer) << 28 |
+               uint32_t(normalizeNormals) << 29;
     }
 };
 

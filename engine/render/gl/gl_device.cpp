@@ -25,11 +25,10 @@ struct C_GL_DEVICE::C_PROGRAM {
     uint64_t seen[kGroupCount] = {};
     uint64_t paletteSeen = 0;
     // Uniform locations.
-    GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize,
-        normalizeNormals;
+    GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize;
     GLint materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower,
-        materialSource, ambient, localViewer;
-    GLint lightCount, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
+        ambient;
+    GLint lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
         lightAttenuation, lightSpot;
     GLint texMatrix, textureFactor, alphaRef;
 };
@@ -290,6 +289,32 @@ C_GL_DEVICE::~C_GL_DEVICE() {
     m_gl.DeleteVertexArrays(1, &m_vertexArray);
 }
 
+int C_GL_DEVICE::ListLights(uint32_t* slots) const {
+    const uint32_t given = m_givenLights | m_enabledLights;
+    int count = 0;
+    bool enabledListed = true;
+    for (uint32_t i = 0; i < kMaxLights; ++i) {
+        if ((given & (1u << i)) == 0) {
+            continue;
+        }
+        if (count < kFfpMaxActiveLights) {
+            slots[count++] = i;
+        } else if (m_enabledLights & (1u << i)) {
+            enabledListed = false;
+        }
+    }
+    if (enabledListed) {
+        return count;
+    }
+    count = 0;
+    for (uint32_t i = 0; i < kMaxLights && count < kFfpMaxActiveLights; ++i) {
+        if (m_enabledLights & (1u << i)) {
+            slots[count++] = i;
+        }
+    }
+    return count;
+}
+
 uint32_t C_GL_DEVICE::CurrentProgramId() const {
     return m_currentProgram != nullptr ? m_currentProgram->id : 0;
 }
@@ -452,21 +477,32 @@ E_RESULT C_GL_DEVICE::Present() {
     if (!m_initialized || m_inScene) {
         return ERR_INVALIDCALL;
     }
-    const auto start = std::chrono::steady_clock::now();
     if (m_offscreen && m_showOnWindow) {
         ShowBackBuffer();
     } else if (m_offscreen) {
         // Off screen nothing paces the frames: a driver that rasterises on the processor would
         // queue frame after frame, each holding its binned scene (more than 100 MB over a few
         // frames of a level). Each frame is finished before the next begins.
-        m_gl.Finish();
+        Finish();
     } else {
+        const auto start = std::chrono::steady_clock::now();
         m_window->SwapBuffers();
+        CountWait(start);
     }
+    return OK;
+}
+
+void C_GL_DEVICE::Finish() {
+    m_window->MakeCurrent();
+    const auto start = std::chrono::steady_clock::now();
+    m_gl.Finish();
+    CountWait(start);
+}
+
+void C_GL_DEVICE::CountWait(std::chrono::steady_clock::time_point start) {
     m_counters.finishWaitNs += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                             std::chrono::steady_clock::now() - start)
                                             .count());
-    return OK;
 }
 
 void C_GL_DEVICE::ShowBackBuffer() {
@@ -489,7 +525,9 @@ void C_GL_DEVICE::ShowBackBuffer() {
                              top - box.height, box.x + box.width, top, GL_COLOR_BUFFER_BIT,
                              GL_LINEAR);
     }
+    const auto start = std::chrono::steady_clock::now();
     m_window->SwapBuffers();
+    CountWait(start);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
@@ -611,6 +649,7 @@ void C_GL_DEVICE::SetLight(uint32_t index, const C_DEVICE_LIGHT& light) {
         return;
     }
     m_lights[index] = light;
+    m_givenLights |= 1u << index;
     if (m_enabledLights & (1u << index)) {
         Touch(kGroupLights);
     }
@@ -905,16 +944,13 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->palette = loc("uPalette");
     program->tweenFactor = loc("uTweenFactor");
     program->viewportSize = loc("uViewportSize");
-    program->normalizeNormals = loc("uNormalizeNormals");
     program->materialDiffuse = loc("uMaterialDiffuse");
     program->materialAmbient = loc("uMaterialAmbient");
     program->materialSpecular = loc("uMaterialSpecular");
     program->materialEmissive = loc("uMaterialEmissive");
     program->materialPower = loc("uMaterialPower");
-    program->materialSource = loc("uMaterialSource");
     program->ambient = loc("uAmbient");
-    program->localViewer = loc("uLocalViewer");
-    program->lightCount = loc("uLightCount");
+    program->lightOn = loc("uLightOn");
     program->lightPosition = loc("uLightPosition");
     program->lightDirection = loc("uLightDirection");
     program->lightDiffuse = loc("uLightDiffuse");
@@ -936,7 +972,7 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     return made;
 }
 
-void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
+void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
     if (p->seen[kGroupTransform] != m_generation[kGroupTransform]) {
         const C_MATRIX worldView = m_palette[0] * m_view;
         // Normals go through the inverse transpose, so scaled worlds keep them perpendicular.
@@ -965,36 +1001,15 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
         p->paletteSeen = m_generationCounter;
     }
 
-    // Vertex colours stand in for material colours only when the vertices carry them.
-    const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
-    auto source = [&](uint32_t state) {
-        const uint32_t value = m_renderStates[state];
-        if (colorVertex && value == MCS_COLOR1 && layout.present[kAttrDiffuse]) {
-            return 1;
-        }
-        if (colorVertex && value == MCS_COLOR2 && layout.present[kAttrSpecular]) {
-            return 2;
-        }
-        return 0;
-    };
-    const int sources[4] = {source(RS_DIFFUSEMATERIALSOURCE), source(RS_AMBIENTMATERIALSOURCE),
-                            source(RS_SPECULARMATERIALSOURCE), source(RS_EMISSIVEMATERIALSOURCE)};
-    if (!std::equal(sources, sources + 4, m_resolvedMaterialSource)) {
-        std::copy(sources, sources + 4, m_resolvedMaterialSource);
-        Touch(kGroupMaterial);
-    }
     if (p->seen[kGroupMaterial] != m_generation[kGroupMaterial]) {
         m_gl.Uniform4fv(p->materialDiffuse, 1, &m_material.diffuse.r);
         m_gl.Uniform4fv(p->materialAmbient, 1, &m_material.ambient.r);
         m_gl.Uniform4fv(p->materialSpecular, 1, &m_material.specular.r);
         m_gl.Uniform4fv(p->materialEmissive, 1, &m_material.emissive.r);
         m_gl.Uniform1f(p->materialPower, m_material.power);
-        m_gl.Uniform4iv(p->materialSource, 1, m_resolvedMaterialSource);
         float ambient[4];
         ColorToFloats(m_renderStates[RS_AMBIENT], ambient);
         m_gl.Uniform4fv(p->ambient, 1, ambient);
-        m_gl.Uniform1i(p->localViewer, m_renderStates[RS_LOCALVIEWER] != 0);
-        m_gl.Uniform1i(p->normalizeNormals, m_renderStates[RS_NORMALIZENORMALS] != 0);
         p->seen[kGroupMaterial] = m_generation[kGroupMaterial];
     }
     if (p->ffp.lighting && p->seen[kGroupLights] != m_generation[kGroupLights]) {
@@ -1005,12 +1020,12 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
         float ambient[kFfpMaxActiveLights][4] = {};
         float attenuation[kFfpMaxActiveLights][4] = {};
         float spot[kFfpMaxActiveLights][4] = {};
-        int count = 0;
-        for (uint32_t i = 0; i < kMaxLights && count < kFfpMaxActiveLights; ++i) {
-            if ((m_enabledLights & (1u << i)) == 0) {
-                continue;
-            }
-            const C_DEVICE_LIGHT& light = m_lights[i];
+        float on[kFfpMaxActiveLights] = {};
+        uint32_t slots[kFfpMaxActiveLights];
+        const int count = ListLights(slots);
+        for (int n = 0; n < count; ++n) {
+            const C_DEVICE_LIGHT& light = m_lights[slots[n]];
+            on[n] = (m_enabledLights & (1u << slots[n])) != 0 ? 1.0f : 0.0f;
             // Lights are given in world space and evaluated in camera space.
             const C_VECTOR3 p3 = Vec3TransformCoord(light.position, m_view);
             const C_VECTOR3 d3 = Vec3Normalize(Vec3TransformNormal(light.direction, m_view));
@@ -1026,18 +1041,19 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
             float(*targets[7])[4] = {position, direction,   diffuse, specular,
                                      ambient,  attenuation, spot};
             for (int k = 0; k < 7; ++k) {
-                std::copy(values[k], values[k] + 4, targets[k][count]);
+                std::copy(values[k], values[k] + 4, targets[k][n]);
             }
-            ++count;
         }
-        m_gl.Uniform1i(p->lightCount, count);
-        m_gl.Uniform4fv(p->lightPosition, kFfpMaxActiveLights, &position[0][0]);
-        m_gl.Uniform4fv(p->lightDirection, kFfpMaxActiveLights, &direction[0][0]);
-        m_gl.Uniform4fv(p->lightDiffuse, kFfpMaxActiveLights, &diffuse[0][0]);
-        m_gl.Uniform4fv(p->lightSpecular, kFfpMaxActiveLights, &specular[0][0]);
-        m_gl.Uniform4fv(p->lightAmbient, kFfpMaxActiveLights, &ambient[0][0]);
-        m_gl.Uniform4fv(p->lightAttenuation, kFfpMaxActiveLights, &attenuation[0][0]);
-        m_gl.Uniform4fv(p->lightSpot, kFfpMaxActiveLights, &spot[0][0]);
+        // The program declares the arrays as long as its key has lights.
+        const GLsizei lights = std::max<GLsizei>(p->ffp.lightCount, 1);
+        m_gl.Uniform4fv(p->lightPosition, lights, &position[0][0]);
+        m_gl.Uniform4fv(p->lightDirection, lights, &direction[0][0]);
+        m_gl.Uniform4fv(p->lightDiffuse, lights, &diffuse[0][0]);
+        m_gl.Uniform4fv(p->lightSpecular, lights, &specular[0][0]);
+        m_gl.Uniform4fv(p->lightAmbient, lights, &ambient[0][0]);
+        m_gl.Uniform4fv(p->lightAttenuation, lights, &attenuation[0][0]);
+        m_gl.Uniform4fv(p->lightSpot, lights, &spot[0][0]);
+        m_gl.Uniform1fv(p->lightOn, lights, on);
         p->seen[kGroupLights] = m_generation[kGroupLights];
     }
     // Stage operations, arguments and coordinate sources are compiled into the program.
@@ -1236,6 +1252,29 @@ bool C_GL_DEVICE::PrepareDraw() {
     key.alphaFunc = key.alphaTest ? uint8_t(m_renderStates[RS_ALPHAFUNC] & 0xFF) : 0;
     key.specular = m_renderStates[RS_SPECULARENABLE] != 0;
     key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
+    key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
+    if (key.lighting) {
+        uint32_t slots[kFfpMaxActiveLights];
+        key.lightCount = uint8_t(ListLights(slots));
+        for (int i = 0; i < key.lightCount; ++i) {
+            const uint32_t type = m_lights[slots[i]].type;
+            const uint32_t code =
+                type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
+            key.lightTypes = uint16_t(key.lightTypes | code << (2 * i));
+        }
+        // Vertex colours stand in for material colours only when the vertices carry them.
+        const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
+        const uint32_t states[4] = {RS_DIFFUSEMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE,
+                                    RS_SPECULARMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE};
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t value = m_renderStates[states[k]];
+            key.materialSource[k] =
+                colorVertex && value == MCS_COLOR1 && m_layout.present[kAttrDiffuse]    ? 1
+                : colorVertex && value == MCS_COLOR2 && m_layout.present[kAttrSpecular] ? 2
+                                                                                        : 0;
+        }
+        key.localViewer = m_renderStates[RS_LOCALVIEWER] != 0;
+    }
     if (key.depthOnly && !key.alphaTest) {
         // Nothing but the position matters to a draw that writes no colour.
         key.lighting = false;
@@ -1271,7 +1310,7 @@ bool C_GL_DEVICE::PrepareDraw() {
         ApplyLayout(m_layout);
         m_layoutDirty = false;
     }
-    UploadUniforms(program, m_layout);
+    UploadUniforms(program);
     if (m_fixedDirty) {
         ApplyFixedStates();
         m_fixedDirty = false;
