@@ -378,6 +378,11 @@ void C_VORN_RLGAME::LoadLevel() {
     if (const char* title = m_level->Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
     }
+    // What the level's frames need of the device is made now, not in its first frame of play.
+    if (m_view != nullptr) {
+        ShowBorder();
+        m_view->PrepareFrame();
+    }
 }
 
 void C_VORN_RLGAME::BuildDrawList() {
@@ -408,8 +413,6 @@ void C_VORN_RLGAME::BuildDrawList() {
     } else {
         m_view->AddPair(m_overlayCamera.get(), m_videoRoot.get());
     }
-    // What the level's frames need of the device is made now, not in its first frame of play.
-    m_view->PrepareFrame();
 }
 
 void C_VORN_RLGAME::LoadScenario(const std::string& file) {

@@ -605,23 +605,34 @@ void C_MESH::Draw(C_VIEW& view) {
         device.SetIndices(g->m_indices.get(), 0);
     }
     drawFaces();
-    if (view.DrawsHidden() && TweenDrawing() && !MorphUsable() && g->m_streamCount > 0) {
-        // The view prepares its frames: a morph may come later, and its draw must find its
-        // program made. The mesh stands for both of its morph targets.
+    const bool lit = (m_states.lighting & state_word::kLighting) != 0;
+    const bool prepareMorph = view.DrawsHidden() && !MorphUsable() && g->m_streamCount > 0 &&
+                              (TweenDrawing() || (lit && !g->m_normals.empty()));
+    if (prepareMorph) {
+        // The view prepares its frames: a morph may come later (a lit mesh becomes a tween
+        // mesh when one starts), and its draw must find its program made. The mesh stands
+        // for both of its morph targets; what the draw shows is cleared unseen.
+        const C_STREAM_BUFFER& shape = g->m_streams[0];
+        const C_STREAM_BUFFER& coords =
+            TweenDrawing() && g->m_streamCount > 1 ? g->m_streams[1] : shape;
         view.SetVertexShader(view.TweenDeclaration());
-        device.SetStreamSource(2, g->m_streams[0].buffer.get(), g->m_streams[0].stride);
+        device.SetStreamSource(0, shape.buffer.get(), shape.stride);
+        device.SetStreamSource(1, coords.buffer.get(), coords.stride);
+        device.SetStreamSource(2, shape.buffer.get(), shape.stride);
         view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_TWEENING);
         drawFaces();
-        view.SetVertexShader(view.PlainDeclaration());
+        device.SetStreamSource(1, nullptr, 0);
         device.SetStreamSource(2, nullptr, 0);
         view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_DISABLE);
     }
     view.CountTriangles(faceCount);
-    if (m_keepBuffers || g->m_keepBuffers) {
+    if ((m_keepBuffers || g->m_keepBuffers) && !prepareMorph) {
         view.SetLastMesh(this);
     } else {
         // Rebuilt buffers are new device objects: the next draw must set its streams again.
-        ReleaseBuffers();
+        if (!m_keepBuffers && !g->m_keepBuffers) {
+            ReleaseBuffers();
+        }
         view.SetLastMesh(nullptr);
     }
 }

@@ -321,7 +321,7 @@ TEST_F(VorntoolPlayTest, FrameTimesHaveTheHeaderAndOneRowPerFrame) {
     std::string line;
     ASSERT_TRUE(std::getline(csv, line));
     EXPECT_EQ(line, "game_ms,frame_ms,cpu_ms,gpu_wait_ms,draws,state_changes,loading");
-    // Each frame moves the virtual clock on, so no two rows share a game time.
+    // Game time never runs back (a level load's last frame and the one after it share theirs).
     int64_t lastMs = -1;
     size_t rows = 0;
     size_t loadingRows = 0;
@@ -335,7 +335,7 @@ TEST_F(VorntoolPlayTest, FrameTimesHaveTheHeaderAndOneRowPerFrame) {
         }
         ASSERT_EQ(fields.size(), 7u) << line;
         const int64_t ms = std::stoll(fields[0]);
-        EXPECT_GT(ms, lastMs) << line;
+        EXPECT_GE(ms, lastMs) << line;
         lastMs = ms;
         EXPECT_TRUE(fields[6] == "0" || fields[6] == "1") << line;
         loadingRows += fields[6] == "1";
