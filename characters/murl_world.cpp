@@ -119,9 +119,9 @@ bool C_MURL_WORLD::CharacterAnimationFinished(int32_t character) const {
     return c == nullptr || c->AnimationFinished();
 }
 
-void C_MURL_WORLD::PlayIdle(int32_t character, bool blend, bool soft) {
+void C_MURL_WORLD::PlayIdle(int32_t character, C_IDLE_ENTRY entry) {
     if (C_VORN_MURL* c = Character(character)) {
-        c->PlayIdle(blend, soft);
+        c->PlayIdle(entry != kIdleCut, entry == kIdleSoftBlend);
     }
 }
 

@@ -41,7 +41,7 @@ public:
     bool IsCurrentCharacterAnimation(int32_t character,
                                      const C_ANIMATION_REF& animation) const override;
     bool CharacterAnimationFinished(int32_t character) const override;
-    void PlayIdle(int32_t character, bool blend, bool soft) override;
+    void PlayIdle(int32_t character, C_IDLE_ENTRY entry) override;
     void SetFacialMorph(int32_t character, C_MORPH* morph) override;
     void SetDrawOffset(int32_t character, float offset) override;
     // The character's actor state, then SelectFirstAvailable for those that ask for it.

@@ -496,8 +496,9 @@ void C_VORN_MURL::PushImpossibleReaction(const C_ACTION_ACTOR_USE* fallback) {
 void C_VORN_MURL::PerformNamedAction(std::string_view name, bool run, int32_t reserveZone,
                                      bool ignoreHeldObject, bool checkCanAct) {
     if (m_runtime != nullptr) {
-        m_runtime->PerformNamedAction(m_index, name, run, reserveZone, ignoreHeldObject,
-                                      checkCanAct);
+        m_runtime->PerformNamedAction(
+            m_index, name, run, reserveZone,
+            {.ignoreHeldObject = ignoreHeldObject, .checkCanAct = checkCanAct});
     }
 }
 

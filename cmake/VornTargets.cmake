@@ -56,7 +56,8 @@ endfunction()
 
 # vorn_add_fuzzer(NAME SOURCES... [DEPENDS libs...]): a libFuzzer target, only in the
 # sanitizer build. Its seed corpus is fuzz/corpus/NAME/ and its dictionary, when it has one,
-# fuzz/dict/NAME.dict. CTest replays the corpus, so a crash once found and added stays fixed.
+# fuzz/dict/NAME.dict (or, written at build time, BUILD/fuzz/dict/NAME.dict). CTest replays
+# the corpus, so a crash once found and added stays fixed.
 function(vorn_add_fuzzer name)
     if(NOT VORN_FUZZ)
         return()

@@ -7,6 +7,8 @@
 # inputs a faster one tries in the same time, and a CI run repeats what passed here; the --runs
 # form repeats a run exactly. Tables hashed by pointer still vary a little.
 #   VORN_FUZZ_SEED   another seed, to dig where the fixed one does not go (0: a new one each run)
+# A target's dictionary is BUILD_DIR/fuzz/dict/TARGET.dict when the build makes one, else
+# fuzz/dict/TARGET.dict.
 # Each target starts from a copy of its seed corpus in BUILD_DIR/fuzz-work/, so what a run
 # finds does not change the committed corpus; crashes are written there as crash-* files.
 # Targets run in parallel, one per core.
@@ -36,7 +38,10 @@ run_one() {
     cp -r "$here/corpus/$name/." "$work/$name/corpus/" 2>/dev/null || true
     local args=($fuzz_limit -timeout=10 -rss_limit_mb=2048
                 -artifact_prefix="$work/$name/" "$work/$name/corpus")
-    [ -f "$here/dict/$name.dict" ] && args=(-dict="$here/dict/$name.dict" "${args[@]}")
+    # A dictionary made at build time (from a table of the code) comes before a committed one.
+    local dict="$build/fuzz/dict/$name.dict"
+    [ -f "$dict" ] || dict="$here/dict/$name.dict"
+    [ -f "$dict" ] && args=(-dict="$dict" "${args[@]}")
     if ASAN_OPTIONS=detect_leaks=1 $fuzz_launcher "$target" "${args[@]}" >"$work/$name/log" 2>&1; then
         echo "ok    $name ($(grep -o 'Done [0-9]* runs in [0-9]* second' "$work/$name/log" | tail -n 1))"
     else
@@ -46,7 +51,7 @@ run_one() {
     fi
 }
 export -f run_one
-export work here
+export work here build
 export fuzz_limit="${limit[*]}" fuzz_launcher="${launcher:-}"
 
 find "$build/fuzz" -maxdepth 1 -type f -executable -print0 | sort -z |

@@ -3,31 +3,33 @@
 // script "rscenar.vra" declares, and the level-wide tables the script fills (reactions to
 // impossible clicks, zone links, the disable-on-go table, the zones disabled at start, the
 // constant text). The running game creates it empty for each level, reads the script over the
-// level (C_SCENARIO_LEVEL resolves the names) and deletes it with the level.
+// level (C_SCENARIO_LEVEL resolves the names) and deletes it with the level. Its command table,
+// Commands(), is the one list of the script's commands that the tools walk as well.
 //
 // Reading never fails: a malformed command is skipped as far as it is unsound and reading goes
 // on. What is skipped or names nothing is told on the warning channel as "FILE:LINE: what".
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "scenario/scenario_commands.h"
 #include "scenario/scenario_records.h"
 
 class C_INVENTORY;
 class C_SCENARIO_LEVEL;
-class C_TEXT_SCANNER;
+class C_SCENARIO_LINE;
 
 class C_VORN_LEVELACTIONS {
 public:
     static constexpr int32_t kMaxVariables = 40;
     static constexpr int32_t kMaxDisableOnGo = 8;
-    // How much of a line is seen, and of a word or quoted text.
+    // How much of a line is seen.
     static constexpr uint32_t kLineSize = 1024;
-    static constexpr uint32_t kWordSize = 256;
 
     struct C_VARIABLE {
         std::string name;
@@ -53,6 +55,14 @@ public:
     bool LoadFromFile(const char* path);
     // Reads SIZE bytes of script text (not kept), told as the file FILE_NAME.
     void LoadFromMemory(const char* text, uint32_t size, std::string_view fileName = "rscenar.vra");
+
+    // ---- the command table ----
+    // Every command, grouped by block (global, periodic, action), each block in the order its
+    // commands are compared with a line's first word.
+    static std::span<const C_SCENARIO_COMMAND> Commands();
+    static std::span<const C_SCENARIO_COMMAND> Commands(C_COMMAND_BLOCK block);
+    // The command of BLOCK called WORD, letter case ignored; null when there is none.
+    static const C_SCENARIO_COMMAND* FindCommand(C_COMMAND_BLOCK block, std::string_view word);
 
     // ---- actions ----
     const std::vector<std::unique_ptr<C_ACTION_ACTOR_USE>>& Actions() const { return m_actions; }
@@ -100,96 +110,14 @@ public:
     const std::string& ConstantText() const { return m_constantText; }
 
 private:
-    class C_LINE;
-    using F_COMMAND = void (C_VORN_LEVELACTIONS::*)(C_LINE&);
-    struct C_COMMAND {
-        const char* name;
-        F_COMMAND run;
-    };
+    // The command table's handlers work on the parse state and the tables below.
+    friend class C_SCENARIO_COMMANDS;
 
-    void ParseLine(C_LINE& line);
+    void ParseLine(C_SCENARIO_LINE& line);
     void PostPass();
     // Tells why WORD was not run as a command: the block it belongs to, or the nearest name.
-    void TellUnrecognised(C_LINE& line, const char* word) const;
-
-    // ---- global commands ----
-    void Ignore(C_LINE&) {}
-    void CloseBlock(C_LINE& line);
-    void DeclareVariable(C_LINE& line);
-    void DisableZoneNow(C_LINE& line);
-    void InventoryAdd(C_LINE& line);
-    void InventorySub(C_LINE& line);
-    void DisableVarOnGo(C_LINE& line);
-    void ReactionOnImpossible(C_LINE& line);
-    void DefaultObjectAnimation(C_LINE& line);
-    void OpenAction(C_LINE& line);
-    void OpenPeriodic(C_LINE& line);
-    void DeclareGround(C_LINE& line);
-    void AddOldCheat(C_LINE& line);
-    void AssociateZones(C_LINE& line);
-    void AssociateZone(C_LINE& line);
-    void SetConstantText(C_LINE& line);
-    // ---- periodic commands ----
-    void PeriodicSetGR(C_LINE& line);
-    void PeriodicAddAnimation(C_LINE& line);
-    void PeriodicSetPeriod(C_LINE& line);
-    void PeriodicAddConnectedZone(C_LINE& line);
-    void PeriodicAddAction(C_LINE& line);
-    // ---- action commands ----
-    void SetAction(C_LINE& line);
-    void SetActorAnimation(C_LINE& line);
-    void SetActorAnimationToDo(C_LINE& line);
-    void SetDummyForEnd(C_LINE& line);
-    void SetObjectAnimation(C_LINE& line);
-    void AddObjectAnimation(C_LINE& line);
-    void SetObjectAsLinked(C_LINE& line);
-    void SetObjectAction(C_LINE& line);
-    void SetObjectToBeLinkedOnLetAtEnd(C_LINE& line);
-    void SetDisableZone(C_LINE& line);
-    void AddDisableZone(C_LINE& line);
-    void SetEnableZone(C_LINE& line);
-    void AddEnableZone(C_LINE& line);
-    void SetText(C_LINE& line);
-    void LaunchActionBgn(C_LINE& line);
-    void CancelActionBgn(C_LINE& line);
-    void LaunchActionEnd(C_LINE& line);
-    void AddNearestDummyCondition(C_LINE& line);
-    void AddCondition(C_LINE& line);
-    void AddInstruction(C_LINE& line);
-    void DisableBlend(C_LINE& line);
-    void LaunchVideo(C_LINE& line);
-    void SetVideoMeshFromGR(C_LINE& line);
-    void SetVideoAsFullScreen(C_LINE& line);
-    void SetActorFacialAnimation(C_LINE& line);
-    void SetPassageToOpen(C_LINE& line);
-    void SetPassageToClose(C_LINE& line);
-    void EnableAllActionsAnnihilation(C_LINE& line);
-    template <int32_t STATE>
-    void SetActorState(C_LINE& line);
-    void SetGRToUnhideMesh(C_LINE& line);
-    void SetGRToUnhide(C_LINE& line);
-    void SetGRToHide(C_LINE& line);
-    void SetSound(C_LINE& line);
-    void LaunchMusicAtEnd(C_LINE& line);
-    void ForceNoActorHoldAnimation(C_LINE& line);
-    void SetAsCanAlwaysAct(C_LINE& line);
-    void SetFakeDistance(C_LINE& line);
-    void ChangeDefaultObjectAnimation(C_LINE& line);
-    void SetObjectMorphAnimation(C_LINE& line);
-    void SetLevelAsFinished(C_LINE& line);
-    void SetGameAsFinished(C_LINE& line);
-    void EnableClickGreyAsWhite(C_LINE& line);
-    void DontReserve(C_LINE& line);
-    void WaitingActorAction(C_LINE& line);
-
-    // The shared parts of the zone-list and launch commands.
-    void ZoneListEntry(C_LINE& line, int32_t* list, int32_t* count, int32_t size, bool restart);
-    void LaunchEntry(C_LINE& line, std::string* name, uint32_t* actors);
+    void TellUnrecognised(C_SCENARIO_LINE& line, const char* word) const;
     void SetLink(int32_t row, int32_t column);
-
-    static const C_COMMAND kGlobalCommands[];
-    static const C_COMMAND kPeriodicCommands[];
-    static const C_COMMAND kActionCommands[];
 
     C_SCENARIO_LEVEL& m_level;
     C_INVENTORY& m_inventory;

@@ -7,10 +7,7 @@
 
 namespace {
 
-struct C_KEYWORD {
-    const char* word;
-    int32_t value;
-};
+using C_KEYWORD = C_SCENARIO_KEYWORD;
 
 constexpr C_KEYWORD kActorWords[] = {
     {"ACTOR_NONE", 0x1000},    {"ACTOR_ALL", 0x1700},     {"ACTOR_ZIMPET", 0x0100},
@@ -26,6 +23,13 @@ constexpr C_KEYWORD kEffectWords[] = {
 constexpr C_KEYWORD kOperatorWords[] = {
     {"NOP", 0}, {"SET", 1}, {"INC", 2}, {"ADD", 3}, {"MOD", 4}, {"DEC", 5},
 };
+
+constexpr C_KEYWORD kReactionWords[] = {
+    {"DONTMANIFEST", kReactionDontManifest},
+    {"MANIFESTBUTDONTMOVE", kReactionManifestButDontMove},
+};
+
+constexpr C_KEYWORD kLiteralWords[] = {{"FALSE", 0}, {"TRUE", 1}};
 
 constexpr C_KEYWORD kSlotWords[] = {
     {"ANM_ACTION", 9},   {"ANM_CANTDO", 10},  {"ANM_TALK01", 11}, {"ANM_TALK", 11},
@@ -84,13 +88,8 @@ int32_t ParseOperator(std::string_view word) {
 }
 
 int32_t ParseReactionMode(std::string_view word) {
-    if (platform::AsciiEqualNoCase(word, "DONTMANIFEST")) {
-        return kReactionDontManifest;
-    }
-    if (platform::AsciiEqualNoCase(word, "MANIFESTBUTDONTMOVE")) {
-        return kReactionManifestButDontMove;
-    }
-    return kReactionManifest;
+    const C_KEYWORD* keyword = FindKeyword(kReactionWords, word);
+    return keyword ? keyword->value : kReactionManifest;
 }
 
 C_ANIMATION_REF ParseAnimationRef(std::string_view word, const C_SCENARIO_LEVEL& level) {
@@ -108,13 +107,27 @@ C_ANIMATION_REF ParseAnimationRef(std::string_view word, const C_SCENARIO_LEVEL&
 }
 
 int32_t ParseLiteral(std::string_view word) {
-    if (platform::AsciiEqualNoCase(word, "FALSE")) {
-        return 0;
+    const C_KEYWORD* keyword = FindKeyword(kLiteralWords, word);
+    return keyword ? keyword->value : AtoI(word);
+}
+
+std::span<const C_SCENARIO_KEYWORD> ScenarioKeywords(C_ARGUMENT_TYPE type) {
+    switch (type) {
+        case kTypeMask:
+            return kActorWords;
+        case kTypeEffect:
+            return kEffectWords;
+        case kTypeActorAnimation:
+            return kSlotWords;
+        case kTypeValue:
+            return kLiteralWords;
+        case kTypeOperator:
+            return kOperatorWords;
+        case kTypeReaction:
+            return kReactionWords;
+        default:
+            return {};
     }
-    if (platform::AsciiEqualNoCase(word, "TRUE")) {
-        return 1;
-    }
-    return AtoI(word);
 }
 
 int32_t AtoI(std::string_view word) {

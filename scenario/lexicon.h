@@ -3,10 +3,12 @@
 // references and the reaction modes. Keywords are compared without regard to letter case.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scenario/scenario_commands.h"
 #include "scenario/scenario_records.h"
 
 class C_SCENARIO_LEVEL;
@@ -17,6 +19,14 @@ enum : int32_t {
     kReactionDontManifest = 1,
     kReactionManifestButDontMove = 2,
 };
+
+struct C_SCENARIO_KEYWORD {
+    const char* word;
+    int32_t value;
+};
+
+// The keywords an argument of TYPE is written with; none for names, numbers and texts.
+std::span<const C_SCENARIO_KEYWORD> ScenarioKeywords(C_ARGUMENT_TYPE type);
 
 // The OR of the items of WORD cut at each '|': each item adds the bits of the first actor
 // keyword (table order) that begins it. Items that match nothing are appended to UNMATCHED

@@ -84,7 +84,7 @@ void C_SCENARIO_RUNTIME::LaunchNamedActions(std::string_view name, uint32_t mask
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         if ((mask & CharacterBit(i)) != 0 && m_world.IsCharacterPresent(i)) {
             m_world.SetHeldObject(i, -1);
-            PerformNamedAction(i, name, false, reserveZone, false, true);
+            PerformNamedAction(i, name, false, reserveZone, {.checkCanAct = true});
         }
     }
     if ((mask & kActorNone) != 0) {
@@ -125,13 +125,12 @@ C_ACTION_ACTOR_USE* C_SCENARIO_RUNTIME::FindFallback(int32_t character, std::str
 }
 
 void C_SCENARIO_RUNTIME::PerformNamedAction(int32_t character, std::string_view name, bool run,
-                                            int32_t reserveZone, bool ignoreHeldObject,
-                                            bool checkCanAct) {
+                                            int32_t reserveZone, C_PERFORM_CHOICE choice) {
     if (!IsCharacter(character)) {
         return;
     }
-    const bool canAct = !checkCanAct || CanAct(character);
-    const int32_t object = ignoreHeldObject || platform::AsciiEqualNoCase(name, "EXIT")
+    const bool canAct = !choice.checkCanAct || CanAct(character);
+    const int32_t object = choice.ignoreHeldObject || platform::AsciiEqualNoCase(name, "EXIT")
                                ? -1
                                : m_world.HeldObject(character);
     const int32_t mode = m_actions.ReactionMode(name);
@@ -238,7 +237,7 @@ void C_SCENARIO_RUNTIME::StartActionCommand(int32_t character, C_ACTION_ACTOR_US
     if (animation.IsSet()) {
         m_world.PlayCharacterAnimation(character, animation, blend);
     } else if (!action.noHoldAnimation) {
-        m_world.PlayIdle(character, blend, false);
+        m_world.PlayIdle(character, blend ? kIdleBlend : kIdleCut);
     }
     if (!blend || !animation.IsSet()) {
         OnActionBegin(character);
@@ -303,7 +302,7 @@ void C_SCENARIO_RUNTIME::UpdateActionCommand(int32_t character) {
         m_world.PlaceAtDummy(character, action.endDummy.target, false);
     }
     if (!action.noHoldAnimation) {
-        m_world.PlayIdle(character, true, true);
+        m_world.PlayIdle(character, kIdleSoftBlend);
     }
 }
 
@@ -324,7 +323,7 @@ void C_SCENARIO_RUNTIME::FinishActionCommand(int32_t character) {
     m_world.PopCommand(character);
     if (action.endDummy) {
         m_world.PlaceAtDummy(character, action.endDummy.target, false);
-        m_world.PlayIdle(character, true, true);
+        m_world.PlayIdle(character, kIdleSoftBlend);
     }
     C_NODE* object = action.object.target;
     if (action.usedObject >= 0) {

@@ -49,10 +49,17 @@ public:
                             int32_t character);
     // "ENTERING" for every present character and the actorless actions.
     void EnterLevel();
+    // How PerformNamedAction chooses.
+    struct C_PERFORM_CHOICE {
+        // Matches the actions without an object, whatever the character holds.
+        bool ignoreHeldObject = false;
+        // A busy character, or one playing CANTDO, takes only actions that can always act.
+        bool checkCanAct = false;
+    };
     // CHARACTER chooses one of its actions NAME and launches it, or shows its impossible
     // reaction.
     void PerformNamedAction(int32_t character, std::string_view name, bool run, int32_t reserveZone,
-                            bool ignoreHeldObject, bool checkCanAct);
+                            C_PERFORM_CHOICE choice);
     // Tries one action for CHARACTER: the nearest-dummy test, the conditions, then the action
     // command under a walk to its dummy.
     bool LaunchAction(int32_t character, C_ACTION_ACTOR_USE& action, bool run);

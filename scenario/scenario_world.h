@@ -29,6 +29,10 @@ struct C_VIDEO_REQUEST {
     bool fullScreen = false;
 };
 
+// How a character's idle animation comes in: at once, blended, or blended with the soft
+// cross-fade.
+enum C_IDLE_ENTRY { kIdleCut, kIdleBlend, kIdleSoftBlend };
+
 class C_SCENARIO_WORLD {
 public:
     virtual ~C_SCENARIO_WORLD() = default;
@@ -68,8 +72,8 @@ public:
     virtual bool IsCurrentCharacterAnimation(int32_t character,
                                              const C_ANIMATION_REF& animation) const = 0;
     virtual bool CharacterAnimationFinished(int32_t character) const = 0;
-    // HOLD or READY; SOFT asks for the soft cross-fade. Nothing while idle already plays.
-    virtual void PlayIdle(int32_t character, bool blend, bool soft) = 0;
+    // HOLD or READY, come in as ENTRY says. Nothing while idle already plays.
+    virtual void PlayIdle(int32_t character, C_IDLE_ENTRY entry) = 0;
     virtual void SetFacialMorph(int32_t character, C_MORPH* morph) = 0;
     virtual void SetDrawOffset(int32_t character, float offset) = 0;
     // Out (not hidden), unselectable, selectable, out and hidden, frozen and unselectable;

@@ -49,7 +49,7 @@ void BM_ChooseAndLaunchAmong500(benchmark::State& state) {
     C_RANDOM15 random(1);
     C_SCENARIO_RUNTIME runtime(actions, world, inventory, random);
     for (auto _ : state) {
-        runtime.PerformNamedAction(1, "ACT499", false, -1, false, false);
+        runtime.PerformNamedAction(1, "ACT499", false, -1, {});
         world.characters[1].stack.clear();
         world.log.clear();
     }

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         runtime.LaunchNamedActions(action->name, kActorAll, action->zone, 0);
-        runtime.PerformNamedAction(1, action->name, true, -1, false, false);
+        runtime.PerformNamedAction(1, action->name, true, -1, {});
     }
     for (int frame = 0; frame < 20; ++frame) {
         now += 500;

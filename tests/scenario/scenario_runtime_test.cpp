@@ -185,7 +185,7 @@ TEST(ScenarioRuntime, ChoiceOfTheCharactersAction) {
         C_GAME game(kChoiceScript);
         game.actions.SetVariableValue(0, c.open);
         game.world.characters[0].held = c.held;
-        game.runtime->PerformNamedAction(0, c.name, false, -1, false, false);
+        game.runtime->PerformNamedAction(0, c.name, false, -1, {});
         EXPECT_EQ(game.world.Take(), c.expected);
         if (c.open == 2) {
             EXPECT_EQ(game.world.characters[0].stack.front().action, &game.Action(1));
@@ -207,11 +207,11 @@ TEST(ScenarioRuntime, NearestDummyAndBusyCharacters) {
     game.world.Take();
     // A busy character only takes an action that can always act.
     game.world.characters[0].stack.clear();
-    game.runtime->PerformNamedAction(0, "KEY", false, -1, false, false);
+    game.runtime->PerformNamedAction(0, "KEY", false, -1, {});
     game.Frame(10);
     EXPECT_TRUE(game.runtime->IsBusy(0));
     game.world.Take();
-    game.runtime->PerformNamedAction(0, "KEY", false, -1, false, true);
+    game.runtime->PerformNamedAction(0, "KEY", false, -1, {.checkCanAct = true});
     EXPECT_EQ(game.world.characters[0].stack.back().action, &game.Action(2));
 }
 
@@ -248,7 +248,7 @@ TEST(ScenarioRuntime, CharacterActionCommand) {
         "SetObjectAction(E_TAKE, KEY)\nSetObjectAnimation(KEYOBJ)\nSetText(T_KEY)\n"
         "SetActorFacialAnimation(\"SMILE\")\nSetFakeDistance(3)\nSetActorAsOut\n"
         "EnableAllActionsAnnihilation\n}\n");
-    game.runtime->PerformNamedAction(0, "KEY", false, 4, false, false);
+    game.runtime->PerformNamedAction(0, "KEY", false, 4, {});
     EXPECT_EQ(game.Action(0).reserveZone, 4);
     EXPECT_EQ(game.world.Take(), "0 push KEY; 0 walk");
     game.Frame(10);
@@ -284,7 +284,7 @@ TEST(ScenarioRuntime, InventoryEffects) {
             std::string("ACTION\nSetAction(USE, ACTOR_ZIMPET)\nSetObjectAnimation(KEYOBJ)\n") +
             c.line + "\n}\n");
         game.inventory.Add(0);
-        game.runtime->PerformNamedAction(0, "USE", false, -1, true, false);
+        game.runtime->PerformNamedAction(0, "USE", false, -1, {.ignoreHeldObject = true});
         game.Frame(10);
         game.Frame(10);
         EXPECT_EQ(game.inventory.CountOf(0), c.key);
@@ -294,7 +294,7 @@ TEST(ScenarioRuntime, InventoryEffects) {
     C_GAME let(
         "ACTION\nSetAction(USE, ACTOR_ZIMPET)\nSetObjectAnimation(KEYOBJ)\n"
         "SetObjectAction(E_USE_AND_LET, KEY)\nSetObjectToBeLinkedOnLetAtEnd(HOLDER)\n}\n");
-    let.runtime->PerformNamedAction(0, "USE", false, -1, true, false);
+    let.runtime->PerformNamedAction(0, "USE", false, -1, {.ignoreHeldObject = true});
     let.Frame(10);
     let.Frame(10);
     EXPECT_EQ(let.level.Node("KEYOBJ")->Parent(), let.level.Node("HOLDER"));
@@ -314,7 +314,7 @@ TEST(ScenarioRuntime, OccupiedZonesAndLinks) {
     EXPECT_TRUE(game.actions.Periodics()[0].paused);
     EXPECT_EQ(game.actions.Periodics()[0].accumulated, 0u);
     // Zimpet's KEY action is dropped on arrival: its zone counts as occupied.
-    game.runtime->PerformNamedAction(0, "KEY", false, -1, false, false);
+    game.runtime->PerformNamedAction(0, "KEY", false, -1, {});
     game.world.Take();
     game.Frame(10);
     EXPECT_EQ(game.world.Take(), "close inventory; 0 pop");

@@ -200,7 +200,7 @@ public:
     bool CharacterAnimationFinished(int32_t c) const override {
         return characters[c].animationFinished;
     }
-    void PlayIdle(int32_t c, bool, bool) override {
+    void PlayIdle(int32_t c, C_IDLE_ENTRY) override {
         if (characters[c].animation != "IDLE") {
             characters[c].animation = "IDLE";
             Log(c, "idle");
