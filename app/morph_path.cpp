@@ -1,20 +1,9 @@
 #include "app/morph_path.h"
 
+#include "characters/character_facts.h"
 #include "platform/ascii.h"
 
 namespace {
-
-struct C_CHARACTER_FOLDER {
-    const char* prefix;    // of a target name, any case
-    const char* fragment;  // of a morph file path, case-sensitive
-    const char* folder;    // under the data root
-};
-
-constexpr C_CHARACTER_FOLDER kCharacters[] = {
-    {"M_Zimpet", "impet", "Base\\Zimpet\\"},
-    {"M_Ravosh", "avosh", "Base\\Ravosh\\"},
-    {"M_Quimbel", "uimbel", "Base\\Quimbel\\"},
-};
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -31,14 +20,17 @@ std::string ResolveMorphTargetPath(std::string_view name, std::string_view folde
     if (folder.find("evel") != std::string_view::npos && data != std::string_view::npos &&
         data + 3 < folder.size()) {
         const std::string root(folder.substr(0, data + 4));
-        for (const C_CHARACTER_FOLDER& character : kCharacters) {
-            if (StartsWithNoCase(name, character.prefix)) {
-                return root + character.folder + std::string(name);
+        const auto inFolder = [&](const C_CHARACTER_FACTS& character) {
+            return root + kCharacterBaseSubfolder + character.name + "\\" + std::string(name);
+        };
+        for (const C_CHARACTER_FACTS& character : kCharacters) {
+            if (StartsWithNoCase(name, character.morphTargetPrefix)) {
+                return inFolder(character);
             }
         }
-        for (const C_CHARACTER_FOLDER& character : kCharacters) {
-            if (morphPath.find(character.fragment) != std::string_view::npos) {
-                return root + character.folder + std::string(name);
+        for (const C_CHARACTER_FACTS& character : kCharacters) {
+            if (morphPath.find(character.morphPathFragment) != std::string_view::npos) {
+                return inFolder(character);
             }
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Where the model files named by a morph file lie: a character's morph targets always come
 // from that character's base folder, even when the morph file naming them lies in a level
-// folder. Installed as the morph reader's rule (SetMorphTargetPathRule) at start-up.
+// folder. Installed in the render context as the morph reader's rule at start-up.
 
 #include <string>
 #include <string_view>

@@ -59,7 +59,7 @@ int ReadEdition() {
     return 1;
 }
 
-std::string ReadLanguageCode(int edition) {
+std::string ReadLanguageCode(int edition, bool askSetup) {
     if (edition == 2) {
         return "ee";
     }
@@ -70,22 +70,14 @@ std::string ReadLanguageCode(int edition) {
         if (std::optional<std::string> lang = ReadRegistryString("Lang", 8)) {
             return *lang;
         }
-        if (!AskSetupProgram("VornSetupLang.exe", attempt,
-                             "playing in the default language \"ee\"")) {
+        if (!askSetup || !AskSetupProgram("VornSetupLang.exe", attempt,
+                                          "playing in the default language \"ee\"")) {
             return kDefaultLanguage;
         }
     }
 }
 
-void CheckLevelChooser() {
-    if (platform::ReadProfileInt("Setup.ini", "Config", "Choice", 0) != 0) {
-        std::fprintf(stderr,
-                     "VornGame: Setup.ini asks for the level chooser, which this build does "
-                     "not have yet; starting as without it\n");
-    }
-}
-
-C_DISPLAY_SETTINGS ReadDisplaySettings() {
+C_DISPLAY_SETTINGS ReadDisplaySettings(bool askSetup) {
     C_DISPLAY_SETTINGS settings;
     for (int attempt = 0;; ++attempt) {
         platform::C_REGISTRY_KEY key;
@@ -94,7 +86,8 @@ C_DISPLAY_SETTINGS ReadDisplaySettings() {
              key.ReadString("X", 32) || key.ReadString("Y", 32))) {
             break;
         }
-        if (!AskSetupProgram("VornSetup.exe", attempt, "playing in a 1024 x 768 window")) {
+        if (!askSetup ||
+            !AskSetupProgram("VornSetup.exe", attempt, "playing in a 1024 x 768 window")) {
             return settings;
         }
     }

@@ -24,12 +24,9 @@ constexpr int kSetupAttempts = 3;
 int ReadEdition();
 
 // The language code of EDITION: "ee" for 2, "ru" for 5 (the registry is not touched), else the
-// registry's "Lang" (at most 7 characters).
-std::string ReadLanguageCode(int edition);
-
-// Setup.ini's [Config] Choice. The level chooser it asks for is not available on this platform
-// yet: when it is not 0, one stderr line says so and the game starts as without it.
-void CheckLevelChooser();
+// registry's "Lang" (at most 7 characters). Without ASK_SETUP (headless runs) the language
+// program is never started and a missing "Lang" is the default, silently.
+std::string ReadLanguageCode(int edition, bool askSetup = true);
 
 struct C_DISPLAY_SETTINGS {
     bool fullScreen = false;
@@ -41,9 +38,10 @@ struct C_DISPLAY_SETTINGS {
 };
 
 // The registry's display values. While "D3DF" is missing the setup program is started and
-// waited for; since it never writes "D3DF" on this platform, any of "FULLSCREEN", "X" or "Y"
-// being present is taken as the setup having been done.
-C_DISPLAY_SETTINGS ReadDisplaySettings();
+// waited for; any of "FULLSCREEN", "X" or "Y" being present is taken as the setup having been
+// done too (a store written before the setup program wrote "D3DF"). Without ASK_SETUP the setup
+// program is never started and missing values are the defaults, silently.
+C_DISPLAY_SETTINGS ReadDisplaySettings(bool askSetup = true);
 
 struct C_VOLUMES {
     int music = -1500;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/level_chooser.h"
 #include "app/morph_path.h"
 #include "app/process_values.h"
 #include "app/startup.h"
@@ -64,14 +65,14 @@ void C_VORN_APP::OnInit() {
     m_camera->SetPerspective(kMainFovY, kMainAspect, kMainNear, kMainFar);
     g_objectCatalogue.LoadObjectCatalogue(*m_context, g_process.languageCode);
     g_interfaceTexts.Load(g_process.languageCode);
-    SetMorphTargetPathRule(&ResolveMorphTargetPath);
+    m_context->SetMorphTargetPathRule(&ResolveMorphTargetPath);
     if (m_runningGame && !PushState(m_runningGame->Number())) {
         std::fprintf(stderr, "VornGame: the running game could not be started\n");
     }
 }
 
 bool C_VORN_APP::InitView() {
-    const C_DISPLAY_SETTINGS display = ReadDisplaySettings();
+    const C_DISPLAY_SETTINGS display = ReadDisplaySettings(!Seams().headless);
     const C_VOLUMES volumes = ReadVolumes();
     g_process.musicVolume = volumes.music;
     g_process.soundVolume = volumes.sound;
@@ -172,8 +173,12 @@ int VornGameMain(int argc, char** argv, F_STATE_FACTORY runningGame, C_APP_SEAMS
         }
     }
     g_process.edition = ReadEdition();
-    g_process.languageCode = ReadLanguageCode(g_process.edition);
-    CheckLevelChooser();
+    // Headless runs play with the defaults: no setup program, no chooser, nothing waits.
+    g_process.languageCode = ReadLanguageCode(g_process.edition, !seams.headless);
+    if (!seams.headless && !RunLevelChooserWhenAsked()) {
+        platform::SetMessageBoxPresenter(nullptr);
+        return 0;
+    }
 
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters/character_audio.h"
+#include "characters/character_facts.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
 #include "engine/formats/model_loader.h"
@@ -23,16 +24,8 @@
 
 namespace {
 
-// The slot names: the slot-name files ("HOLD.x", "HOLD.vmh"), the sounds, the ANM_ words.
-constexpr const char* kSlotNames[kSlotCount] = {
-    "WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
-    "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
-    "TALK02",  "LAUGH", "ANGRY",   "GLAD",    "TALKO01", "TALKO02"};
-// The slots the file slots 16 and 17 are second instances of.
-constexpr int32_t kFileSlots = 16;
-
-constexpr const char* kArrivalDummies[3] = {"DUMMY_ZIMPET_ARRIVEE", "DUMMY_RAVOSH_ARRIVEE",
-                                            "DUMMY_QUIMBEL_ARRIVEE"};
+// The texture of the sparkles of Quimbel's staff.
+constexpr const char* kStaffParticle = "..\\DATA\\Base\\Particles\\P1.tga";
 constexpr float kWalkRootTurn = 1.5707964f;
 constexpr float kWalkKeyDuration = 22.0f;
 constexpr float kRunKeyDuration = 25.0f;
@@ -69,9 +62,9 @@ float DistanceSq(const C_VECTOR3& a, const C_VECTOR3& b) {
 C_VORN_MURL::C_VORN_MURL(std::string_view name, int32_t index, C_RANDOM15& random,
                          C_CHARACTER_AUDIO* audio)
     : m_name(name), m_index(index), m_displayName(name), m_random(random), m_audio(audio) {
-    for (int32_t slot = 0; slot < kFileSlots; ++slot) {
+    for (int32_t slot = 0; slot < kSlotFileCount; ++slot) {
         const std::string path =
-            std::string(kBaseFolder) + m_name + "\\Sounds\\" + kSlotNames[slot] + ".wav";
+            std::string(kCharacterBaseFolder) + m_name + "\\Sounds\\" + kSlotNames[slot] + ".wav";
         if (FileExists(path.c_str())) {
             m_sounds[static_cast<size_t>(slot)] = path;
         }
@@ -89,9 +82,9 @@ C_VORN_MURL::~C_VORN_MURL() {
 // ---- resources --------------------------------------------------------------------------------
 
 bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
-    const std::string folder = std::string(kBaseFolder) + m_name + "\\";
+    const std::string folder = std::string(kCharacterBaseFolder) + m_name + "\\";
     std::unique_ptr<C_GRO3D> model =
-        LoadModelOrCompressed(context, (folder + "Base.x").c_str(), true, false);
+        LoadModelOrCompressed(context, (folder + "Base.x").c_str(), {.geometry = true});
     if (!model) {
         return false;
     }
@@ -99,10 +92,10 @@ bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
 
     // Animations: built from their own files, then bound to the model. The sources stay alive
     // through the bound animations; slots 16 and 17 are second bindings of those of 11 and 12.
-    std::array<TM_REF<C_ANIMATION>, kFileSlots> sources{};
+    std::array<TM_REF<C_ANIMATION>, kSlotFileCount> sources{};
     const auto load = [&](int32_t slot, const std::string& file) {
         std::unique_ptr<C_GRO3D> tree =
-            LoadModelOrCompressed(context, (folder + file).c_str(), false, true);
+            LoadModelOrCompressed(context, (folder + file).c_str(), {.animations = true});
         if (!tree) {
             return false;
         }
@@ -114,9 +107,10 @@ bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
         return TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(
             m_model.Get(), sources[static_cast<size_t>(sourceSlot)].Get(), nullptr));
     };
-    const std::string skeleton = "Bip" + m_name;
-    for (const auto& [slot, file, keyDuration] : {std::tuple{kSlotWalk, "Walk.x", kWalkKeyDuration},
-                                                  std::tuple{kSlotRun, "Run.x", kRunKeyDuration}}) {
+    const std::string skeleton = SkeletonRootName(m_name);
+    for (const auto& [slot, file, keyDuration] :
+         {std::tuple{kSlotWalk, kWalkFile, kWalkKeyDuration},
+          std::tuple{kSlotRun, kRunFile, kRunKeyDuration}}) {
         if (!load(slot, file)) {
             continue;
         }
@@ -127,7 +121,7 @@ bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
             SetSlotAnimation(slot, bound.Get());
         }
     }
-    for (int32_t slot = 0; slot < kFileSlots; ++slot) {
+    for (int32_t slot = 0; slot < kSlotFileCount; ++slot) {
         if (SlotAnimation(slot) != nullptr || !load(slot, std::string(kSlotNames[slot]) + ".x")) {
             continue;
         }
@@ -153,7 +147,7 @@ bool C_VORN_MURL::LoadGR(C_RENDER_CONTEXT& context) {
     }
 
     // Facial morphs: one file per slot; 16 and 17 share those of 11 and 12.
-    for (int32_t slot = 0; slot < kFileSlots; ++slot) {
+    for (int32_t slot = 0; slot < kSlotFileCount; ++slot) {
         const std::string path = folder + kSlotNames[slot] + ".vmh";
         if (FileExists(path.c_str())) {
             m_morphs[static_cast<size_t>(slot)] = ReadMorphFile(context, path.c_str());
@@ -200,8 +194,8 @@ void C_VORN_MURL::SetModel(std::unique_ptr<C_GRO3D> model) {
         }
     }
     m_model->SetName(m_name);
-    m_skeleton = m_model->FindByName("Bip" + m_name);
-    if (C_NODE* head = m_model->FindByName(m_name + "Tete")) {
+    m_skeleton = m_model->FindByName(SkeletonRootName(m_name));
+    if (C_NODE* head = m_model->FindByName(HeadNodeName(m_name))) {
         m_head = FirstMesh(head);
     }
     SetDrawPriority(static_cast<uint32_t>(3 - m_index));
@@ -219,23 +213,23 @@ void C_VORN_MURL::SetSlotAnimation(int32_t slot, C_ANIMATION* animation) {
 }
 
 void C_VORN_MURL::MakeStaffEmitter(C_RENDER_CONTEXT& context) {
-    if (m_index != 2 || !m_model) {
+    if (m_index != kQuimbel || !m_model) {
         return;
     }
-    C_NODE* stick = m_model->FindByName("QuimbelStick");
+    C_NODE* stick = m_model->FindByName(kStaffNode);
     if (stick == nullptr) {
         return;
     }
     auto* tip = new C_NODE();
-    tip->SetName("StickExtremity");
+    tip->SetName(kStaffTipNode);
     tip->SetLocalMatrix(MatrixTranslation(0.0f, 10.0f, 0.0f));
     tip->Attach(stick);
     m_model->AddOwnedChild(tip);
     m_staffTip = tip;
 
     m_emitter = TM_REF<C_PARTICLE_SYSTEM>::Adopt(C_PARTICLE_SYSTEM::New(context, 128));
-    const TM_REF<C_TEXTURE> texture = TM_REF<C_TEXTURE>::Adopt(
-        C_TEXTURE::Get(context, std::string(kBaseFolder) + "Particles\\P1.tga"));
+    const TM_REF<C_TEXTURE> texture =
+        TM_REF<C_TEXTURE>::Adopt(C_TEXTURE::Get(context, kStaffParticle));
     if (texture) {
         m_emitter->SetTexture(0, texture.Get());
     }
@@ -292,8 +286,8 @@ void C_VORN_MURL::InitOnEnteringLevel(C_NODE* sceneRoot, C_VORN_LEVEL* level,
     m_rememberedHeight = Position().y;
 
     C_NODE* dummy = nullptr;
-    if (level != nullptr && m_index >= 0 && m_index < 3) {
-        dummy = level->Resources().FindGR(kArrivalDummies[m_index]);
+    if (level != nullptr && m_index >= 0 && m_index < kCharacterCount) {
+        dummy = level->Resources().FindGR(kCharacters[m_index].arrivalDummy);
     }
     if (dummy != nullptr) {
         PlaceAtDummy(dummy, false);
@@ -494,11 +488,9 @@ void C_VORN_MURL::PushImpossibleReaction(const C_ACTION_ACTOR_USE* fallback) {
 }
 
 void C_VORN_MURL::PerformNamedAction(std::string_view name, bool run, int32_t reserveZone,
-                                     bool ignoreHeldObject, bool checkCanAct) {
+                                     C_SCENARIO_RUNTIME::C_PERFORM_CHOICE choice) {
     if (m_runtime != nullptr) {
-        m_runtime->PerformNamedAction(
-            m_index, name, run, reserveZone,
-            {.ignoreHeldObject = ignoreHeldObject, .checkCanAct = checkCanAct});
+        m_runtime->PerformNamedAction(m_index, name, run, reserveZone, choice);
     }
 }
 
@@ -514,7 +506,7 @@ void C_VORN_MURL::StartCommand(const C_MURL_COMMAND& command, uint32_t now) {
     m_followGround = false;
     switch (command.kind) {
         case kCommandIdle:
-            PlayIdle(true, false);
+            PlayIdle(true);
             m_annoyAccumulated = 0;
             m_annoyLast = now;
             break;
@@ -540,7 +532,7 @@ void C_VORN_MURL::StartCommand(const C_MURL_COMMAND& command, uint32_t now) {
             m_waitLast = now;
             break;
         case kCommandImpossibleChoice:
-            if (m_index == 2) {
+            if (m_index == kQuimbel) {
                 if (command.action != nullptr && command.action->actorPlaceDummy) {
                     PlaceAtDummy(command.action->actorPlaceDummy.target, true);
                 }
@@ -672,8 +664,11 @@ void C_VORN_MURL::PlayAnimationObject(C_ANIMATION* animation, int32_t slot, bool
     if (!blend) {
         SetAnimation(model, animation);
     } else if (soft) {
-        PartialCrossFadeAnimation(model, animation, kSoftBlendTime, kSoftSnapEntries, true, true);
-        PartialCrossFadeAnimation(model, animation, kSoftBlendTime, kSoftSnapEntries, true, false);
+        PartialCrossFadeAnimation(
+            model, animation, kSoftBlendTime,
+            {.count = kSoftSnapEntries, .blendFirst = true, .jumpTranslation = true});
+        PartialCrossFadeAnimation(model, animation, kSoftBlendTime,
+                                  {.count = kSoftSnapEntries, .jumpTranslation = true});
     } else {
         CrossFadeAnimation(model, animation, BlendTime(current, slot), false);
     }
@@ -879,7 +874,7 @@ void C_VORN_MURL::FaceCamera() {
 void C_VORN_MURL::Select() {
     m_selected = true;
     if (m_stack.TopKind() == kCommandIdle) {
-        PlayIdle(true, false);
+        PlayIdle(true);
     } else if (m_stack.TopKind() == kCommandAnnoy) {
         PopCommand();
     }
@@ -890,7 +885,7 @@ void C_VORN_MURL::Deselect(bool keepPose) {
     if (m_stack.TopKind() == kCommandAnnoy) {
         PopCommand();
     } else if (m_stack.TopKind() == kCommandIdle && !keepPose) {
-        PlayIdle(true, false);
+        PlayIdle(true);
     }
 }
 

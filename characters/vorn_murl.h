@@ -21,12 +21,14 @@
 #include <string>
 #include <string_view>
 
+#include "characters/animation_slots.h"
 #include "characters/command_stack.h"
 #include "engine/animation/animation_track.h"
 #include "engine/core/ref_counted.h"
 #include "engine/math/math.h"
 #include "navigation/landmark_graph.h"
 #include "navigation/pathfinder_astar.h"
+#include "scenario/scenario_runtime.h"
 
 class C_ANIMATION;
 class C_CHARACTER_AUDIO;
@@ -37,34 +39,12 @@ class C_NODE;
 class C_PARTICLE_SYSTEM;
 class C_RANDOM15;
 class C_RENDER_CONTEXT;
-class C_SCENARIO_RUNTIME;
 class C_VORN_LEVEL;
 class C_VORN_LEVELACTIONS;
 struct C_ACTION_ACTOR_USE;
 struct C_ANIMATION_REF;
 
 using C_LANDMARK_PATHFINDER = TM_PATHFINDER_ASTAR<C_LANDMARK*>;
-
-// The animation slots, numbered as the scenario's ANM_ words.
-enum : int32_t {
-    kSlotWalk = 0,
-    kSlotHold = 1,
-    kSlotAnnoy01 = 2,
-    kSlotAnnoy05 = 6,
-    kSlotRun = 7,
-    kSlotReady = 8,
-    kSlotAction = 9,
-    kSlotCantDo = 10,
-    kSlotTalk01 = 11,
-    kSlotTalk02 = 12,
-    kSlotLaugh = 13,
-    kSlotAngry = 14,
-    kSlotGlad = 15,
-    kSlotTalkO01 = 16,
-    kSlotTalkO02 = 17,
-    kSlotCount = 18,
-    kNoSlot = -1,
-};
 
 class C_VORN_MURL {
 public:
@@ -82,8 +62,8 @@ public:
     // The height band of the landmarks a walk starts and ends at.
     static constexpr float kLandmarkTolerance = 10.0f;
 
-    // INDEX 0, 1 or 2; NAME "Zimpet", "Ravosh" or "Quimbel" (its folder under kBaseFolder and
-    // its model's root node). RANDOM (the annoy threshold and the choice of a fidget) and AUDIO
+    // INDEX 0, 1 or 2; NAME "Zimpet", "Ravosh" or "Quimbel" (its folder under kCharacterBaseFolder
+    // and its model's root node). RANDOM (the annoy threshold and the choice of a fidget) and AUDIO
     // (null: silent) outlive the character. Finds its 16 sounds (a missing file stays silent).
     C_VORN_MURL(std::string_view name, int32_t index, C_RANDOM15& random,
                 C_CHARACTER_AUDIO* audio = nullptr);
@@ -170,7 +150,7 @@ public:
     // Choosing and launching one of the character's actions NAME, through the level's
     // scenario runtime (nothing without one).
     void PerformNamedAction(std::string_view name, bool run, int32_t reserveZone,
-                            bool ignoreHeldObject, bool checkCanAct);
+                            C_SCENARIO_RUNTIME::C_PERFORM_CHOICE choice);
     bool LaunchAction(C_ACTION_ACTOR_USE& action, bool run);
 
     // The command handlers, called by Manage for the top command: StartCommand when it became
@@ -198,7 +178,7 @@ public:
     void PlayAnimation(const C_ANIMATION_REF& animation, bool blend, bool soft = false);
     void PlaySlot(int32_t slot, bool blend, bool soft = false);
     // READY when selected, else HOLD; nothing when frozen or when that animation plays.
-    void PlayIdle(bool blend, bool soft);
+    void PlayIdle(bool blend, bool soft = false);
     // The cross-fade time in ms from slot FROM to slot TO (kNoSlot: not a slot).
     static float BlendTime(int32_t from, int32_t to);
     C_ANIMATION* CurrentAnimation() const;

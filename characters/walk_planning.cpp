@@ -83,7 +83,7 @@ bool C_VORN_MURL::FollowPlan(const C_VECTOR3& walkTarget, C_LANDMARK* start, C_L
             }
             const std::string& name = forward ? passage.use1To2 : passage.use2To1;
             if (!name.empty()) {
-                PerformNamedAction(name, run, -1, true, false);
+                PerformNamedAction(name, run, -1, {.ignoreHeldObject = true});
             }
             // The walk command stays under the passage's action and is planned again from
             // where that action leaves the character; without an action it ends at its next
@@ -123,7 +123,7 @@ void C_VORN_MURL::BuildWalk(const C_LANDMARK_PATH& path, const C_VECTOR3& target
                     rail > Distance(l, n);
     }
 
-    auto track = std::make_unique<C_PATH_TRACK>(0, true, false);
+    auto track = std::make_unique<C_PATH_TRACK>(C_PATH_TRACK::C_SETTINGS{.orient = true});
     std::size_t first = 0;
     if (startOnRail) {
         const C_VECTOR3 at = Position();

@@ -20,6 +20,14 @@ macro(vorn_require_module prefix debian)
     endif()
 endmacro()
 
+# vorn_require_program(VARIABLE PROGRAM DEBIAN_PACKAGE): a program the build or the tests run.
+macro(vorn_require_program variable program debian)
+    find_program(${variable} ${program})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${program} not found: install the Debian package ${debian}")
+    endif()
+endmacro()
+
 vorn_require_package(PkgConfig pkg-config)
 vorn_require_module(VORN_PNG libpng-dev libpng)
 vorn_require_package(JPEG libjpeg62-turbo-dev)
@@ -29,6 +37,10 @@ vorn_require_package(OpenGL "libgl-dev and libegl-dev" COMPONENTS OpenGL)
 vorn_require_module(DEMOGEN_FFMPEG "libavformat-dev, libavcodec-dev and libavutil-dev"
                     libavformat libavcodec libavutil)
 vorn_require_package(Freetype libfreetype-dev)
+# The setup programs' dialogs; desktop-file-validate and appstreamcli check what is installed.
+vorn_require_package(Qt6 qt6-base-dev COMPONENTS Widgets)
+vorn_require_program(VORN_DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
+vorn_require_program(VORN_APPSTREAMCLI appstreamcli appstream)
 vorn_require_package(GTest "libgtest-dev and libgmock-dev")
 vorn_require_package(Python3 python3 COMPONENTS Interpreter)
 if(VORN_BUILD_BENCHMARKS)

@@ -87,7 +87,7 @@ void C_VORN_RLGAME::Manage() {
     }
 
     m_runtime->UpdateRunningActions();
-    C_VORN_LEVEL::ManageBackground(t);
+    m_level->ManageBackground(t);
     m_runtime->UpdatePeriodics();
     if (m_music) {
         m_music->ScheduleMusic(t);
@@ -281,7 +281,7 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
     }
     current->CutToBase();
     if (!m_hoveredZone.empty()) {
-        current->PerformNamedAction(m_hoveredZone, run, -1, false, true);
+        current->PerformNamedAction(m_hoveredZone, run, -1, {.checkCanAct = true});
         return;
     }
     C_VECTOR3 point;

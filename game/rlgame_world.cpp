@@ -148,5 +148,5 @@ bool C_RLGAME_WORLD::MorphFinished(C_MORPH* morph) const {
 }
 
 void C_RLGAME_WORLD::SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation, bool startNow) {
-    C_VORN_LEVEL::SetBackgroundAnimation(node, animation, startNow);
+    m_level.SetBackgroundAnimation(node, animation, startNow);
 }

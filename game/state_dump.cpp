@@ -14,11 +14,6 @@
 
 namespace {
 
-constexpr const char* kSlotNames[kSlotCount] = {
-    "WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
-    "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
-    "TALK02",  "LAUGH", "ANGRY",   "GLAD",    "TALKO01", "TALKO02"};
-
 const char* CommandName(int32_t kind) {
     switch (kind) {
         case kCommandIdle:

@@ -11,6 +11,7 @@
 #include "app/process_values.h"
 #include "audio/level_music.h"
 #include "audio/silent_audio.h"
+#include "characters/character_facts.h"
 #include "characters/vorn_murl.h"
 #include "engine/render/mesh.h"
 #include "engine/render/quad.h"
@@ -45,10 +46,6 @@ namespace {
 
 constexpr uint32_t kPictureTile = 256;
 constexpr uint32_t kBlack = 0x000000;
-constexpr const char* kDisplayKeys[C_VORN_RLGAME::kCharacterCount] = {"ZIMPET", "RAVOSH",
-                                                                      "QUIMBEL"};
-constexpr const char* kResourceNames[C_VORN_RLGAME::kCharacterCount] = {"GR_ZIMPET", "GR_RAVOSH",
-                                                                        "GR_QUIMBEL"};
 
 std::string LevelFolder(int32_t level) {
     char folder[64];
@@ -165,9 +162,9 @@ void C_VORN_RLGAME::Start() {
     m_gameRoot->SetName("Game root node");
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         auto murl =
-            std::make_unique<C_VORN_MURL>(kCharacterNames[i], i, m_random, m_characterAudio.get());
-        if (g_interfaceTexts.HasInterfaceText(kDisplayKeys[i])) {
-            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kDisplayKeys[i]));
+            std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, m_random, m_characterAudio.get());
+        if (g_interfaceTexts.HasInterfaceText(kCharacters[i].displayKey)) {
+            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
         m_absent[static_cast<size_t>(i)] = false;
@@ -272,7 +269,7 @@ void C_VORN_RLGAME::ReadAbsents(int32_t level) {
     // A word too long for the buffer ends the reading, as the end of the file does.
     while (scanner.ReadWord(word, sizeof word)) {
         for (int32_t i = 0; i < kCharacterCount; ++i) {
-            if (platform::AsciiEqualNoCase(word, kDisplayKeys[i])) {
+            if (platform::AsciiEqualNoCase(word, kCharacters[i].displayKey)) {
                 m_absent[static_cast<size_t>(i)] = true;
             }
         }
@@ -296,7 +293,7 @@ void C_VORN_RLGAME::LoadLevel() {
     ReadAbsents(n);
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         if (!m_absent[static_cast<size_t>(i)] && m_characters[static_cast<size_t>(i)]) {
-            m_level->Resources().RegisterGR(kResourceNames[i],
+            m_level->Resources().RegisterGR(kCharacters[i].resourceName,
                                             m_characters[static_cast<size_t>(i)]->Node());
         }
     }
@@ -684,21 +681,21 @@ bool C_VORN_RLGAME::CheckInvariants(std::string* problem) const {
         return fail("current character " + std::to_string(m_current) + " out of range");
     }
     if (m_current >= 0 && (IsAbsent(m_current) || Character(m_current)->IsOut())) {
-        return fail(std::string("current character ") + kCharacterNames[m_current] +
+        return fail(std::string("current character ") + kCharacters[m_current].name +
                     " is absent or out");
     }
     int32_t selected = 0;
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         const C_VORN_MURL* murl = Character(i);
         if (murl == nullptr) {
-            return fail(std::string("character ") + kCharacterNames[i] + " missing");
+            return fail(std::string("character ") + kCharacters[i].name + " missing");
         }
         selected += murl->IsSelected() ? 1 : 0;
         if (m_level && !IsAbsent(i)) {
             const C_MURL_COMMAND_STACK& stack = murl->Commands();
             if (stack.Count() < 1 || stack.Count() > C_MURL_COMMAND_STACK::kCapacity ||
                 stack.At(0).kind != kCommandIdle) {
-                return fail(std::string(kCharacterNames[i]) +
+                return fail(std::string(kCharacters[i].name) +
                             "'s command stack lost its idle command");
             }
         }

@@ -90,7 +90,6 @@ public:
     static constexpr int kKeyEscape = keys::kEscape;
     static constexpr int kKeySpace = keys::kSpace;
     static constexpr const char* kSplashPicture = "..\\Data\\Base\\Splash\\Quenth.jpg";
-    static constexpr const char* kCharacterNames[kCharacterCount] = {"Zimpet", "Ravosh", "Quimbel"};
 
     // The fade overlay's state.
     struct C_FADE {

@@ -26,7 +26,7 @@ namespace {
 // the game scene is drawn: its tiles neither test nor write depth.
 void DrawAsBackdrop(C_NODE& picture) {
     if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
-        node->Mesh()->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
+        node->Mesh()->States().depth = state_word::MakeDepth(0, d3d::CMP_ALWAYS);
     }
     for (C_OBJECT* child : picture.Children()) {
         if (C_NODE* tile = child->AsNode()) {
@@ -133,14 +133,6 @@ C_VORN_LEVEL::C_VORN_LEVEL(C_RENDER_CONTEXT& context)
     : m_context(context), m_lights(context), m_resources(context) {}
 
 C_VORN_LEVEL::~C_VORN_LEVEL() {
-    // The program's default-animation table must not keep nodes that go with the level.
-    C_DEFAULT_ANIMATIONS& defaults = C_DEFAULT_ANIMATIONS::Instance();
-    for (const C_GRO3D* root : {m_sceneLevel.get(), m_sceneGame.get(), m_screen.get(),
-                                m_groundTree.get(), m_clickGroundTree.get()}) {
-        if (root != nullptr) {
-            defaults.RemoveSubtree(root);
-        }
-    }
     m_grounds.Clear();
 }
 
@@ -219,7 +211,8 @@ bool C_VORN_LEVEL::LoadScene(const char* meshFile, const char* cameraFile, const
     m_sceneMesh = nullptr;
     m_camera = nullptr;
 
-    std::unique_ptr<C_GRO3D> loaded = LoadModel(m_context, meshFile, true, true);
+    std::unique_ptr<C_GRO3D> loaded =
+        LoadModel(m_context, meshFile, {.geometry = true, .animations = true});
     Step("Level.x");
     if (loaded == nullptr) {
         return false;
@@ -257,7 +250,8 @@ void C_VORN_LEVEL::LoadGround() {
     } else {
         const std::string ground = f + "gLevel.x";
         if (FileExists(ground.c_str())) {
-            m_groundTree = LoadModel(m_context, ground.c_str(), true, true);
+            m_groundTree =
+                LoadModel(m_context, ground.c_str(), {.geometry = true, .animations = true});
             m_grounds.SetGround(m_groundTree.get());
         }
     }
@@ -268,10 +262,10 @@ void C_VORN_LEVEL::LoadGround() {
 
     const std::string click = f + "cLevel.x";
     if (FileExists(click.c_str())) {
-        m_clickGroundTree = LoadModel(m_context, click.c_str(), true, false);
+        m_clickGroundTree = LoadModel(m_context, click.c_str(), {.geometry = true});
         if (m_clickGroundTree) {
             m_clickGroundTree->ComputeBounds(false);
-            m_grounds.AddGround(m_clickGroundTree.get(), true, false);
+            m_grounds.AddGround(m_clickGroundTree.get(), /*clickable=*/true, /*height=*/false);
         }
     }
     Step("cLevel.x");
@@ -336,12 +330,12 @@ void C_VORN_LEVEL::SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation, 
     if (node == nullptr || animation == nullptr) {
         return;
     }
-    C_DEFAULT_ANIMATIONS::Instance().Set(node, animation, kBackgroundDelay);
+    m_resources.DefaultAnimations().Set(node, animation, kBackgroundDelay);
     if (startNow) {
         SetAnimation(node, animation);
     }
 }
 
 void C_VORN_LEVEL::ManageBackground(uint32_t t) {
-    C_DEFAULT_ANIMATIONS::Instance().Manage(t);
+    m_resources.DefaultAnimations().Manage(t);
 }

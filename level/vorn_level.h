@@ -120,12 +120,12 @@ public:
     // The sound the scenario names NAME (letter case ignored), or null.
     const C_LEVEL_SOUND* FindSound(std::string_view name) const;
 
-    // ---- background animations (the program's table of default animations) ----
+    // ---- background animations (the resource registry's table of default animations) ----
     // NODE returns to ANIMATION kBackgroundDelay ms after it was first seen idle; START_NOW
     // switches it on at once. Null arguments do nothing.
-    static void SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation, bool startNow);
+    void SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation, bool startNow);
     // Once per frame with the game clock T (ms).
-    static void ManageBackground(uint32_t t);
+    void ManageBackground(uint32_t t);
 
 private:
     void Step(const char* file);

@@ -25,4 +25,8 @@ void ShowMessageBox(std::string_view text, std::string_view caption, E_MESSAGE_B
     }
 }
 
+void ShowErrorBox(std::string_view text) {
+    ShowMessageBox(text, "Error", E_MESSAGE_BOX_KIND::Information);
+}
+
 }  // namespace platform

@@ -26,4 +26,8 @@ C_MESSAGE_BOX_PRESENTER* SetMessageBoxPresenter(C_MESSAGE_BOX_PRESENTER* present
 void ShowMessageBox(std::string_view text, std::string_view caption,
                     E_MESSAGE_BOX_KIND kind = E_MESSAGE_BOX_KIND::Information);
 
+// The error box: TEXT (what the system said of the failure) with caption "Error" and the
+// information icon.
+void ShowErrorBox(std::string_view text);
+
 }  // namespace platform

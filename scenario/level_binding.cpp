@@ -80,7 +80,7 @@ void C_LEVEL_SCENARIO_BINDING::SetAnimationLoop(C_ANIMATION* animation) {
 
 void C_LEVEL_SCENARIO_BINDING::SetBackgroundAnimation(C_NODE* node, C_ANIMATION* animation,
                                                       bool startNow) {
-    C_VORN_LEVEL::SetBackgroundAnimation(node, animation, startNow);
+    m_level.SetBackgroundAnimation(node, animation, startNow);
 }
 
 void C_LEVEL_SCENARIO_BINDING::DeclareGround(C_NODE* node, bool clickable, bool height) {

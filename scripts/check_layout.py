@@ -13,7 +13,8 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_DIRS = ["platform", "io", "app", "game", "engine", "level", "navigation", "text",
-               "scenario", "characters", "gui", "audio", "video", "hud", "tools", "tests", "bench", "fuzz"]
+               "scenario", "characters", "gui", "audio", "video", "hud", "setup", "tools", "tests", "bench",
+               "fuzz"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 # What each room of the engine, and each folder that uses a room, may include. A room not

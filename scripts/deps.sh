@@ -11,6 +11,7 @@ packages=(
     libassimp-dev
     libfreetype-dev fonts-dejavu-core
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+    qt6-base-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -165,7 +165,8 @@ size_t MeshBytes(C_NODE* node) {
 std::unique_ptr<C_GRO3D> LoadOurs(const std::string& text) {
     C_RENDER_CONTEXT noView;
     return std::unique_ptr<C_GRO3D>(ParseXText(noView, "bench\\generated.x", text.data(),
-                                               static_cast<uint32_t>(text.size()), true, false));
+                                               static_cast<uint32_t>(text.size()),
+                                               {.geometry = true}));
 }
 
 // One iteration: the live bytes the load needs at most, beyond the text.

@@ -75,7 +75,7 @@ public:
         m_games.InitFromFile("Games.ini");
         g_objectCatalogue.LoadObjectCatalogue(m_host.RenderContext(), g_process.languageCode);
         g_interfaceTexts.Load(g_process.languageCode);
-        SetMorphTargetPathRule(&ResolveMorphTargetPath);
+        m_host.RenderContext().SetMorphTargetPathRule(&ResolveMorphTargetPath);
         m_game = std::make_unique<C_VORN_RLGAME>(m_host);
         g_game = m_game.get();
         g_process.currentLevel = level;

@@ -89,8 +89,7 @@ void EvaluateBlend(C_NODE* node) {
     node->SetLocalMatrix(out);
 }
 
-void CrossFade(C_NODE* node, C_ANIMATION* animation, float durationMs, int32_t count, bool jump,
-               bool blendFirst) {
+void CrossFade(C_NODE* node, C_ANIMATION* animation, float durationMs, const C_PARTIAL_FADE& fade) {
     if (node->Animation().current == nullptr || animation == nullptr) {
         SetAnimation(node, animation);
         return;
@@ -101,7 +100,7 @@ void CrossFade(C_NODE* node, C_ANIMATION* animation, float durationMs, int32_t c
         C_NODE* target = e.target;
         C_ANIM_CONTROLLER& c = target->Animation();
         const C_MATRIX rest = e.source ? e.source->LocalMatrix() : target->LocalMatrix();
-        const bool atOnce = index++ < count;
+        const bool atOnce = index++ < fade.count;
         // The pose the target shows now is where the blend starts (for targets of the old
         // animation this is the pose it left them in).
         c.blendStart = target->LocalMatrix();
@@ -111,14 +110,14 @@ void CrossFade(C_NODE* node, C_ANIMATION* animation, float durationMs, int32_t c
         }
         c.blendTarget = rest;
         Attach(target, e.track, animation->KeyDuration());
-        if (atOnce && !blendFirst) {
+        if (atOnce && !fade.blendFirst) {
             e.track->ApplyExactKey(e.track->firstKey, &target->LocalMatrix());
             continue;
         }
         c.blending = 1;
         c.blendDuration = durationMs;
-        c.jumpTranslation = jump ? 1 : 0;
-        if (jump) {
+        c.jumpTranslation = fade.jumpTranslation ? 1 : 0;
+        if (fade.jumpTranslation) {
             target->LocalMatrix().SetTranslation(rest.Translation());
         }
     }
@@ -286,14 +285,14 @@ void SetAnimation(C_NODE* node, C_ANIMATION* animation) {
 
 void CrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs, bool jump) {
     if (node != nullptr) {
-        CrossFade(node, animation, durationMs, 0, jump, false);
+        CrossFade(node, animation, durationMs, {.jumpTranslation = jump});
     }
 }
 
 void PartialCrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs,
-                               int32_t count, bool jump, bool blendFirst) {
+                               const C_PARTIAL_FADE& fade) {
     if (node != nullptr) {
-        CrossFade(node, animation, durationMs, count, jump, blendFirst);
+        CrossFade(node, animation, durationMs, fade);
     }
 }
 
@@ -357,11 +356,6 @@ void UpdateCurrentAnimation(C_NODE* node, uint32_t time) {
 
 // ---- C_DEFAULT_ANIMATIONS ----------------------------------------------------------------------
 
-C_DEFAULT_ANIMATIONS& C_DEFAULT_ANIMATIONS::Instance() {
-    static C_DEFAULT_ANIMATIONS table;
-    return table;
-}
-
 void C_DEFAULT_ANIMATIONS::Set(C_NODE* node, C_ANIMATION* animation, uint32_t returnDelay) {
     for (C_ENTRY& e : m_entries) {
         if (e.node == node) {
@@ -374,10 +368,6 @@ void C_DEFAULT_ANIMATIONS::Set(C_NODE* node, C_ANIMATION* animation, uint32_t re
 
 void C_DEFAULT_ANIMATIONS::Remove(const C_NODE* node) {
     std::erase_if(m_entries, [node](const C_ENTRY& e) { return e.node == node; });
-}
-
-void C_DEFAULT_ANIMATIONS::RemoveSubtree(const C_NODE* root) {
-    std::erase_if(m_entries, [root](const C_ENTRY& e) { return root->IsInSubtree(e.node); });
 }
 
 C_ANIMATION* C_DEFAULT_ANIMATIONS::Find(const C_NODE* node) const {

@@ -92,10 +92,18 @@ void SetAnimation(C_NODE* node, C_ANIMATION* animation);
 // Blends every target from its present pose to the new animation's rest pose in DURATION ms,
 // then plays the new tracks. JUMP: the translation takes the target's at once.
 void CrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs, bool jump);
-// As CrossFadeAnimation, but the first COUNT entries take their rest pose at once (and blend
-// only when BLEND_FIRST is set).
+// How a partial cross-fade starts.
+struct C_PARTIAL_FADE {
+    // The first COUNT entries take their rest pose at once ...
+    int32_t count = 0;
+    // ... and blend from there only when this is set.
+    bool blendFirst = false;
+    // The translation takes the target's at once.
+    bool jumpTranslation = false;
+};
+// As CrossFadeAnimation, with the start FADE gives.
 void PartialCrossFadeAnimation(C_NODE* node, C_ANIMATION* animation, float durationMs,
-                               int32_t count, bool jump, bool blendFirst);
+                               const C_PARTIAL_FADE& fade);
 // Advances NODE's controller and those of its subtree to TIME (ms); hidden nodes and paused
 // controllers stop their subtree.
 void UpdateAnimation(C_NODE* node, uint32_t time);
@@ -107,21 +115,17 @@ bool StepController(C_NODE* node, uint32_t time);
 
 // ---- default animations -------------------------------------------------------------------
 
-// The program's table of default animations: node -> (animation, return delay). Nodes that
-// are not playing something else are advanced with their default; when another animation
-// has finished they return to the default after the delay. Entries hold no references.
+// A table of default animations: node -> (animation, return delay). Nodes that are not
+// playing something else are advanced with their default; when another animation has finished
+// they return to the default after the delay. Entries hold no references: the table lives no
+// longer than the nodes and animations it names (a level's resource registry owns the level's).
 class C_DEFAULT_ANIMATIONS {
 public:
     static constexpr uint32_t kReturnDelay = 250;
 
-    // The table of the program.
-    static C_DEFAULT_ANIMATIONS& Instance();
-
     // Adds or replaces NODE's entry.
     void Set(C_NODE* node, C_ANIMATION* animation, uint32_t returnDelay = kReturnDelay);
     void Remove(const C_NODE* node);
-    // Removes the entries of nodes inside ROOT's subtree (before it is deleted).
-    void RemoveSubtree(const C_NODE* root);
     C_ANIMATION* Find(const C_NODE* node) const;
     void Clear() { m_entries.clear(); }
     size_t Count() const { return m_entries.size(); }

@@ -266,8 +266,10 @@ void C_TWEEN_TRACK::Sample(float elapsed, C_MATRIX* local) {
 
 // ---- C_PATH_TRACK ----------------------------------------------------------------------------
 
-C_PATH_TRACK::C_PATH_TRACK(int32_t plane, bool orient, bool repeat)
-    : m_plane(plane), m_orient(orient ? 1 : 0), m_repeat(repeat ? 1 : 0) {}
+C_PATH_TRACK::C_PATH_TRACK(const C_SETTINGS& settings)
+    : m_plane(settings.plane),
+      m_orient(settings.orient ? 1 : 0),
+      m_repeat(settings.repeat ? 1 : 0) {}
 
 void C_PATH_TRACK::AddPoint(float x, float y) {
     if (!m_points.empty()) {
@@ -347,7 +349,7 @@ void C_PATH_TRACK::Sample(float elapsed, C_MATRIX* local) {
     const float t = p.duration > 0.0f ? (elapsed - p.start) / p.duration : 0.0f;
     const float x = p.x + t * p.dx;
     const float y = p.y + t * p.dy;
-    if (m_plane == 2) {
+    if (m_plane == kPlaneXY) {
         local->m[3][0] = x;
         local->m[3][1] = y;
     } else {
@@ -380,7 +382,7 @@ void C_PATH_TRACK::Orient(size_t segment, C_MATRIX* local) const {
         dy = 0.0f;
     }
     C_MATRIX r = C_MATRIX::Identity();
-    if (m_plane == 2) {
+    if (m_plane == kPlaneXY) {
         // Forward along x, the plane's normal z kept.
         r.m[0][0] = dx;
         r.m[0][1] = dy;

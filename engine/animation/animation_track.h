@@ -115,9 +115,18 @@ public:
         float start = 0.0f;
     };
 
-    // PLANE 2: the x/y plane; anything else: the x/z plane. ORIENT: the node turns to face
-    // its direction of travel (in the x/z plane its local -z, the way characters face).
-    C_PATH_TRACK(int32_t plane, bool orient, bool repeat);
+    struct C_SETTINGS {
+        // kPlaneXY, or anything else for the x/z plane.
+        int32_t plane = 0;
+        // The node turns to face its direction of travel (in the x/z plane its local -z, the
+        // way characters face).
+        bool orient = false;
+        // The path closes back to its first point and starts again.
+        bool repeat = false;
+    };
+    static constexpr int32_t kPlaneXY = 2;
+
+    explicit C_PATH_TRACK(const C_SETTINGS& settings);
 
     // Stores the point and completes the previous point's delta and length.
     void AddPoint(float x, float y);

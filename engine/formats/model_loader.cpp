@@ -14,36 +14,35 @@
 
 namespace {
 
-std::unique_ptr<C_GRO3D> LoadXFile(C_RENDER_CONTEXT& context, const char* path, bool geometry,
-                                   bool animation) {
-    const std::unique_ptr<C_XFILE_READER> reader =
-        C_XFILE_READER::LoadFile(context, path, geometry, animation);
+std::unique_ptr<C_GRO3D> LoadXFile(C_RENDER_CONTEXT& context, const char* path,
+                                   C_MODEL_PARTS parts) {
+    const std::unique_ptr<C_XFILE_READER> reader = C_XFILE_READER::LoadFile(context, path, parts);
     return reader ? reader->TakeRoot() : nullptr;
 }
 
-std::unique_ptr<C_GRO3D> LoadNothing(C_RENDER_CONTEXT&, const char*, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadNothing(C_RENDER_CONTEXT&, const char*, C_MODEL_PARTS) {
     return nullptr;
 }
 
 // The other formats are always read with their geometry; they carry no key tracks.
-std::unique_ptr<C_GRO3D> Load3ds(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> Load3ds(C_RENDER_CONTEXT& context, const char* path, C_MODEL_PARTS) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? Read3dsModel(context, file->Data(), file->Size(), path) : nullptr;
 }
 
-std::unique_ptr<C_GRO3D> LoadMd2(C_RENDER_CONTEXT& context, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadMd2(C_RENDER_CONTEXT& context, const char* path, C_MODEL_PARTS) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? ReadMd2Model(context, file->Data(), file->Size(), path) : nullptr;
 }
 
-std::unique_ptr<C_GRO3D> LoadXml(C_RENDER_CONTEXT&, const char* path, bool, bool) {
+std::unique_ptr<C_GRO3D> LoadXml(C_RENDER_CONTEXT&, const char* path, C_MODEL_PARTS) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     return file ? ReadXmlMesh(reinterpret_cast<const char*>(file->Data()), file->Size(), path)
                 : nullptr;
 }
 
 using F_MODEL_LOADER = std::unique_ptr<C_GRO3D> (*)(C_RENDER_CONTEXT& context, const char* path,
-                                                    bool geometry, bool animation);
+                                                    C_MODEL_PARTS parts);
 
 constexpr std::array<F_MODEL_LOADER, 5> kLoaders = {
     LoadNothing,  // kNone
@@ -83,30 +82,29 @@ E_MODEL_KIND ModelKind(std::string_view path) {
     return E_MODEL_KIND::kNone;
 }
 
-std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path, bool geometry,
-                                   bool animation) {
+std::unique_ptr<C_GRO3D> LoadModel(C_RENDER_CONTEXT& context, const char* path,
+                                   C_MODEL_PARTS parts) {
     if (path == nullptr) {
         return nullptr;
     }
-    return kLoaders[static_cast<size_t>(ModelKind(path))](context, path, geometry, animation);
+    return kLoaders[static_cast<size_t>(ModelKind(path))](context, path, parts);
 }
 
 std::unique_ptr<C_GRO3D> ParseXText(C_RENDER_CONTEXT& context, std::string_view fileName,
-                                    const char* text, uint32_t length, bool geometry,
-                                    bool animation) {
+                                    const char* text, uint32_t length, C_MODEL_PARTS parts) {
     C_XFILE_READER reader(context, fileName);
-    reader.Parse(text, length, geometry, animation);
+    reader.Parse(text, length, parts);
     return reader.TakeRoot();
 }
 
 std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const char* path,
-                                               bool geometry, bool animation) {
+                                               C_MODEL_PARTS parts) {
     if (path == nullptr) {
         return nullptr;
     }
     // Only text .x resources are stored compressed.
     if (ModelKind(path) != E_MODEL_KIND::kXFile) {
-        return LoadModel(context, path, geometry, animation);
+        return LoadModel(context, path, parts);
     }
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path);
     if (!text || !C_XFILE_READER::IsTextFile(path, reinterpret_cast<const char*>(text->Data()),
@@ -114,5 +112,5 @@ std::unique_ptr<C_GRO3D> LoadModelOrCompressed(C_RENDER_CONTEXT& context, const 
         return nullptr;
     }
     return ParseXText(context, path, reinterpret_cast<const char*>(text->Data()), text->Size(),
-                      geometry, animation);
+                      parts);
 }

@@ -7,6 +7,7 @@
 #include "engine/animation/morph.h"
 #include "engine/formats/model_loader.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
 #include "io/stream.h"
@@ -15,8 +16,6 @@
 #include "platform/ascii.h"
 
 namespace {
-
-F_MORPH_TARGET_PATH g_targetPathRule = nullptr;
 
 constexpr uint32_t kMaxToken = 260;
 
@@ -47,14 +46,10 @@ bool ReadIndex(C_TEXT_SCANNER& scanner, int64_t* value) {
 
 }  // namespace
 
-void SetMorphTargetPathRule(F_MORPH_TARGET_PATH rule) {
-    g_targetPathRule = rule;
-}
-
-std::string MorphTargetPath(std::string_view name, std::string_view folder,
-                            std::string_view morphPath) {
-    if (g_targetPathRule != nullptr) {
-        return g_targetPathRule(name, folder, morphPath);
+std::string MorphTargetPath(const C_RENDER_CONTEXT& context, std::string_view name,
+                            std::string_view folder, std::string_view morphPath) {
+    if (const F_MORPH_TARGET_PATH rule = context.MorphTargetPathRule()) {
+        return rule(name, folder, morphPath);
     }
     std::string path(folder);
     path.append(name);
@@ -119,8 +114,8 @@ std::unique_ptr<C_MORPH> ReadMorphText(C_RENDER_CONTEXT& context, std::string_vi
                 targets.push_back(nullptr);
                 continue;
             }
-            const std::string target = MorphTargetPath(word, folder, path);
-            std::unique_ptr<C_GRO3D> model = LoadModel(context, target.c_str(), true, false);
+            const std::string target = MorphTargetPath(context, word, folder, path);
+            std::unique_ptr<C_GRO3D> model = LoadModel(context, target.c_str(), {.geometry = true});
             C_MESH* mesh = model != nullptr ? FirstMesh(model.get()) : nullptr;
             if (mesh == nullptr) {
                 WarnInText(path, scanner, scanner.Position(), "MorphO3D: %s %s; the reading stops",

@@ -10,15 +10,10 @@
 class C_MORPH;
 class C_RENDER_CONTEXT;
 
-// Where the model file NAME named by a morph file lies, given the morph file's folder (with
-// its trailing separator) and path. The application installs its rule; null restores the
-// default (folder + name).
-using F_MORPH_TARGET_PATH = std::string (*)(std::string_view name, std::string_view folder,
-                                            std::string_view morphPath);
-void SetMorphTargetPathRule(F_MORPH_TARGET_PATH rule);
-// The path under the installed rule (or the default).
-std::string MorphTargetPath(std::string_view name, std::string_view folder,
-                            std::string_view morphPath);
+// Where the model file NAME named by the morph file MORPH_PATH lies (FOLDER: its folder with
+// the trailing separator), under CONTEXT's rule; without one, FOLDER + NAME.
+std::string MorphTargetPath(const C_RENDER_CONTEXT& context, std::string_view name,
+                            std::string_view folder, std::string_view morphPath);
 
 // Reads the morph file PATH (a game path), the textures of its targets made in CONTEXT; null
 // when it cannot be read or stops before MorphKeyNumber.

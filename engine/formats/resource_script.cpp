@@ -236,7 +236,7 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        std::unique_ptr<C_GRO3D> node = m_registry.LoadResourceFile(Path(m_a), true, false);
+        std::unique_ptr<C_GRO3D> node = m_registry.LoadResourceFile(Path(m_a), {.geometry = true});
         if (!Next(m_b)) {
             return false;  // nobody would hold the resource: it goes with the script
         }
@@ -259,7 +259,8 @@ private:
         if (!Next(m_a)) {
             return false;
         }
-        std::unique_ptr<C_GRO3D> tree = m_registry.LoadResourceFile(Path(m_a), false, true);
+        std::unique_ptr<C_GRO3D> tree =
+            m_registry.LoadResourceFile(Path(m_a), {.animations = true});
         const bool loaded = tree != nullptr;
         TM_REF<C_ANIMATION> animation =
             TM_REF<C_ANIMATION>::Adopt(tree ? C_ANIMATION::FromTree(std::move(tree)) : nullptr);
@@ -601,16 +602,7 @@ C_RESOURCE_REGISTRY::~C_RESOURCE_REGISTRY() {
     m_grs.clear();
     m_animations.clear();
     m_morphs.clear();
-    C_DEFAULT_ANIMATIONS& defaults = C_DEFAULT_ANIMATIONS::Instance();
-    for (C_NODE* node : m_defaultAnimated) {
-        C_ANIMATION* current = defaults.Find(node);
-        for (const C_LISTED& listed : m_objectList) {
-            if (current != nullptr && listed.animation == current) {
-                defaults.Remove(node);
-                break;
-            }
-        }
-    }
+    m_defaultAnimations.Clear();
     // Animations first: releasing one detaches its tracks from target nodes, which must still
     // be there. Then the morphs, the created nodes and the loaded resources.
     for (C_LISTED& listed : m_objectList) {
@@ -662,26 +654,23 @@ bool C_RESOURCE_REGISTRY::PlayAnimationOnGR(std::string_view gr, std::string_vie
         return false;
     }
     played->SetRepeat(true);
-    C_DEFAULT_ANIMATIONS::Instance().Set(node, played, kDefaultReturnDelay);
-    m_defaultAnimated.push_back(node);
+    m_defaultAnimations.Set(node, played, kDefaultReturnDelay);
     SetAnimation(node, played);
     return true;
 }
 
 std::unique_ptr<C_GRO3D> C_RESOURCE_REGISTRY::LoadResourceFile(const std::string& path,
-                                                               bool geometry,
-                                                               bool animation) const {
+                                                               C_MODEL_PARTS parts) const {
     if (FileExists(path.c_str())) {
-        return std::unique_ptr<C_GRO3D>(LoadModel(m_context, path.c_str(), geometry, animation));
+        return std::unique_ptr<C_GRO3D>(LoadModel(m_context, path.c_str(), parts));
     }
     // The plain file is missing: this reads its ".vz" form.
     const std::unique_ptr<C_MEMORY_BLOCK> text = OpenPlainOrCompressed(path.c_str());
     if (!text) {
         return nullptr;
     }
-    return std::unique_ptr<C_GRO3D>(ParseXText(m_context, path,
-                                               reinterpret_cast<const char*>(text->Data()),
-                                               text->Size(), geometry, animation));
+    return std::unique_ptr<C_GRO3D>(ParseXText(
+        m_context, path, reinterpret_cast<const char*>(text->Data()), text->Size(), parts));
 }
 
 void C_RESOURCE_REGISTRY::AddToObjectList(TM_REF<C_NODE> node) {

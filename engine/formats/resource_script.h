@@ -4,7 +4,8 @@
 //
 // Ownership: the registry holds one reference on every node the script loads (the resource
 // list) and on every animation and created node (the object list), and owns the morphs it
-// reads; all are released when the registry is destroyed. The maps only point: replacing a
+// reads; all are released when the registry is destroyed, and so is its table of default
+// animations, which names only the level's nodes and animations. The maps only point: replacing a
 // name leaves the old object in its list. Nodes registered from outside (RegisterGR) and the
 // resource root are not owned and must outlive the registry.
 
@@ -17,6 +18,7 @@
 
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
+#include "engine/formats/model_parts.h"
 
 class C_GRO3D;
 class C_NODE;
@@ -71,6 +73,10 @@ public:
     // Makes the animation ANIMATION loop on the resource GR as its default animation and
     // starts it now. False when either name is not registered.
     bool PlayAnimationOnGR(std::string_view gr, std::string_view animation);
+    // The level's default animations (PlayAnimationOnGR's and the level's background ones),
+    // advanced once per frame by the level.
+    C_DEFAULT_ANIMATIONS& DefaultAnimations() { return m_defaultAnimations; }
+    const C_DEFAULT_ANIMATIONS& DefaultAnimations() const { return m_defaultAnimations; }
 
     // Whether the map holds NAME at all (a failed load registers null).
     bool HasGR(std::string_view name) const { return m_grs.find(name) != m_grs.end(); }
@@ -91,10 +97,9 @@ private:
     class C_RUN;
     friend class C_RUN;
 
-    // PATH (resource folder + file) as a resource, geometry only; null when neither it nor its
-    // ".vz" form can be read.
-    std::unique_ptr<C_GRO3D> LoadResourceFile(const std::string& path, bool geometry,
-                                              bool animation) const;
+    // PATH (resource folder + file) with PARTS; null when neither it nor its ".vz" form can be
+    // read.
+    std::unique_ptr<C_GRO3D> LoadResourceFile(const std::string& path, C_MODEL_PARTS parts) const;
 
     void AddToObjectList(TM_REF<C_NODE> node);
     void AddToObjectList(TM_REF<C_ANIMATION> animation);
@@ -109,8 +114,7 @@ private:
     std::vector<TM_REF<C_NODE>> m_resourceList;
     std::vector<C_LISTED> m_objectList;
     std::vector<std::unique_ptr<C_MORPH>> m_morphList;
-    // Nodes given a default animation here, whose table entries go with the registry.
-    std::vector<C_NODE*> m_defaultAnimated;
+    C_DEFAULT_ANIMATIONS m_defaultAnimations;
     C_NAME_REPLACEMENTS m_replacements;
     uint8_t m_replacementsOn = 0;
 };

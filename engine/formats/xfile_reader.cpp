@@ -499,14 +499,13 @@ std::unique_ptr<C_GRO3D> C_XFILE_READER::TakeRoot() {
 }
 
 std::unique_ptr<C_XFILE_READER> C_XFILE_READER::LoadFile(C_RENDER_CONTEXT& context,
-                                                         const char* path, bool geometry,
-                                                         bool animation) {
+                                                         const char* path, C_MODEL_PARTS parts) {
     const std::unique_ptr<C_MEMORY_BLOCK> file = LoadWholeFile(path);
     if (!file || !IsTextFile(path, reinterpret_cast<const char*>(file->Data()), file->Size())) {
         return nullptr;
     }
     auto reader = std::make_unique<C_XFILE_READER>(context, path);
-    reader->Parse(reinterpret_cast<const char*>(file->Data()), file->Size(), geometry, animation);
+    reader->Parse(reinterpret_cast<const char*>(file->Data()), file->Size(), parts);
     return reader;
 }
 
@@ -572,13 +571,13 @@ C_MATERIAL* C_XFILE_READER::FindMaterial(const std::string& name) const {
     return it == m_materialMap.end() ? nullptr : it->second;
 }
 
-void C_XFILE_READER::Parse(const char* text, uint32_t length, bool geometry, bool animation) {
+void C_XFILE_READER::Parse(const char* text, uint32_t length, C_MODEL_PARTS parts) {
     if (m_parsed || m_root == nullptr) {
         return;
     }
     m_parsed = true;
-    m_geometry = geometry;
-    m_animation = animation;
+    m_geometry = parts.geometry;
+    m_animation = parts.animations;
     C_TOKENS tokens(text, text == nullptr ? 0 : length);
     m_tokens = &tokens;
     // The word that may name the next block: an unknown one is told when its brace opens.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/ref_counted.h"
+#include "engine/formats/model_parts.h"
 #include "engine/math/math.h"
 
 class C_GRO3D;
@@ -44,15 +45,14 @@ public:
     C_XFILE_READER(const C_XFILE_READER&) = delete;
     C_XFILE_READER& operator=(const C_XFILE_READER&) = delete;
 
-    // Reads TEXT (not kept) into the tree. GEOMETRY enables materials and meshes, ANIMATION
-    // the animation blocks. A reader parses one text.
-    void Parse(const char* text, uint32_t length, bool geometry, bool animation);
+    // Reads TEXT (not kept) into the tree, with the PARTS asked for. A reader parses one text.
+    void Parse(const char* text, uint32_t length, C_MODEL_PARTS parts);
     // The tree read, handed to the caller (null after the first call).
     std::unique_ptr<C_GRO3D> TakeRoot();
 
     // Reads the file PATH (a game path) whole and parses it; null when it cannot be read.
     static std::unique_ptr<C_XFILE_READER> LoadFile(C_RENDER_CONTEXT& context, const char* path,
-                                                    bool geometry, bool animation);
+                                                    C_MODEL_PARTS parts);
 
     // Whether TEXT, read from the file FILE_NAME, is a text .x file: it begins with "xof " and
     // its format word is not that of the binary or compressed forms. A refusal is told on the
@@ -138,8 +138,8 @@ private:
     std::unordered_map<std::string, uint32_t> m_boneIndices;
     std::unordered_map<std::string, C_MATRIX> m_offsetMatrices;
     std::unordered_map<uint32_t, C_BONE*> m_boneMap;
-    // In reading order (the Part's list is newest first; the steps after parsing walk this
-    // one backwards).
+    // In reading order; the steps after parsing meet the newest mesh first, so they walk it
+    // backwards.
     std::vector<std::unique_ptr<C_MESH_DATA>> m_meshes;
     // Tracks with the frame they were read for, owned here until handed over.
     std::vector<std::pair<size_t, std::unique_ptr<C_ANIM_TRACK>>> m_tracks;

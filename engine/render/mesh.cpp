@@ -252,7 +252,8 @@ void C_MESH::SetTexture(uint32_t stage, C_TEXTURE* texture) {
     }
     m_states.stageColor[stage] = kStageModulateTexture;
     if (texture->HasAlpha()) {
-        m_states.blend = MakeBlend(true, true, d3d::BLEND_SRCALPHA, d3d::BLEND_INVSRCALPHA);
+        m_states.blend = MakeBlend(kBlendAlphaTest | kBlendAlphaBlend, d3d::BLEND_SRCALPHA,
+                                   d3d::BLEND_INVSRCALPHA);
         m_states.stageAlpha[stage] = kStageModulateTexture;
         m_states.stageSampler[stage] = WithFilters(m_states.stageSampler[stage], d3d::TEXF_POINT);
     } else {

@@ -62,8 +62,9 @@ void C_QUAD_MESH::SetColors(const uint32_t (&argb)[4]) {
     C_MESH::SetColors(std::vector<uint32_t>(argb, argb + 4));
     if (ColorsHaveAlpha()) {
         uint32_t& blend = States().blend;
-        blend = state_word::MakeBlend((blend & state_word::kBlendAlphaTest) != 0, true,
-                                      d3d::BLEND_SRCALPHA, d3d::BLEND_INVSRCALPHA);
+        blend = state_word::MakeBlend(
+            (blend & state_word::kBlendAlphaTest) | state_word::kBlendAlphaBlend,
+            d3d::BLEND_SRCALPHA, d3d::BLEND_INVSRCALPHA);
     }
 }
 

@@ -8,7 +8,9 @@
 //   textures loaded from files (C_TEXTURE::Get, C_TEXTURE::Find);
 // - the table of the 32 light slots (a light's device index is its slot). The view asks the
 //   context about it (C_VIEW_LIGHTS) to switch lights and to send them again to a new or reset
-//   device.
+//   device;
+// - the rule by which the morph reader finds the target models a morph file names, which the
+//   application installs.
 //
 // Particle systems only take their vertex buffer from the context's device when made. Textures
 // and lights reach back into their context when they are destroyed: all of them must be gone
@@ -16,6 +18,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/render_device.h"
@@ -23,6 +27,11 @@
 
 class C_LIGHT;
 class C_TEXTURE;
+
+// Where the model file NAME named by a morph file lies, given the morph file's folder (with its
+// trailing separator) and path.
+using F_MORPH_TARGET_PATH = std::string (*)(std::string_view name, std::string_view folder,
+                                            std::string_view morphPath);
 
 class C_RENDER_CONTEXT final : public C_VIEW_LIGHTS {
 public:
@@ -62,6 +71,11 @@ public:
     // Sends every registered light to DEVICE.
     void SendLights(C_RENDER_DEVICE& device) const override;
 
+    // ---- the morph target rule ----
+    // Null (the default): a target lies in the morph file's folder.
+    void SetMorphTargetPathRule(F_MORPH_TARGET_PATH rule) { m_morphTargetPathRule = rule; }
+    F_MORPH_TARGET_PATH MorphTargetPathRule() const { return m_morphTargetPathRule; }
+
 private:
     struct C_LIGHT_SLOT {
         C_LIGHT* light = nullptr;
@@ -71,4 +85,5 @@ private:
     std::unique_ptr<C_VIEW> m_view;
     std::vector<C_TEXTURE*> m_textures;
     C_LIGHT_SLOT m_lightSlots[d3d::kMaxLights] = {};
+    F_MORPH_TARGET_PATH m_morphTargetPathRule = nullptr;
 };

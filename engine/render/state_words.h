@@ -22,14 +22,15 @@ constexpr uint32_t kDepthWrite = 1u << 1;
 constexpr uint32_t kDepthHasFunc = 1u << 2;
 constexpr uint32_t kDepthFuncShift = 3;
 constexpr uint32_t kDepthFuncMask = 7u << kDepthFuncShift;
-constexpr uint32_t MakeDepth(bool test, bool write, uint32_t func) {
-    return (test ? kDepthTest : 0) | (write ? kDepthWrite : 0) | kDepthHasFunc |
+// SWITCHES: kDepthTest, kDepthWrite, both or none (0).
+constexpr uint32_t MakeDepth(uint32_t switches, uint32_t func) {
+    return (switches & (kDepthTest | kDepthWrite)) | kDepthHasFunc |
            ((func << kDepthFuncShift) & kDepthFuncMask);
 }
 // Test and write on, less-equal: the default.
-constexpr uint32_t kDepthDefault = MakeDepth(true, true, d3d::CMP_LESSEQUAL);  // 39
+constexpr uint32_t kDepthDefault = MakeDepth(kDepthTest | kDepthWrite, d3d::CMP_LESSEQUAL);  // 39
 // Test on, write off, less-equal: what the depth override of the special word puts in place.
-constexpr uint32_t kDepthOverride = MakeDepth(true, false, d3d::CMP_LESSEQUAL);  // 37
+constexpr uint32_t kDepthOverride = MakeDepth(kDepthTest, d3d::CMP_LESSEQUAL);  // 37
 constexpr uint32_t DepthFunc(uint32_t depth) {
     return (depth & kDepthHasFunc) ? (depth & kDepthFuncMask) >> kDepthFuncShift : d3d::CMP_ALWAYS;
 }
@@ -52,9 +53,10 @@ constexpr uint32_t kBlendAlphaBlend = 1u << 1;
 constexpr uint32_t kBlendSrcShift = 2;
 constexpr uint32_t kBlendDestShift = 6;
 constexpr uint32_t kBlendFactorsMask = 0xFFu << kBlendSrcShift;
-constexpr uint32_t MakeBlend(bool alphaTest, bool alphaBlend, uint32_t src, uint32_t dest) {
-    return (alphaTest ? kBlendAlphaTest : 0) | (alphaBlend ? kBlendAlphaBlend : 0) |
-           ((src & 0xF) << kBlendSrcShift) | ((dest & 0xF) << kBlendDestShift);
+// SWITCHES: kBlendAlphaTest, kBlendAlphaBlend, both or none (0).
+constexpr uint32_t MakeBlend(uint32_t switches, uint32_t src, uint32_t dest) {
+    return (switches & (kBlendAlphaTest | kBlendAlphaBlend)) | ((src & 0xF) << kBlendSrcShift) |
+           ((dest & 0xF) << kBlendDestShift);
 }
 constexpr uint32_t BlendSrc(uint32_t blend) {
     return (blend >> kBlendSrcShift) & 0xF;
@@ -63,8 +65,7 @@ constexpr uint32_t BlendDest(uint32_t blend) {
     return (blend >> kBlendDestShift) & 0xF;
 }
 // Both off, source alpha and inverse source alpha stored.
-constexpr uint32_t kBlendDefault =
-    MakeBlend(false, false, d3d::BLEND_SRCALPHA, d3d::BLEND_INVSRCALPHA);
+constexpr uint32_t kBlendDefault = MakeBlend(0, d3d::BLEND_SRCALPHA, d3d::BLEND_INVSRCALPHA);
 
 // lighting: bit 0 lighting, bit 1 specular.
 constexpr uint32_t kLighting = 1u << 0;

@@ -40,10 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         registry.PlayAnimationOnGR("GR_ZIMPET", "LIFT");
         UpdateAnimation(&root, 100);
         UpdateAnimation(&outside, 100);
-        C_DEFAULT_ANIMATIONS::Instance().Manage(200);
-    }
-    if (C_DEFAULT_ANIMATIONS::Instance().Count() != 0) {
-        std::abort();
+        registry.DefaultAnimations().Manage(200);
     }
     if (root.Children().Count() != 0) {
         std::abort();

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto length = static_cast<uint32_t>(size);
     C_RENDER_CONTEXT context;  // without a view: no textures
     const std::unique_ptr<C_GRO3D> model(
-        ParseXText(context, "fuzz\\model.x", text, length, true, false));
-    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(
-        C_ANIMATION::FromTree(ParseXText(context, "fuzz\\anim.x", text, length, false, true)));
+        ParseXText(context, "fuzz\\model.x", text, length, {.geometry = true}));
+    const TM_REF<C_ANIMATION> source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(
+        ParseXText(context, "fuzz\\anim.x", text, length, {.animations = true})));
     TM_REF<C_ANIMATION> bound =
         TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
     if (bound) {

@@ -116,6 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)level.FindLandmark("A");
     (void)level.FindSound("Door");
-    C_VORN_LEVEL::ManageBackground(1000);
+    level.ManageBackground(1000);
     return 0;
 }

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     C_LEVEL_GROUNDS grounds;
     grounds.LoadGroundsFromMemory(text, length, &scene);
-    grounds.AddGround(floor, true, true);
+    grounds.AddGround(floor, /*clickable=*/true, /*height=*/true);
     grounds.GroundHeightBelow(0.0f, 0.0f, 10.0f);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/input_receiver.h"
+#include "app/level_chooser.h"
 #include "app/morph_path.h"
 #include "app/process_values.h"
 #include "app/startup.h"
@@ -123,7 +124,8 @@ TEST(Startup, LanguageOfEachEdition) {
     }
 }
 
-TEST(Startup, LevelChooserSwitchSaysItIsMissing) {
+TEST(Startup, LevelChooserWithoutADisplayEndsAsCancelled) {
+    // The tests run on the offscreen video driver, where nobody could ever choose.
     for (const char* choice :
          {static_cast<const char*>("1"), "0", static_cast<const char*>(nullptr)}) {
         C_PROGRAM_FOLDER folder;
@@ -131,10 +133,12 @@ TEST(Startup, LevelChooserSwitchSaysItIsMissing) {
             folder.Write("Setup.ini", std::string("[Config]\r\nChoice=") + choice + "\r\n");
         }
         testing::internal::CaptureStderr();
-        CheckLevelChooser();
+        const bool goOn = RunLevelChooserWhenAsked();
         const std::string err = testing::internal::GetCapturedStderr();
         const bool asked = choice != nullptr && std::string(choice) == "1";
+        EXPECT_EQ(goOn, !asked) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), asked ? 1 : 0) << err;
+        EXPECT_EQ(err.rfind(asked ? "Error: no display" : "", 0), 0u) << err;
     }
 }
 

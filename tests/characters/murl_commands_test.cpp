@@ -103,7 +103,7 @@ TEST(MurlAnimation, BlendTimesFollowTheTable) {
     C_GAME game = TwoLandmarks();
     C_VORN_MURL& z = game.Zimpet();
     z.PlaySlot(kSlotWalk, false);
-    z.PlayIdle(true, false);
+    z.PlayIdle(true);
     const C_ANIM_CONTROLLER& skeleton = z.SkeletonRoot()->Animation();
     EXPECT_TRUE(skeleton.blending);
     EXPECT_FLOAT_EQ(skeleton.blendDuration, 165.0f);

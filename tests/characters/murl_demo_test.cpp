@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_facts.h"
 #include "engine/render/particles.h"
 #include "engine/render/state_words.h"
 #include "tests/characters/murl_test_support.h"
@@ -29,8 +30,8 @@ protected:
         fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
         platform::ForgetResolvedFolders();
         for (int32_t i = 0; i < 3; ++i) {
-            characters[i] = std::make_unique<C_VORN_MURL>(kNames[i], i, random, &audio);
-            ASSERT_TRUE(characters[i]->LoadGR(context)) << kNames[i];
+            characters[i] = std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, random, &audio);
+            ASSERT_TRUE(characters[i]->LoadGR(context)) << kCharacters[i].name;
         }
     }
     void TearDown() override {
@@ -56,7 +57,7 @@ TEST_F(DemoCharacters, LoadGRFindsEverything) {
         ASSERT_NE(c.Node(), nullptr);
         EXPECT_EQ(std::string(c.Node()->Name()), c.Name());
         ASSERT_NE(c.SkeletonRoot(), nullptr);
-        EXPECT_EQ(std::string(c.SkeletonRoot()->Name()), "Bip" + c.Name());
+        EXPECT_EQ(std::string(c.SkeletonRoot()->Name()), SkeletonRootName(c.Name()));
         // The skeleton is drawn before the body it poses.
         EXPECT_EQ(c.Node()->Children().At(0)->AsNode(), c.SkeletonRoot());
         EXPECT_NE(c.HeadMesh(), nullptr);

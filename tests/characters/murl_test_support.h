@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "characters/character_audio.h"
+#include "characters/character_facts.h"
 #include "characters/murl_world.h"
 #include "characters/vorn_murl.h"
 #include "engine/animation/animation.h"
@@ -35,7 +36,6 @@ namespace murl_test {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* kNames[3] = {"Zimpet", "Ravosh", "Quimbel"};
 // Keys of each slot's animation at 33.33 ms per key: 30 keys last 1 s.
 inline constexpr int32_t kKeys = 30;
 
@@ -44,12 +44,12 @@ inline constexpr int32_t kKeys = 30;
 inline std::unique_ptr<C_GRO3D> MakeModel(const std::string& name) {
     auto model = std::make_unique<C_GRO3D>();
     auto* skeleton = new C_GRO3D();
-    skeleton->SetName("Bip" + name);
+    skeleton->SetName(SkeletonRootName(name));
     skeleton->Attach(model.get());
     model->AddOwnedChild(skeleton);
     AttachOwnedMesh(skeleton, NewBoxMesh({20, 50, 20}, {0, 50, 0}));
     auto* head = new C_GRO3D();
-    head->SetName(name + "Tete");
+    head->SetName(HeadNodeName(name));
     head->Attach(skeleton);
     skeleton->AddOwnedChild(head);
     AttachOwnedMesh(head, NewBoxMesh({10, 10, 10}, {0, 110, 0}));
@@ -60,7 +60,7 @@ inline std::unique_ptr<C_GRO3D> MakeModel(const std::string& name) {
 inline TM_REF<C_ANIMATION> MakeSource(const std::string& name, int32_t keys) {
     auto root = std::make_unique<C_GRO3D>();
     auto* bip = new C_GRO3D();
-    bip->SetName("Bip" + name);
+    bip->SetName(SkeletonRootName(name));
     bip->Attach(root.get());
     root->AddOwnedChild(bip);
     auto* track = new C_ANIM_TRACK();
@@ -206,7 +206,7 @@ public:
         actions->LoadFromMemory(script.data(), static_cast<uint32_t>(script.size()));
         runtime = std::make_unique<C_SCENARIO_RUNTIME>(*actions, world, inventory, random);
         for (int32_t i = 0; i < 3; ++i) {
-            characters[i] = std::make_unique<C_VORN_MURL>(kNames[i], i, random, &audio);
+            characters[i] = std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, random, &audio);
             GiveModel(*characters[i]);
             world.SetCharacter(i, characters[i].get());
             characters[i]->InitOnEnteringLevel(level.SceneGame(), &level, pathfinder.get(),

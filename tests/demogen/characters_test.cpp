@@ -10,12 +10,15 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "characters/animation_slots.h"
+#include "characters/character_facts.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/animation_track.h"
 #include "engine/animation/bone.h"
@@ -35,10 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kNames[3] = {"Zimpet", "Ravosh", "Quimbel"};
-const char* const kSlots[16] = {"WALK",    "HOLD",  "ANNOY01", "ANNOY02", "ANNOY03", "ANNOY04",
-                                "ANNOY05", "RUN",   "READY",   "ACTION",  "CANTDO",  "TALK01",
-                                "TALK02",  "LAUGH", "ANGRY",   "GLAD"};
+// The slots that name files.
+const std::span<const char* const> kSlots(kSlotNames, kSlotFileCount);
 
 std::map<std::string, std::string> ReadTree(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -86,12 +87,13 @@ protected:
     }
 
     static std::string Folder(int character) {
-        return (s_root / "Data/Base" / kNames[character]).string() + "/";
+        return (s_root / "Data/Base" / kCharacters[character].name).string() + "/";
     }
     static C_TREE LoadBase(C_RENDER_CONTEXT& context, int character) {
-        C_TREE model(LoadModel(context, (Folder(character) + "Base.x").c_str(), true, false));
+        C_TREE model(
+            LoadModel(context, (Folder(character) + "Base.x").c_str(), {.geometry = true}));
         if (model) {
-            model->SetName(kNames[character]);
+            model->SetName(kCharacters[character].name);
         }
         return model;
     }
@@ -137,18 +139,18 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        SCOPED_TRACE(kNames[c]);
+        SCOPED_TRACE(kCharacters[c].name);
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         // The skeleton comes first: placing the character at a dummy uses its first child.
         ASSERT_GT(model->Children().Count(), 1);
         C_NODE* first = model->Children().At(0)->AsNode();
         ASSERT_NE(first, nullptr);
-        EXPECT_STREQ(first->Name(), ("Bip" + name).c_str());
+        EXPECT_STREQ(first->Name(), SkeletonRootName(name).c_str());
         EXPECT_TRUE(first->LocalMatrix() == C_MATRIX::Identity());
 
-        C_NODE* head = model->FindByName(name + "Tete");
+        C_NODE* head = model->FindByName(HeadNodeName(name));
         ASSERT_NE(head, nullptr);
         C_MESH* headMesh = FirstMesh(head);
         ASSERT_NE(headMesh, nullptr);
@@ -167,7 +169,7 @@ TEST_F(DemoCharacters, ModelHasSkeletonHeadAndSkinnedBody) {
         // Every limb is a bone with its offset matrix; the bind pose puts the feet on the
         // ground and the head at the character's height.
         for (const char* bone : {"Pelvis", "LThigh", "RCalf", "LForearm", "Head"}) {
-            C_NODE* node = model->FindByName("Bip" + name + bone);
+            C_NODE* node = model->FindByName(SkeletonRootName(name) + bone);
             ASSERT_NE(node, nullptr) << bone;
             ASSERT_NE(node->AsBone(), nullptr) << bone;
             EXPECT_TRUE(node->AsBone()->HasOffsetMatrix()) << bone;
@@ -190,19 +192,20 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const char* slot : kSlots) {
             SCOPED_TRACE(name + " " + slot);
-            C_TREE tree = LoadModel(context, (Folder(c) + slot + ".x").c_str(), false, true);
+            C_TREE tree =
+                LoadModel(context, (Folder(c) + slot + ".x").c_str(), {.animations = true});
             ASSERT_NE(tree, nullptr);
             TM_REF<C_ANIMATION> source =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
             const bool walk = std::string(slot) == "WALK" || std::string(slot) == "RUN";
             if (walk) {
                 // As the game does on loading; the file is made so that this stands it upright.
-                ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
+                ASSERT_TRUE(source->RotateAboutZ(SkeletonRootName(name).c_str(), 1.5707964f));
             }
             TM_REF<C_ANIMATION> bound =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
@@ -213,7 +216,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
                 walk || std::string(slot) == "HOLD" || std::string(slot) == "READY";
             bound->SetRepeat(repeats);
             SetAnimation(model.get(), bound.Get());
-            C_NODE* root = model->FindByName("Bip" + name);
+            C_NODE* root = model->FindByName(SkeletonRootName(name));
             ASSERT_NE(root, nullptr);
             const C_MATRIX& rootPose = root->LocalMatrix();
             for (int i = 0; i < 3; ++i) {
@@ -240,7 +243,7 @@ TEST_F(DemoCharacters, EverySlotBindsToTheModelAndMoves) {
                     }
                 }
             }
-            C_NODE* thigh = model->FindByName("Bip" + name + "LThigh");
+            C_NODE* thigh = model->FindByName(SkeletonRootName(name) + "LThigh");
             EXPECT_GT(moved, 0.05f);
             if (walk) {
                 const size_t at = static_cast<size_t>(
@@ -279,25 +282,26 @@ TEST_F(DemoCharacters, FeetStepOnTheGround) {
     } kCases[] = {
         {"Walk", true, 8.0f}, {"Run", true, 15.0f}, {"HOLD", false, 0.0f}, {"READY", false, 0.0f}};
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
         for (const auto& k : kCases) {
             SCOPED_TRACE(name + " " + k.file);
-            C_TREE tree = LoadModel(context, (Folder(c) + k.file + ".x").c_str(), false, true);
+            C_TREE tree =
+                LoadModel(context, (Folder(c) + k.file + ".x").c_str(), {.animations = true});
             ASSERT_NE(tree, nullptr);
             TM_REF<C_ANIMATION> source =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(std::move(tree)));
             if (k.walk) {
-                ASSERT_TRUE(source->RotateAboutZ(("Bip" + name).c_str(), 1.5707964f));
+                ASSERT_TRUE(source->RotateAboutZ(SkeletonRootName(name).c_str(), 1.5707964f));
             }
             TM_REF<C_ANIMATION> bound =
                 TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
             ASSERT_TRUE(bound);
             SetAnimation(model.get(), bound.Get());
             const float cycle = bound->Entries()[1].track->duration;
-            const C_NODE* left = model->FindByName("Bip" + name + "LFoot");
-            const C_NODE* right = model->FindByName("Bip" + name + "RFoot");
+            const C_NODE* left = model->FindByName(SkeletonRootName(name) + "LFoot");
+            const C_NODE* right = model->FindByName(SkeletonRootName(name) + "RFoot");
             ASSERT_TRUE(left != nullptr && right != nullptr);
             UpdateAnimation(model.get(), 1);
             for (int step = 1; step <= 4; ++step) {
@@ -320,10 +324,10 @@ TEST_F(DemoCharacters, FacialMorphsFitTheHead) {
     C_RENDER_CONTEXT context;
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string name = kNames[c];
+        const std::string name = kCharacters[c].name;
         const C_TREE model = LoadBase(context, c);
         ASSERT_TRUE(model);
-        C_MESH* head = FirstMesh(model->FindByName(name + "Tete"));
+        C_MESH* head = FirstMesh(model->FindByName(HeadNodeName(name)));
         ASSERT_NE(head, nullptr);
         int morphs = 0;
         for (const char* slot : kSlots) {
@@ -382,10 +386,10 @@ TEST_F(DemoCharacters, SixteenSoundsWithWalksInStep) {
 TEST_F(DemoCharacters, SelectionIconIsARoundBadge) {
     ASSERT_TRUE(s_generated);
     for (int c = 0; c < 3; ++c) {
-        const std::string tga = ReadFile(Folder(c) + "Selection" + kNames[c] + ".tga");
+        const std::string tga = ReadFile(Folder(c) + "Selection" + kCharacters[c].name + ".tga");
         const std::unique_ptr<C_PICTURE> icon =
             ReadTgaPicture(reinterpret_cast<const uint8_t*>(tga.data()), tga.size());
-        ASSERT_TRUE(icon) << kNames[c];
+        ASSERT_TRUE(icon) << kCharacters[c].name;
         EXPECT_EQ(icon->Width(), 128u);
         EXPECT_EQ(icon->Height(), 128u);
         EXPECT_EQ(icon->GetArgb(0, 0) >> 24, 0u);

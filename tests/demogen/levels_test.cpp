@@ -93,7 +93,8 @@ TEST_F(DemoLevels, EachLevelHasSceneCameraLightsAndScreen) {
     C_RENDER_CONTEXT context;
     for (const int level : {0, 1}) {
         SCOPED_TRACE(level);
-        const C_TREE scene(LoadModel(context, Level(level, "Level.x").c_str(), true, true));
+        const C_TREE scene(LoadModel(context, Level(level, "Level.x").c_str(),
+                                     {.geometry = true, .animations = true}));
         ASSERT_NE(scene, nullptr);
         C_ASE_CAMERA_READER cameraReader;
         EXPECT_NE(cameraReader.LoadFromFile(Level(level, "Cam.ASE").c_str()), nullptr);
@@ -117,7 +118,8 @@ TEST_F(DemoLevels, EachLevelHasSceneCameraLightsAndScreen) {
 
 TEST_F(DemoLevels, GroundRoadsPassagesAndRecalageFitTogether) {
     C_RENDER_CONTEXT context;
-    const C_TREE scene(LoadModel(context, Level(1, "Level.x").c_str(), true, true));
+    const C_TREE scene(
+        LoadModel(context, Level(1, "Level.x").c_str(), {.geometry = true, .animations = true}));
     ASSERT_NE(scene, nullptr);
     C_LEVEL_GROUNDS grounds;
     ASSERT_TRUE(grounds.LoadGrounds(Level(1, "Grounds.vni").c_str(), scene.get()));
@@ -203,7 +205,8 @@ TEST_F(DemoLevels, ClickMapLeadsEveryPixelToGroundTheCameraSees) {
     ASSERT_NE(map, nullptr);
     ASSERT_EQ(map->Width(), 1024);
     ASSERT_EQ(map->Height(), 768);
-    const C_TREE scene(LoadModel(context, Level(1, "Level.x").c_str(), true, true));
+    const C_TREE scene(
+        LoadModel(context, Level(1, "Level.x").c_str(), {.geometry = true, .animations = true}));
     ASSERT_NE(scene, nullptr);
     C_LEVEL_GROUNDS grounds;
     ASSERT_TRUE(grounds.LoadGrounds(Level(1, "Grounds.vni").c_str(), scene.get()));

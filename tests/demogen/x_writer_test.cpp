@@ -21,10 +21,10 @@ namespace {
 using C_TREE = std::unique_ptr<C_GRO3D>;
 
 // Reads TEXT in a context without a view (no textures are made).
-C_TREE Parse(const std::string& text, bool geometry, bool animation) {
+C_TREE Parse(const std::string& text, C_MODEL_PARTS parts) {
     C_RENDER_CONTEXT noView;
-    return C_TREE(ParseXText(noView, "test.x", text.data(), static_cast<uint32_t>(text.size()),
-                             geometry, animation));
+    return C_TREE(
+        ParseXText(noView, "test.x", text.data(), static_cast<uint32_t>(text.size()), parts));
 }
 
 C_X_MESH Triangle() {
@@ -43,7 +43,7 @@ TEST(XWriter, FramesNestAsWritten) {
     w.AddFrame(C_X_WRITER::kRoot, "E");
     std::string text;
     ASSERT_TRUE(w.Text(&text));
-    const C_TREE root = Parse(text, true, false);
+    const C_TREE root = Parse(text, {.geometry = true});
     ASSERT_TRUE(root);
     ASSERT_EQ(root->Children().Count(), 2);
     C_NODE* na = root->FindByName("A");
@@ -69,7 +69,7 @@ TEST(XWriter, MeshMaterialsNormalsAndCoordinatesReadBack) {
     w.SetMesh(w.AddFrame(C_X_WRITER::kRoot, "Box"), box);
     std::string text;
     ASSERT_TRUE(w.Text(&text));
-    const C_TREE root = Parse(text, true, false);
+    const C_TREE root = Parse(text, {.geometry = true});
     C_GRO3D* node = root->FindByName("Box")->AsGRO3D();
     ASSERT_NE(node, nullptr);
     const C_MESH* mesh = node->Mesh();
@@ -111,7 +111,7 @@ TEST(XWriter, SkinAndKeysReadBack) {
     w.AddAnimation(keys);
     std::string text;
     ASSERT_TRUE(w.Text(&text));
-    const C_TREE root = Parse(text, true, true);
+    const C_TREE root = Parse(text, {.geometry = true, .animations = true});
     C_NODE* node = root->FindByName("BipBone");
     ASSERT_NE(node, nullptr);
     ASSERT_NE(node->AsBone(), nullptr);

@@ -93,11 +93,10 @@ std::string OtherFolder(std::string_view name, std::string_view, std::string_vie
 TEST_F(MorphTest, TargetPathRuleIsUsedWhenInstalled) {
     C_RENDER_CONTEXT context;
     const std::string text = "MorphO3D 0 \"x\" MorphO3D 1 \"smile.x\" MorphKeyNumber 1";
-    EXPECT_EQ(MorphTargetPath("a.x", "..\\Data\\", "..\\Data\\m.vmh"), "..\\Data\\a.x");
-    SetMorphTargetPathRule(OtherFolder);
+    EXPECT_EQ(MorphTargetPath(context, "a.x", "..\\Data\\", "..\\Data\\m.vmh"), "..\\Data\\a.x");
+    context.SetMorphTargetPathRule(OtherFolder);
     auto m =
         ReadMorphText(context, "elsewhere/m.vmh", text.data(), static_cast<uint32_t>(text.size()));
-    SetMorphTargetPathRule(nullptr);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->TargetModelCount(), 1u);
 }

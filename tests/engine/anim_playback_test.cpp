@@ -94,10 +94,10 @@ TEST(AnimTrack, MatrixKeysInterpolateDecomposed) {
 class AnimModel : public ::testing::Test {
 protected:
     void SetUp() override {
-        model = LoadModel(context, (kDir + "character.x").c_str(), true, false);
+        model = LoadModel(context, (kDir + "character.x").c_str(), {.geometry = true});
         ASSERT_TRUE(model);
-        source = TM_REF<C_ANIMATION>::Adopt(
-            C_ANIMATION::FromTree(LoadModel(context, (kDir + "character.x").c_str(), false, true)));
+        source = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::FromTree(
+            LoadModel(context, (kDir + "character.x").c_str(), {.animations = true})));
         bound = TM_REF<C_ANIMATION>::Adopt(C_ANIMATION::Bind(model.get(), source.Get(), nullptr));
         hips = model->FindByName("Hips");
     }
@@ -229,7 +229,7 @@ TEST(AnimTween, MovesFromStartToEndThenFinishes) {
 }
 
 TEST(AnimPath, EvenSpeedAlongSegmentsAndFacesTheWay) {
-    C_PATH_TRACK p(0, true, false);
+    C_PATH_TRACK p({.orient = true});
     p.AddPoint(0, 0);
     p.AddPoint(10, 0);
     p.AddPoint(10, 30);

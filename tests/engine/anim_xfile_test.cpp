@@ -36,11 +36,11 @@ std::string ReadFixture(const std::string& name) {
 }
 
 // Reads TEXT in a context without a view (no textures are made).
-std::unique_ptr<C_GRO3D> Parse(const std::string& text, bool geometry = true,
-                               bool animation = true) {
+std::unique_ptr<C_GRO3D> Parse(const std::string& text,
+                               C_MODEL_PARTS parts = {.geometry = true, .animations = true}) {
     C_RENDER_CONTEXT noView;
-    return std::unique_ptr<C_GRO3D>(ParseXText(
-        noView, "model.x", text.data(), static_cast<uint32_t>(text.size()), geometry, animation));
+    return std::unique_ptr<C_GRO3D>(
+        ParseXText(noView, "model.x", text.data(), static_cast<uint32_t>(text.size()), parts));
 }
 
 C_NODE* ChildAt(C_NODE* node, int i) {
@@ -49,7 +49,8 @@ C_NODE* ChildAt(C_NODE* node, int i) {
 
 TEST(XFileHierarchy, ParentsFollowBraceDepthAcrossMaterialAndNormalsBlocks) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "hierarchy.x").c_str(), {.geometry = true}));
     ASSERT_TRUE(root);
     ASSERT_EQ(root->Children().Count(), 4);
     EXPECT_STREQ(ChildAt(root.get(), 0)->Name(), "A");
@@ -66,7 +67,8 @@ TEST(XFileHierarchy, ParentsFollowBraceDepthAcrossMaterialAndNormalsBlocks) {
 
 TEST(XFileHierarchy, BipFramesLoadNoGeometry) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "hierarchy.x").c_str(), {.geometry = true}));
     ASSERT_TRUE(root);
     C_GRO3D* bip = root->FindGRO3DByName("Bip01_Pelvis");
     ASSERT_NE(bip, nullptr);
@@ -76,7 +78,8 @@ TEST(XFileHierarchy, BipFramesLoadNoGeometry) {
 
 TEST(XFileMaterials, ListSplitsMeshByMaterialAndKeepsUsedMaterials) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "hierarchy.x").c_str(), {.geometry = true}));
     ASSERT_TRUE(root);
     C_GRO3D* d = root->FindGRO3DByName("D");
     ASSERT_NE(d, nullptr);
@@ -121,7 +124,8 @@ TEST(XFileTextures, NamesResolveAgainstTheFileFolder) {
 
 TEST(XFileSkin, BonesReplaceFramesAndSkeletonComesFirst) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), true, true));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "character.x").c_str(), {.geometry = true, .animations = true}));
     ASSERT_TRUE(root);
     C_NODE* scene = ChildAt(root.get(), 0);
     ASSERT_EQ(scene->Children().Count(), 2);
@@ -159,7 +163,8 @@ TEST(XFileSkin, BonesReplaceFramesAndSkeletonComesFirst) {
 
 TEST(XFileAnimation, KeysOfEachTypeAndTrackLength) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), false, true));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "character.x").c_str(), {.animations = true}));
     ASSERT_TRUE(root);
     C_NODE* hips = root->FindByName("Hips");
     C_NODE* spine = root->FindByName("Spine");
@@ -187,13 +192,14 @@ TEST(XFileAnimation, KeysOfEachTypeAndTrackLength) {
 
 TEST(XFileAnimation, AnimationOffLeavesNoTracksAndMatrixKeysDecompose) {
     C_RENDER_CONTEXT context;
-    std::unique_ptr<C_GRO3D> root(LoadModel(context, (kDir + "character.x").c_str(), true, false));
+    std::unique_ptr<C_GRO3D> root(
+        LoadModel(context, (kDir + "character.x").c_str(), {.geometry = true}));
     ASSERT_TRUE(root);
     EXPECT_EQ(root->FindByName("Hips")->Animation().track, nullptr);
     const std::string text =
         "Frame F { }\nAnimation { { F } AnimationKey { 4; 1; 5; 16; 2,0,0,0, 0,1,0,0, 0,0,1,0, "
         "3,4,5,1;;; } }\n";
-    std::unique_ptr<C_GRO3D> m = Parse(text, false, true);
+    std::unique_ptr<C_GRO3D> m = Parse(text, {.animations = true});
     const C_ANIM_TRACK* t = m->FindByName("F")->Animation().track;
     ASSERT_NE(t, nullptr);
     ASSERT_EQ(t->matrixKeys.size(), 1u);
@@ -249,11 +255,13 @@ TEST(XFileFrontDoor, ExtensionChoosesTheReader) {
     for (const auto& c : cases) {
         EXPECT_EQ(ModelKind(c.path), c.kind) << c.path;
     }
-    EXPECT_EQ(LoadModel(context, (kDir + "missing.x").c_str(), true, true), nullptr);
+    EXPECT_EQ(
+        LoadModel(context, (kDir + "missing.x").c_str(), {.geometry = true, .animations = true}),
+        nullptr);
     // The other formats' readers answer through the same door.
     for (const char* name : {"tent.3ds", "two_frames.md2", "skinned.mesh.xml"}) {
         const std::string path = VORN_FIXTURES_DIR "/engine/models/" + std::string(name);
-        std::unique_ptr<C_GRO3D> model(LoadModel(context, path.c_str(), true, false));
+        std::unique_ptr<C_GRO3D> model(LoadModel(context, path.c_str(), {.geometry = true}));
         EXPECT_TRUE(model) << name;
     }
 }
@@ -269,10 +277,11 @@ TEST(XFileFrontDoor, MissingFileIsReadFromItsVzForm) {
     std::ofstream(folder + "/packed.vz", std::ios::binary)
         .write(reinterpret_cast<const char*>(packed.data()), std::streamsize(packed.size()));
     std::unique_ptr<C_GRO3D> root(
-        LoadModelOrCompressed(context, (folder + "/packed.x").c_str(), true, false));
+        LoadModelOrCompressed(context, (folder + "/packed.x").c_str(), {.geometry = true}));
     ASSERT_TRUE(root);
     EXPECT_NE(root->FindGRO3DByName("D"), nullptr);
-    EXPECT_EQ(LoadModelOrCompressed(context, (folder + "/absent.x").c_str(), true, false), nullptr);
+    EXPECT_EQ(LoadModelOrCompressed(context, (folder + "/absent.x").c_str(), {.geometry = true}),
+              nullptr);
 }
 
 TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
@@ -281,7 +290,7 @@ TEST(XFileTextures, TexturesLoadFromTheFileFolderAndAreOwnedByTheNode) {
               nullptr);
     {
         std::unique_ptr<C_GRO3D> root(
-            LoadModel(context, (kDir + "hierarchy.x").c_str(), true, false));
+            LoadModel(context, (kDir + "hierarchy.x").c_str(), {.geometry = true}));
         ASSERT_TRUE(root);
         C_GRO3D* d = root->FindGRO3DByName("D");
         const C_MESH* blue = d->ExtraMeshes()->At(1);
@@ -340,8 +349,9 @@ TEST(XFileBadInput, TextEndsAtItsLengthWhateverFollowsInMemory) {
             const std::string copy = text.substr(0, n);
             std::unique_ptr<C_GRO3D> alone = Parse(copy);
             C_RENDER_CONTEXT noView;
-            std::unique_ptr<C_GRO3D> inPlace(
-                ParseXText(noView, "model.x", text.data(), static_cast<uint32_t>(n), true, true));
+            std::unique_ptr<C_GRO3D> inPlace(ParseXText(noView, "model.x", text.data(),
+                                                        static_cast<uint32_t>(n),
+                                                        {.geometry = true, .animations = true}));
             ASSERT_TRUE(alone && inPlace) << name << " cut at " << n;
             std::string a, b;
             Describe(alone.get(), a);
@@ -504,7 +514,7 @@ TEST(XFileHierarchy, BlocksBetweenFramesKeepTheDepthBalanced) {
         {"Frame A { Animation } Frame C { }", ""},
     };
     for (const auto& [text, parent] : cases) {
-        std::unique_ptr<C_GRO3D> root = Parse(text, true, true);
+        std::unique_ptr<C_GRO3D> root = Parse(text, {.geometry = true, .animations = true});
         C_NODE* c = root->FindByName("C");
         ASSERT_NE(c, nullptr) << text;
         ASSERT_NE(c->Parent(), nullptr) << text;
@@ -543,7 +553,8 @@ std::unique_ptr<C_GRO3D> LoadExported(const char* name, std::string* warnings = 
     std::unique_ptr<C_GRO3D> root;
     {
         const C_WARNING_SCOPE scope(&list);
-        root = LoadModel(noView, (kDir + "exporters/" + name).c_str(), true, true);
+        root = LoadModel(noView, (kDir + "exporters/" + name).c_str(),
+                         {.geometry = true, .animations = true});
     }
     if (warnings != nullptr) {
         *warnings = list.Text();

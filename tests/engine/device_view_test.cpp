@@ -509,7 +509,8 @@ TEST_F(DeviceTest, ChangedWordsSendOnlyTheStatesThatDiffer) {
          {"SetRenderState ALPHATESTENABLE 1"}},
         {"additive blending",
          [](C_STATE_WORDS& w) {
-             w.blend = state_word::MakeBlend(false, true, d3d::BLEND_ONE, d3d::BLEND_ONE);
+             w.blend = state_word::MakeBlend(state_word::kBlendAlphaBlend, d3d::BLEND_ONE,
+                                             d3d::BLEND_ONE);
          },
          {"SetRenderState ALPHABLENDENABLE 1", "SetRenderState SRCBLEND 2",
           "SetRenderState DESTBLEND 2"}},
@@ -524,7 +525,7 @@ TEST_F(DeviceTest, ChangedWordsSendOnlyTheStatesThatDiffer) {
          {"SetRenderState VERTEXBLEND 255"}},
         {"depth override replaces the depth word",
          [](C_STATE_WORDS& w) {
-             w.depth = state_word::MakeDepth(false, true, d3d::CMP_ALWAYS);
+             w.depth = state_word::MakeDepth(state_word::kDepthWrite, d3d::CMP_ALWAYS);
              w.special = state_word::kSpecialDepthOverride;
          },
          {"SetRenderState ZWRITEENABLE 0"}},

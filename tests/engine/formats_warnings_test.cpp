@@ -108,7 +108,7 @@ TEST(ReaderWarnings, XFileTellsUnknownBlocksShortListsAndACutEnd) {
     std::unique_ptr<C_GRO3D> root;
     {
         const C_WARNING_SCOPE scope(&list);
-        root = LoadModel(context, file.c_str(), true, false);
+        root = LoadModel(context, file.c_str(), {.geometry = true});
     }
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->FindByName("Box"), nullptr);

@@ -259,7 +259,8 @@ TEST_F(GlGoldenTest, LitTexturedAlphaTestedAndBlendedScene) {
     // Blue glass in front of the red box, drawn last and blended.
     C_MESH* glass = Plane(0.6f, {0, 0, -1}, {0, 1, 0});
     glass->SetMaterial(Material({0.2f, 0.4f, 1.0f, 0.5f}));
-    glass->States().blend = state_word::MakeBlend(false, true, BLEND_SRCALPHA, BLEND_INVSRCALPHA);
+    glass->States().blend =
+        state_word::MakeBlend(state_word::kBlendAlphaBlend, BLEND_SRCALPHA, BLEND_INVSRCALPHA);
     Node(root, glass, MatrixTranslation(-1.7f, 0.8f, -1.2f));
 
     m_view->AddPair(camera.get(), root);

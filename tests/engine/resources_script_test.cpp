@@ -403,11 +403,7 @@ TEST_F(ResourceScriptTest, PlayAnimationOnGR) {
     ASSERT_TRUE(m_registry->PlayAnimationOnGR("CRATE", "CL"));
     EXPECT_EQ(bound->Entries()[0].track->repeat, 1);
     EXPECT_EQ(crate->Animation().current, bound);
-    C_DEFAULT_ANIMATIONS& defaults = C_DEFAULT_ANIMATIONS::Instance();
-    EXPECT_EQ(defaults.Find(crate), bound);
-    // The table forgets the resources with the registry.
-    m_registry.reset();
-    EXPECT_EQ(defaults.Find(crate), nullptr);
+    EXPECT_EQ(m_registry->DefaultAnimations().Find(crate), bound);
 }
 
 // The ".vz" forms of a resource and an animation, written beside nothing else.

@@ -256,11 +256,12 @@ protected:
         m_other = EmptyAnimation();
     }
     void TearDown() override {
-        C_DEFAULT_ANIMATIONS::Instance().Remove(&m_node);
         SetAnimation(&m_node, nullptr);
         m_background.Reset();
         m_other.Reset();
     }
+    C_RENDER_CONTEXT m_context;
+    C_VORN_LEVEL m_level{m_context};
     C_NODE m_node;
     TM_REF<C_ANIMATION> m_background;
     TM_REF<C_ANIMATION> m_other;
@@ -271,44 +272,44 @@ TEST_F(BackgroundAnimationTest, RestartsOnlyAfterTheDelay) {
     for (const uint32_t start : {0u, 1000u}) {
         SCOPED_TRACE(start);
         SetAnimation(&m_node, m_other.Get());
-        C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background.Get(), false);
+        m_level.SetBackgroundAnimation(&m_node, m_background.Get(), false);
         EXPECT_EQ(m_node.Animation().current, m_other.Get());
-        C_VORN_LEVEL::ManageBackground(start);  // notes the idle time
-        C_VORN_LEVEL::ManageBackground(start + 250);
+        m_level.ManageBackground(start);  // notes the idle time
+        m_level.ManageBackground(start + 250);
         EXPECT_EQ(m_node.Animation().current, m_other.Get());
-        C_VORN_LEVEL::ManageBackground(start + 251);
+        m_level.ManageBackground(start + 251);
         EXPECT_EQ(m_node.Animation().current, m_background.Get());
     }
 }
 
 TEST_F(BackgroundAnimationTest, StartNowAndHiddenNodes) {
-    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, m_background.Get(), true);
+    m_level.SetBackgroundAnimation(&m_node, m_background.Get(), true);
     EXPECT_EQ(m_node.Animation().current, m_background.Get());
     SetAnimation(&m_node, m_other.Get());
     m_node.SetHidden(true);
-    C_VORN_LEVEL::ManageBackground(10);
-    C_VORN_LEVEL::ManageBackground(1000);
+    m_level.ManageBackground(10);
+    m_level.ManageBackground(1000);
     EXPECT_EQ(m_node.Animation().current, m_other.Get());
-    C_VORN_LEVEL::SetBackgroundAnimation(nullptr, m_background.Get(), true);  // ignored
-    C_VORN_LEVEL::SetBackgroundAnimation(&m_node, nullptr, true);
+    m_level.SetBackgroundAnimation(nullptr, m_background.Get(), true);  // ignored
+    m_level.SetBackgroundAnimation(&m_node, nullptr, true);
     EXPECT_EQ(m_node.Animation().current, m_other.Get());
 }
 
-TEST(LevelLifetime, DeletingTheLevelDropsItsBackgroundEntries) {
+TEST(LevelLifetime, BackgroundEntriesGoWithTheirLevel) {
     C_RENDER_CONTEXT context;
     TM_REF<C_ANIMATION> animation = EmptyAnimation();
-    const size_t before = C_DEFAULT_ANIMATIONS::Instance().Count();
+    C_VORN_LEVEL next(context);
     {
         C_VORN_LEVEL level(context);
         ASSERT_TRUE(level.Load(nullptr, LevelFolder("room")));
         C_NODE* floor = level.SceneMesh()->FindByName("FLOOR");
         ASSERT_NE(floor, nullptr);
-        C_VORN_LEVEL::SetBackgroundAnimation(floor, animation.Get(), true);
-        EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before + 1);
+        level.SetBackgroundAnimation(floor, animation.Get(), true);
+        EXPECT_EQ(level.Resources().DefaultAnimations().Find(floor), animation.Get());
+        EXPECT_EQ(next.Resources().DefaultAnimations().Count(), 0u);
         SetAnimation(floor, nullptr);
     }
-    EXPECT_EQ(C_DEFAULT_ANIMATIONS::Instance().Count(), before);
-    C_VORN_LEVEL::ManageBackground(5000);  // no entry points into the freed scene
+    next.ManageBackground(5000);  // no entry points into the freed scene
 }
 
 }  // namespace

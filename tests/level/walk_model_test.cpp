@@ -186,13 +186,13 @@ TEST_F(GroundsTest, HeightGroundsAndTheGroundNodeGiveTheHigherHit) {
     const char file[] = "Floor\n";
     ASSERT_TRUE(grounds.LoadGroundsFromMemory(file, sizeof file - 1, m_scene.get()));
     C_GRO3D* table = static_cast<C_GRO3D*>(m_scene->FindByName("Table"));
-    EXPECT_FALSE(grounds.AddGround(nullptr, true, true));
-    EXPECT_TRUE(grounds.AddGround(table, true, false));
+    EXPECT_FALSE(grounds.AddGround(nullptr, /*clickable=*/true, /*height=*/true));
+    EXPECT_TRUE(grounds.AddGround(table, /*clickable=*/true, /*height=*/false));
     EXPECT_EQ(grounds.ClickGrounds().size(), 1u);
     EXPECT_TRUE(grounds.HeightGrounds().empty());
     EXPECT_FLOAT_EQ(grounds.GroundHeightBelow(100, 0, 50), 0.0f);
 
-    ASSERT_TRUE(grounds.AddGround(table, false, true));
+    ASSERT_TRUE(grounds.AddGround(table, /*clickable=*/false, /*height=*/true));
     EXPECT_FLOAT_EQ(grounds.GroundHeightBelow(100, 0, 50), 8.0f);
     // From below the table top only the floor lies under the start height.
     EXPECT_FLOAT_EQ(grounds.GroundHeightBelow(100, 0, 6), 0.0f);

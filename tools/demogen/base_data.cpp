@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/character_facts.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/font_strips.h"
 #include "tools/demogen/image_writers.h"
@@ -21,9 +22,9 @@ struct C_BILINGUAL {
 
 // Interface texts: every key the running game, the border and the front end ask for.
 const C_BILINGUAL kInterfaceTexts[] = {
-    {"ZIMPET", "Zimpet", "Zimpet"},
-    {"RAVOSH", "Ravosh", "Ravosh"},
-    {"QUIMBEL", "Quimbel", "Quimbel"},
+    {kCharacters[kZimpet].displayKey, "Zimpet", "Zimpet"},
+    {kCharacters[kRavosh].displayKey, "Ravosh", "Ravosh"},
+    {kCharacters[kQuimbel].displayKey, "Quimbel", "Quimbel"},
     {"UTILISER", "Use %s", "Utiliser %s"},
     {"UTILISER_SUR", "Use %s on %s", "Utiliser %s sur %s"},
     {"CHARGEMENT", "Loading...", "Chargement..."},
@@ -341,12 +342,16 @@ C_DEMO_IMAGE Flip(const C_DEMO_IMAGE& source, E_FLIP flip) {
     return out;
 }
 
-// The inner shadow under the top edge (ALONG_X) or beside the left one.
-C_DEMO_IMAGE Shadow(bool corner, bool alongX) {
+// Where the inner shadow falls: in the top left corner, under the top edge, beside the left one.
+enum class E_SHADOW : uint8_t { kTopLeft, kTop, kLeft };
+
+C_DEMO_IMAGE Shadow(E_SHADOW where) {
     C_DEMO_IMAGE tile(kTile, kTile, 0);
     for (int32_t y = 0; y < kTile; ++y) {
         for (int32_t x = 0; x < kTile; ++x) {
-            const int32_t d = corner ? std::min(x, y) : (alongX ? y : x);
+            const int32_t d = where == E_SHADOW::kTopLeft ? std::min(x, y)
+                              : where == E_SHADOW::kTop   ? y
+                                                          : x;
             const int32_t alpha = std::max(0, 110 - d * 14);
             tile.Set(x, y, static_cast<uint32_t>(alpha) << 24);
         }
@@ -417,9 +422,9 @@ bool WriteSkin(C_DEMO_OUTPUT& out) {
         {"Right", right},
         {"Bottom", bottom},
         {"Background", Background()},
-        {"ShadowTopLeft", Shadow(true, false)},
-        {"ShadowTop", Shadow(false, true)},
-        {"ShadowLeft", Shadow(false, false)},
+        {"ShadowTopLeft", Shadow(E_SHADOW::kTopLeft)},
+        {"ShadowTop", Shadow(E_SHADOW::kTop)},
+        {"ShadowLeft", Shadow(E_SHADOW::kLeft)},
         {"BpOk", Button(false)},
         {"BpOkDown", Button(true)},
         {"CheckOn", Check(true)},

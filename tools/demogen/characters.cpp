@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/animation_slots.h"
+#include "characters/character_facts.h"
 #include "engine/math/math.h"
 #include "engine/pictures/png_writer.h"
 #include "tools/demogen/audio_writers.h"
@@ -95,7 +97,7 @@ struct C_LOOK {
 
 const C_LOOK kLooks[3] = {
     // Zimpet: small, quick and springy, a big round head under a bobble cap.
-    {"Zimpet",
+    {kCharacters[kZimpet].name,
      34,
      32,
      6,
@@ -115,7 +117,7 @@ const C_LOOK kLooks[3] = {
      {0xF2C59B, 0xD9482B, 0xF08A24, 0xFFE07A, 0x3D7A4A, 0x5A3A22, 0xFFFFFF, 0x1E1E28, 0x7A2230,
       0xF29080, 0xD9482B, 0x8A5A30, 0xFFFFFF}},
     // Ravosh: tall and broad, calm and heavy in his step, a black beard and a blue coat.
-    {"Ravosh",
+    {kCharacters[kRavosh].name,
      46,
      44,
      7,
@@ -135,7 +137,7 @@ const C_LOOK kLooks[3] = {
      {0xC98E62, 0x2A2220, 0x2F5DA8, 0xC9A040, 0x2C2C38, 0x1C1410, 0xFFFFFF, 0x141418, 0x5A1E1E,
       0xC07860, 0x9BB8E8, 0x6A4424, 0xFFFFFF}},
     // Quimbel: an old wizard, bowed, in a starry purple robe with a white beard and a staff.
-    {"Quimbel",
+    {kCharacters[kQuimbel].name,
      38,
      36,
      6,
@@ -157,7 +159,7 @@ const C_LOOK kLooks[3] = {
 };
 
 std::string BoneName(const C_LOOK& look, int bone) {
-    return std::string("Bip") + look.name + kBones[bone].suffix;
+    return SkeletonRootName(look.name) + kBones[bone].suffix;
 }
 
 // Offsets of each bone from its parent in the bind pose.
@@ -715,7 +717,7 @@ struct C_FACE_KEY {
     int face;
 };
 struct C_CLIP {
-    const char* slot;
+    int32_t slot;
     int keys;
     F_MOTION motion;
     std::vector<C_FACE_KEY> morph;  // empty: no morph for this slot
@@ -723,30 +725,33 @@ struct C_CLIP {
 
 const std::vector<C_CLIP>& Clips() {
     static const std::vector<C_CLIP> kClips = {
-        {"WALK", 32, Walk, {}},
-        {"HOLD",
+        {kSlotWalk, 32, Walk, {}},
+        {kSlotHold,
          90,
          Hold,
          {{0, kNeutral}, {40, kNeutral}, {43, kBlink}, {46, kNeutral}, {90, kNeutral}}},
-        {"ANNOY01",
+        {kSlotAnnoy01,
          90,
          LookAround,
          {{0, kNeutral}, {30, kBlink}, {33, kNeutral}, {60, kSmile}, {80, kNeutral}}},
-        {"ANNOY02", 90, Stretch, {{0, kNeutral}, {25, kOpen}, {60, kOpen}, {75, kNeutral}}},
-        {"ANNOY03", 75, TapFoot, {{0, kNeutral}, {15, kFrown}, {60, kFrown}, {75, kNeutral}}},
-        {"ANNOY04",
+        {kSlotAnnoy02, 90, Stretch, {{0, kNeutral}, {25, kOpen}, {60, kOpen}, {75, kNeutral}}},
+        {kSlotAnnoy03, 75, TapFoot, {{0, kNeutral}, {15, kFrown}, {60, kFrown}, {75, kNeutral}}},
+        {kSlotAnnoy04,
          90,
          ScratchHead,
          {{0, kNeutral}, {20, kFrown}, {45, kBlink}, {48, kFrown}, {85, kNeutral}}},
-        {"ANNOY05",
+        {kSlotAnnoy05,
          75,
          Yawn,
          {{0, kNeutral}, {20, kOpen}, {50, kOpen}, {56, kBlink}, {70, kNeutral}}},
-        {"RUN", 20, Run, {}},
-        {"READY", 60, Ready, {{0, kSmile}, {20, kSmile}, {23, kBlink}, {26, kSmile}, {60, kSmile}}},
-        {"ACTION", 45, Action, {{0, kNeutral}, {20, kFrown}, {35, kSmile}, {45, kNeutral}}},
-        {"CANTDO", 45, CantDo, {{0, kNeutral}, {8, kFrown}, {38, kFrown}, {45, kNeutral}}},
-        {"TALK01",
+        {kSlotRun, 20, Run, {}},
+        {kSlotReady,
+         60,
+         Ready,
+         {{0, kSmile}, {20, kSmile}, {23, kBlink}, {26, kSmile}, {60, kSmile}}},
+        {kSlotAction, 45, Action, {{0, kNeutral}, {20, kFrown}, {35, kSmile}, {45, kNeutral}}},
+        {kSlotCantDo, 45, CantDo, {{0, kNeutral}, {8, kFrown}, {38, kFrown}, {45, kNeutral}}},
+        {kSlotTalk01,
          60,
          Talk1,
          {{0, kNeutral},
@@ -763,7 +768,7 @@ const std::vector<C_CLIP>& Clips() {
           {52, kOpen},
           {56, kNeutral},
           {60, kNeutral}}},
-        {"TALK02",
+        {kSlotTalk02,
          60,
          Talk2,
          {{0, kNeutral},
@@ -778,7 +783,7 @@ const std::vector<C_CLIP>& Clips() {
           {46, kOpen},
           {52, kNeutral},
           {60, kNeutral}}},
-        {"LAUGH",
+        {kSlotLaugh,
          60,
          Laugh,
          {{0, kNeutral},
@@ -792,7 +797,7 @@ const std::vector<C_CLIP>& Clips() {
           {40, kLaugh},
           {52, kSmile},
           {60, kNeutral}}},
-        {"ANGRY",
+        {kSlotAngry,
          60,
          Angry,
          {{0, kNeutral},
@@ -802,7 +807,7 @@ const std::vector<C_CLIP>& Clips() {
           {30, kAngry},
           {52, kAngry},
           {60, kNeutral}}},
-        {"GLAD",
+        {kSlotGlad,
          60,
          Glad,
          {{0, kNeutral}, {8, kSmile}, {20, kLaugh}, {35, kSmile}, {50, kSmile}, {60, kNeutral}}},
@@ -812,8 +817,9 @@ const std::vector<C_CLIP>& Clips() {
 
 // "Walk.x" and "Run.x" as the slot table names them; the others by the slot's name.
 std::string FileName(const C_CLIP& clip) {
-    const std::string slot = clip.slot;
-    return slot == "WALK" ? "Walk" : slot == "RUN" ? "Run" : slot;
+    return clip.slot == kSlotWalk  ? kWalkFile
+           : clip.slot == kSlotRun ? kRunFile
+                                   : std::string(kSlotNames[clip.slot]) + ".x";
 }
 
 // Rounded to STEP, so that the text is short and the same on every machine.
@@ -857,7 +863,7 @@ void AddSkeleton(C_X_WRITER* writer, const C_LOOK& look, const C_MATRIX& root, i
 bool WriteAnimation(C_DEMO_OUTPUT& out, const std::string& folder, const C_LOOK& look, int index,
                     const C_CLIP& clip) {
     C_X_WRITER writer;
-    const bool turned = std::string(clip.slot) == "WALK" || std::string(clip.slot) == "RUN";
+    const bool turned = clip.slot == kSlotWalk || clip.slot == kSlotRun;
     const C_MATRIX root = turned ? MatrixRotationZ(-kWalkRootTurn) : C_MATRIX::Identity();
     int32_t frames[kBoneCount];
     AddSkeleton(&writer, look, root, frames);
@@ -894,7 +900,7 @@ bool WriteAnimation(C_DEMO_OUTPUT& out, const std::string& folder, const C_LOOK&
         writer.AddAnimation(std::move(track));
     }
     std::string text;
-    return writer.Text(&text) && out.Write(folder + FileName(clip) + ".x", text);
+    return writer.Text(&text) && out.Write(folder + FileName(clip), text);
 }
 
 std::string MorphText(const std::string& name, const C_CLIP& clip) {
@@ -906,7 +912,7 @@ std::string MorphText(const std::string& name, const C_CLIP& clip) {
         }
     }
     std::string text = "MorphO3DNumber " + std::to_string(used.size() + 1) + "\n";
-    text += "MorphO3D 0 \"" + name + "Tete\"\n";
+    text += "MorphO3D 0 \"" + HeadNodeName(name) + "\"\n";
     for (size_t i = 0; i < used.size(); ++i) {
         text += "MorphO3D " + std::to_string(i + 1) + " \"" + kFaceNames[used[i]] + ".x\"\n";
     }
@@ -957,7 +963,7 @@ bool WriteModel(C_DEMO_OUTPUT& out, const std::string& folder, const C_LOOK& loo
     C_X_MESH head = BuildHead(look, index, &parts);
     Tidy(&head);
     head.materials = {skin.name};
-    const int32_t headFrame = writer.AddFrame(frames[kHead], std::string(look.name) + "Tete");
+    const int32_t headFrame = writer.AddFrame(frames[kHead], HeadNodeName(look.name));
     for (int face = kOpen; face < kFaceCount; ++face) {
         C_X_WRITER target;
         C_X_MESH moved = FaceTarget(head, parts, face, look.headRadius);
@@ -986,8 +992,8 @@ bool WriteModel(C_DEMO_OUTPUT& out, const std::string& folder, const C_LOOK& loo
         const C_MATRIX undo = MatrixTranspose(RotationMatrix(rest.angle[kRForearm]) *
                                               RotationMatrix(rest.angle[kRUpperArm]));
         const C_VECTOR3 up = Vec3TransformNormal({0, 32, -2}, undo);
-        const int32_t stick = writer.AddFrame(frames[kRHand], "QuimbelStick",
-                                              undo * MatrixTranslation(up.x, up.y, up.z));
+        const int32_t stick =
+            writer.AddFrame(frames[kRHand], kStaffNode, undo * MatrixTranslation(up.x, up.y, up.z));
         Tidy(&staff);
         writer.SetMesh(stick, std::move(staff));
     }
@@ -1089,12 +1095,12 @@ void Babble(C_PCM_SOUND* s, const C_VOICE& v, float seconds, uint32_t seed, floa
     }
 }
 
-C_PCM_SOUND SlotSound(int character, const std::string& slot) {
+C_PCM_SOUND SlotSound(int character, int32_t slot) {
     const C_VOICE& v = kVoices[character];
     const uint32_t seed = static_cast<uint32_t>(character) * 100 + 7;
-    if (slot == "WALK" || slot == "RUN") {
+    if (slot == kSlotWalk || slot == kSlotRun) {
         // One cycle of the slot's animation (two steps), so that the loop keeps time with it.
-        const bool run = slot == "RUN";
+        const bool run = slot == kSlotRun;
         const float cycle = run ? 20 * 0.025f : 32 * 0.022f;
         C_PCM_SOUND s = C_PCM_SOUND::Silence(cycle);
         Step(&s, v, 0.01f, run ? 0.8f : 0.6f, seed);
@@ -1114,7 +1120,7 @@ C_PCM_SOUND SlotSound(int character, const std::string& slot) {
         return s;
     }
     C_PCM_SOUND s = C_PCM_SOUND::Silence(1.0f);
-    if (slot == "HOLD") {
+    if (slot == kSlotHold) {
         // A slow breath.
         C_NOTE breath;
         breath.wave = E_WAVEFORM::kNoise;
@@ -1127,28 +1133,28 @@ C_PCM_SOUND SlotSound(int character, const std::string& slot) {
         Normalize(&s, 0.25f);
         return s;
     }
-    if (slot == "READY") {
+    if (slot == kSlotReady) {
         Syllable(&s, v, 0.02f, 0.16f, 1.0f, 1.35f, 0.6f);
-    } else if (slot == "ANNOY01") {
+    } else if (slot == kSlotAnnoy01) {
         s = C_PCM_SOUND::Silence(2.0f);
         const float tune[] = {1.0f, 1.12f, 1.26f, 1.12f, 1.0f, 0.84f};
         for (int i = 0; i < 6; ++i) {
             Syllable(&s, v, 0.1f + i * 0.28f, 0.24f, tune[i], 1.0f, 0.35f);
         }
-    } else if (slot == "ANNOY02" || slot == "ANNOY05") {
+    } else if (slot == kSlotAnnoy02 || slot == kSlotAnnoy05) {
         // A yawn: a long vowel sliding down.
         s = C_PCM_SOUND::Silence(1.6f);
-        Syllable(&s, v, 0.1f, 1.3f, slot == "ANNOY02" ? 1.2f : 1.4f, 0.55f, 0.55f);
-    } else if (slot == "ANNOY03") {
+        Syllable(&s, v, 0.1f, 1.3f, slot == kSlotAnnoy02 ? 1.2f : 1.4f, 0.55f, 0.55f);
+    } else if (slot == kSlotAnnoy03) {
         s = C_PCM_SOUND::Silence(2.4f);
         for (int i = 0; i < 6; ++i) {
             Step(&s, v, 0.4f + i * 0.28f, 0.45f, seed + static_cast<uint32_t>(i));
         }
-    } else if (slot == "ANNOY04") {
+    } else if (slot == kSlotAnnoy04) {
         s = C_PCM_SOUND::Silence(1.4f);
         Syllable(&s, v, 0.1f, 0.5f, 0.9f, 1.0f, 0.4f);
         Syllable(&s, v, 0.7f, 0.5f, 0.85f, 1.15f, 0.4f);
-    } else if (slot == "ACTION") {
+    } else if (slot == kSlotAction) {
         Syllable(&s, v, 0.05f, 0.25f, 0.8f, 0.9f, 0.5f);
         C_NOTE click;
         click.wave = E_WAVEFORM::kSquare;
@@ -1159,18 +1165,19 @@ C_PCM_SOUND SlotSound(int character, const std::string& slot) {
         click.volume = 0.25f;
         click.lowPass = 0.4f;
         AddNote(&s, click);
-    } else if (slot == "CANTDO") {
+    } else if (slot == kSlotCantDo) {
         Syllable(&s, v, 0.05f, 0.2f, 1.1f, 1.0f, 0.5f);
         Syllable(&s, v, 0.32f, 0.3f, 0.85f, 0.8f, 0.5f);
-    } else if (slot == "TALK01" || slot == "TALK02") {
+    } else if (slot == kSlotTalk01 || slot == kSlotTalk02) {
         s = C_PCM_SOUND::Silence(2.0f);
-        Babble(&s, v, 2.0f, seed + (slot == "TALK02" ? 50 : 0), slot == "TALK02" ? 1.08f : 1.0f);
-    } else if (slot == "LAUGH") {
+        Babble(&s, v, 2.0f, seed + (slot == kSlotTalk02 ? 50 : 0),
+               slot == kSlotTalk02 ? 1.08f : 1.0f);
+    } else if (slot == kSlotLaugh) {
         s = C_PCM_SOUND::Silence(1.8f);
         for (int i = 0; i < 6; ++i) {
             Syllable(&s, v, 0.05f + i * 0.22f, 0.14f, 1.35f - i * 0.06f, 0.85f, 0.6f);
         }
-    } else if (slot == "ANGRY") {
+    } else if (slot == kSlotAngry) {
         s = C_PCM_SOUND::Silence(1.5f);
         Syllable(&s, v, 0.05f, 0.7f, 0.7f, 0.6f, 0.7f);
         C_NOTE growl;
@@ -1182,7 +1189,7 @@ C_PCM_SOUND SlotSound(int character, const std::string& slot) {
         growl.seed = seed;
         AddNote(&s, growl);
         Step(&s, v, 0.85f, 0.9f, seed + 3);
-    } else if (slot == "GLAD") {
+    } else if (slot == kSlotGlad) {
         s = C_PCM_SOUND::Silence(1.4f);
         const float chord[] = {1.0f, 1.26f, 1.5f, 2.0f};
         for (int i = 0; i < 4; ++i) {
@@ -1258,7 +1265,7 @@ C_DEMO_IMAGE SelectionIcon(const C_LOOK& look, int index) {
 bool WriteSoundsAndIcon(C_DEMO_OUTPUT& out, const std::string& folder, const C_LOOK& look,
                         int index) {
     for (const C_CLIP& clip : Clips()) {
-        if (!out.Write(folder + "Sounds/" + clip.slot + ".wav",
+        if (!out.Write(folder + "Sounds/" + kSlotNames[clip.slot] + ".wav",
                        EncodeWav(SlotSound(index, clip.slot)))) {
             return false;
         }
@@ -1278,7 +1285,7 @@ bool WriteCharacter(C_DEMO_OUTPUT& out, int index) {
             return false;
         }
         if (!clip.morph.empty() &&
-            !out.Write(folder + clip.slot + ".vmh", MorphText(look.name, clip))) {
+            !out.Write(folder + kSlotNames[clip.slot] + ".vmh", MorphText(look.name, clip))) {
             return false;
         }
     }

@@ -273,8 +273,8 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
     const std::unique_ptr<C_CAMERA> camera =
         cameraReader.LoadFromMemory(cam.data(), static_cast<uint32_t>(cam.size()));
     const std::unique_ptr<C_GRO3D> scene(ParseXText(context, "Level.x", sceneText.data(),
-                                                    static_cast<uint32_t>(sceneText.size()), true,
-                                                    false));
+                                                    static_cast<uint32_t>(sceneText.size()),
+                                                    {.geometry = true}));
     if (!camera || !scene) {
         std::fputs("demogen: the level's scene or camera does not read back\n", stderr);
         return false;

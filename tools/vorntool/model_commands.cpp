@@ -25,9 +25,9 @@
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "io/json_writer.h"
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
-#include "io/json_writer.h"
 #include "tools/vorntool/model_commands.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -163,7 +163,8 @@ int RunModel(int argc, char** argv) {
     C_RENDER_CONTEXT context;
     MakeTextureView(context);
     // What the reader skips goes to stderr through RunReportingWarnings; stdout keeps the JSON.
-    const std::unique_ptr<C_GRO3D> root = LoadModel(context, file, true, animation);
+    const std::unique_ptr<C_GRO3D> root =
+        LoadModel(context, file, {.geometry = true, .animations = animation});
     if (!root) {
         // A reader that refused the file has said why, in one line; ToolFailReading adds none.
         return ToolFailReading(file, kModelWhat);
@@ -199,11 +200,11 @@ int RunSample(int argc, char** argv) {
     }
     // No view: the model is read without its textures.
     C_RENDER_CONTEXT context;
-    const std::unique_ptr<C_GRO3D> model(LoadModel(context, args[0], true, false));
+    const std::unique_ptr<C_GRO3D> model(LoadModel(context, args[0], {.geometry = true}));
     if (!model) {
         return ToolFailReading(args[0], kModelWhat);
     }
-    std::unique_ptr<C_GRO3D> animTree = LoadModel(context, args[1], false, true);
+    std::unique_ptr<C_GRO3D> animTree = LoadModel(context, args[1], {.animations = true});
     if (animTree == nullptr) {
         return ToolFailReading(args[1], "an animation file the engine reads");
     }
@@ -318,7 +319,7 @@ int RunMorph(int argc, char** argv) {
 // Plays ANIMATION_FILE on MODEL for TIME_MS; the animation stays attached until released.
 TM_REF<C_ANIMATION> PlayOn(C_RENDER_CONTEXT& context, C_GRO3D* model,
                            const std::string& animationFile, double timeMs, std::string* error) {
-    std::unique_ptr<C_GRO3D> tree = LoadModel(context, animationFile.c_str(), false, true);
+    std::unique_ptr<C_GRO3D> tree = LoadModel(context, animationFile.c_str(), {.animations = true});
     if (tree == nullptr) {
         *error = animationFile + ": cannot be read";
         return {};
@@ -370,7 +371,8 @@ bool RenderModelView(const C_MODEL_VIEW& request, std::vector<uint8_t>* rgba, st
 
     bool ok = false;
     {
-        std::unique_ptr<C_GRO3D> model(LoadModel(context, request.model.c_str(), true, false));
+        std::unique_ptr<C_GRO3D> model(
+            LoadModel(context, request.model.c_str(), {.geometry = true}));
         if (!model) {
             *error = request.model + ": cannot be read";
             return false;
