@@ -115,7 +115,7 @@ public:
             C_TEXTURE::Create(context, 1024, 768, pixels.data(), C_TEXTURE::FormatX8R8G8B8));
         C_QUAD_MESH* quad = C_QUAD_MESH::New();
         quad->SetQuadTexture(texture.Get(), true, 0);
-        quad->States().depth = state_word::MakeDepth(false, false, d3d::CMP_ALWAYS);
+        quad->States().depth = state_word::MakeDepth(0, d3d::CMP_ALWAYS);
         quad->SetKeepBuffers(true);
         node.SetMesh(quad);
         node.AddOwnedResource(new C_MESH_HOLDER(quad));
