@@ -328,6 +328,11 @@ void C_VORN_RLGAME::LoadLevel() {
     if (const char* title = m_session->Level().Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
     }
+    // What the level's frames need of the device is made now, not in its first frame of play.
+    if (m_view != nullptr) {
+        ShowBorder();
+        m_view->PrepareFrame();
+    }
 }
 
 void C_VORN_RLGAME::BuildDrawList() {
