@@ -1,8 +1,8 @@
 #include "app/application.h"
 
-#include "app/input_receiver.h"
-#include "app/process_values.h"
+#include "game/process_values.h"
 #include "platform/code_page.h"
+#include "platform/input_receiver.h"
 #include "platform/message_box.h"
 #include "platform/message_pump.h"
 #include "platform/time_source.h"

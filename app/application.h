@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/event_source.h"
-#include "app/input_event.h"
 #include "app/presentation.h"
+#include "platform/input_event.h"
 
 namespace platform {
 class C_TIME_SOURCE;

@@ -1,17 +1,11 @@
 #include "app/event_source.h"
 
-#include <SDL.h>
-
-#include "app/keys.h"
 #include "app/presentation.h"
+#include "platform/keys.h"
 
 void C_SDL_EVENT_SOURCE::Poll(uint32_t /*nowMs*/, std::vector<C_INPUT_EVENT>* out) {
-    const C_POINTER_MAP map =
-        m_presentation != nullptr ? m_presentation->PointerMap() : C_POINTER_MAP{};
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        m_input.Translate(event, map, out);
-    }
+    m_input.Poll(
+        m_presentation != nullptr ? m_presentation->PointerMap() : platform::C_POINTER_MAP{}, out);
 }
 
 void C_REPLAY_EVENT_SOURCE::Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/input_event.h"
 #include "app/replay.h"
-#include "app/sdl_input.h"
+#include "platform/input_event.h"
+#include "platform/sdl_input.h"
 
 class C_PRESENTATION;
 
@@ -32,7 +32,7 @@ public:
 
 private:
     const C_PRESENTATION* m_presentation;
-    C_SDL_INPUT m_input;
+    platform::C_SDL_INPUT m_input;
 };
 
 // A replay's events, each delivered at the first poll whose time has reached its own.

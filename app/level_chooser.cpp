@@ -1,6 +1,6 @@
 #include "app/level_chooser.h"
 
-#include "app/process_values.h"
+#include "game/process_values.h"
 #include "gui/dialog.h"
 #include "platform/profile.h"
 

@@ -49,11 +49,10 @@ void C_PRESENTATION::ToggleFullScreen() {
     }
 }
 
-C_POINTER_MAP C_PRESENTATION::PointerMap() const {
-    C_POINTER_MAP map;
+platform::C_POINTER_MAP C_PRESENTATION::PointerMap() const {
+    platform::C_POINTER_MAP map;
     m_window->GetWindowSize(&map.windowWidth, &map.windowHeight);
-    map.drawableWidth = m_window->DrawableWidth();
-    map.drawableHeight = m_window->DrawableHeight();
+    m_window->GetDrawableSize(&map.drawableWidth, &map.drawableHeight);
     return map;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sdl_input.h"
+#include "platform/sdl_input.h"
 
 class C_GL_DEVICE;
 namespace platform {
@@ -50,7 +50,7 @@ public:
     // Alt+Enter: window <-> full screen for this session (nothing headless).
     void ToggleFullScreen();
     // The window's geometry for mapping pointer positions into the frame.
-    C_POINTER_MAP PointerMap() const;
+    platform::C_POINTER_MAP PointerMap() const;
     // The last frame drawn as 1024 x 768 RGBA, top row first. False while there is no device
     // or nothing could be read.
     bool ReadFrame(std::vector<uint8_t>* rgba) const;

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/keys.h"
 #include "platform/file_io.h"
+#include "platform/keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 //   TIME_MS down X Y      left button pressed      TIME_MS up X Y      left button released
 //   TIME_MS click X Y     down then up             TIME_MS dclick X Y  left double click
 //   TIME_MS rclick X Y    right button down then up
-//   TIME_MS key NAME      key down then up (names: app/keys.h, any case)
+//   TIME_MS key NAME      key down then up (names: platform/keys.h, any case)
 //   TIME_MS char C        a typed character: one byte as it stands, or three decimal digits
 //                         for its code in the game's code page ("032" is a space)
 //
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/input_event.h"
+#include "platform/input_event.h"
 
 enum class E_REPLAY_KIND : uint8_t { Move, Down, Up, Click, DoubleClick, RightClick, Key, Char };
 

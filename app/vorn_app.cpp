@@ -4,13 +4,13 @@
 
 #include "app/level_chooser.h"
 #include "app/morph_path.h"
-#include "app/process_values.h"
 #include "app/startup.h"
 #include "engine/formats/morph_file.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/render_context.h"
 #include "engine/scene/camera.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/window.h"
@@ -24,13 +24,20 @@ constexpr float kMainAspect = 1.3333334f;
 constexpr float kMainNear = 1.0f;
 constexpr float kMainFar = 10000.0f;
 
+// The application object, process-wide.
+C_VORN_APP* g_current = nullptr;
+
 }  // namespace
+
+C_VORN_APP* C_VORN_APP::Current() {
+    return g_current;
+}
 
 C_VORN_APP::C_VORN_APP(std::string commandLine, F_STATE_FACTORY runningGame, C_APP_SEAMS seams)
     : C_APPLICATION(kTitle, std::move(commandLine), std::move(seams)),
       m_factory(std::move(runningGame)),
       m_context(std::make_unique<C_RENDER_CONTEXT>()) {
-    g_process.app = this;
+    g_current = this;
 }
 
 C_VORN_APP::~C_VORN_APP() {
@@ -44,8 +51,8 @@ C_VORN_APP::~C_VORN_APP() {
     }
     m_context.reset();
     ClosePresentation();
-    if (g_process.app == this) {
-        g_process.app = nullptr;
+    if (g_current == this) {
+        g_current = nullptr;
     }
 }
 

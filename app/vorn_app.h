@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 class C_CAMERA;
 class C_RENDER_CONTEXT;
@@ -32,6 +32,9 @@ public:
 
     C_VORN_APP(std::string commandLine, F_STATE_FACTORY runningGame, C_APP_SEAMS seams = {});
     ~C_VORN_APP() override;
+
+    // The application of the process while one exists, else null.
+    static C_VORN_APP* Current();
 
     C_RENDER_CONTEXT& RenderContext() { return *m_context; }
     // Null until OnInit made them (and, without "/S" in the command line, after OnExit).

@@ -30,7 +30,12 @@ function(vorn_add_program name)
 endfunction()
 
 # vorn_add_test(NAME SOURCES... [DEPENDS libs...]): a GoogleTest program run by CTest.
-# Tests find their hand-made files through VORN_FIXTURES_DIR.
+# Tests find their hand-made files through VORN_FIXTURES_DIR. Under the sanitizers the leak
+# checker's interception of dynamic TLS is off: before LLVM 17 it takes a heap block that lands at
+# a certain page offset for a glibc 2.19 TLS header, and its tracer then crashes at exit (whether
+# it does moves with the heap's layout, so any change may set it off). The discovery passes the
+# properties on as one flat list, so each property holds one value (a second variable in
+# ENVIRONMENT is read as a property of its own and lost); no test opens a sound device.
 function(vorn_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
@@ -40,7 +45,8 @@ function(vorn_add_test name)
         VORN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         VORN_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+        PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+                   ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::intercept_tls_get_addr=0")
 endfunction()
 
 # vorn_add_benchmark(NAME SOURCES... [DEPENDS libs...]): a Google Benchmark program.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/process_values.h"
+#include "game/process_values.h"
 #include "io/text_scanner.h"
 #include "platform/profile.h"
 

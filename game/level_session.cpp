@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/process_values.h"
 #include "characters/character_facts.h"
 #include "characters/vorn_murl.h"
 #include "engine/render/particles.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "game/process_values.h"
 #include "io/file_stream.h"
 #include "io/text_scanner.h"
 #include "io/warnings.h"

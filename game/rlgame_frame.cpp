@@ -4,11 +4,12 @@
 #include <array>
 #include <optional>
 
-#include "app/process_values.h"
+#include "audio/level_music.h"
 #include "characters/vorn_murl.h"
 #include "engine/math/math.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "game/process_values.h"
 #include "game/vorn_rlgame.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"

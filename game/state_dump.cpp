@@ -1,8 +1,8 @@
 #include "game/state_dump.h"
 
-#include "app/process_values.h"
 #include "audio/level_music.h"
 #include "characters/vorn_murl.h"
+#include "game/process_values.h"
 #include "game/vorn_rlgame.h"
 #include "hud/border.h"
 #include "io/json_writer.h"

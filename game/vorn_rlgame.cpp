@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/process_values.h"
 #include "audio/level_music.h"
 #include "characters/character_facts.h"
 #include "characters/vorn_murl.h"
@@ -18,6 +17,8 @@
 #include "engine/scene/gro3d.h"
 #include "engine/scene/tiled_picture.h"
 #include "game/games.h"
+#include "game/process_values.h"
+#include "game/rlgame_world.h"
 #include "hud/border_view.h"
 #include "hud/cursor.h"
 #include "io/stdio_file.h"
@@ -326,6 +327,11 @@ void C_VORN_RLGAME::LoadLevel() {
     }
     if (const char* title = m_session->Level().Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
+    }
+    // What the level's frames need of the device is made now, not in its first frame of play.
+    if (m_view != nullptr) {
+        ShowBorder();
+        m_view->PrepareFrame();
     }
 }
 

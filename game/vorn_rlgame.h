@@ -17,14 +17,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
-#include "app/input_receiver.h"
-#include "app/keys.h"
 #include "engine/core/ref_counted.h"
 #include "game/game_clock.h"
+#include "game/game_state.h"
+#include "game/inventory_view.h"
 #include "game/level_session.h"
 #include "hud/border.h"
 #include "io/warnings.h"
+#include "platform/input_receiver.h"
+#include "platform/keys.h"
 #include "scenario/inventory.h"
 #include "scenario/random15.h"
 
@@ -140,7 +141,8 @@ public:
     void SetClickGreyAsWhite() override;
     void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
-    const C_INVENTORY& Inventory() const override { return m_inventory; }
+    const C_BORDER_INVENTORY& BorderInventory() const override { return m_inventoryView; }
+    const C_INVENTORY& Inventory() const { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
 
     // Cheap checks of the game's own rules, for tools that play at random: false, with a
@@ -223,6 +225,7 @@ private:
     std::unique_ptr<C_CAMERA> m_overlayCamera;
     C_RANDOM15 m_random;
     C_INVENTORY m_inventory;
+    C_INVENTORY_VIEW m_inventoryView{m_inventory};
 
     std::unique_ptr<C_RLGAME_CHARACTER_AUDIO> m_characterAudio;
 

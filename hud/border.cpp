@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "io/text_scanner.h"
-#include "scenario/inventory.h"
 #include "text/level_texts.h"
 
 namespace {
@@ -196,7 +195,7 @@ void C_VORN_BORDER::OpenInventory(int32_t x, int32_t y) {
     if (m_inventoryOpen || m_host == nullptr) {
         return;
     }
-    const std::vector<C_INVENTORY::C_ENTRY>& entries = m_host->Inventory().Entries();
+    const std::vector<C_BORDER_INVENTORY::C_ENTRY> entries = m_host->BorderInventory().Entries();
     const uint32_t n = static_cast<uint32_t>(entries.size());
     int32_t side = n == 0 ? 1 : static_cast<int32_t>(std::sqrt(static_cast<double>(n)));
     if (static_cast<uint32_t>(side * side) < n) {
@@ -244,7 +243,7 @@ void C_VORN_BORDER::CloseInventory() {
 }
 
 void C_VORN_BORDER::ShowLoadingLabel() {
-    m_loadingLabel = {true, true, 0, kCaptionY};
+    m_loadingLabel = {.shown = true, .visible = true, .x = 0, .y = kCaptionY};
 }
 
 void C_VORN_BORDER::HideLoadingLabel() {
@@ -252,7 +251,7 @@ void C_VORN_BORDER::HideLoadingLabel() {
 }
 
 void C_VORN_BORDER::ShowClickForNext() {
-    m_clickForNext = {true, true, 0, kCaptionY};
+    m_clickForNext = {.shown = true, .visible = true, .x = 0, .y = kCaptionY};
 }
 
 void C_VORN_BORDER::HideClickForNext() {

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class C_INVENTORY;
 class C_LEVEL_TEXTS;
 class C_NODE;
 class C_VORN_LEVEL;
@@ -38,12 +37,25 @@ struct C_BORDER_TEXT {
     std::string key;
 };
 
+// The game's inventory as the inventory window shows it; the running game implements it over
+// its own, which the border does not know.
+class C_BORDER_INVENTORY {
+public:
+    struct C_ENTRY {
+        int32_t object = -1;  // into the object list
+        int32_t count = 0;
+    };
+
+    virtual ~C_BORDER_INVENTORY() = default;
+    // The entries in presentation order.
+    virtual std::vector<C_ENTRY> Entries() const = 0;
+};
+
 // What the border needs of the running game.
 class C_BORDER_HOST {
 public:
     virtual ~C_BORDER_HOST() = default;
-    // The game's inventory, which the inventory window shows.
-    virtual const C_INVENTORY& Inventory() const = 0;
+    virtual const C_BORDER_INVENTORY& BorderInventory() const = 0;
 };
 
 class C_VORN_BORDER {

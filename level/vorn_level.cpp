@@ -35,6 +35,12 @@ void DrawAsBackdrop(C_NODE& picture) {
     }
 }
 
+// Where the screen picture gives the colours, the scene mesh is drawn for its depth alone:
+// shading it would cost a second fill of the screen that the picture then covers.
+void DrawForDepthOnly(C_GRO3D& scene) {
+    ForEachMesh(&scene, [](C_MESH* mesh) { mesh->States().fill |= state_word::kFillDepthOnly; });
+}
+
 constexpr uint32_t kWideViewWidth = 1024;
 constexpr float kDefaultViewWidth = 1024.0f;
 constexpr float kDefaultViewHeight = 768.0f;
@@ -164,6 +170,9 @@ bool C_VORN_LEVEL::Load(C_VIEW* view, std::string_view folder) {
     const std::string mesh = FileExists(level.c_str()) ? level : f + "zLevel.x";
     if (LoadScene(mesh.c_str(), (f + "Cam.ASE").c_str(), (f + "Lights.ASE").c_str())) {
         LoadGround();
+        if (m_screen) {
+            DrawForDepthOnly(*m_sceneMesh);
+        }
     }
 
     m_resources.SetLevelFolder(f);

@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <stdlib.h>
 
 namespace platform {
 
@@ -30,6 +33,47 @@ void KeepGlDriverLoaded() {
     (void)kept;
 }
 
+// The window's size as the X server has it, when it is an X11 window: SDL's own size is what
+// it last asked for or was told, and a full-screen request that no window manager carries out
+// changes SDL's size but not the window's.
+bool GetX11WindowSize(SDL_Window* window, int* width, int* height) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || SDL_strcmp(driver, "x11") != 0) {
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // SDL has loaded the X11 client library to drive the window; the question goes to that one,
+    // so that no program links X11 for a window it may never open.
+    using F_GET_GEOMETRY = decltype(&XGetGeometry);
+    static const F_GET_GEOMETRY getGeometry = [] {
+        void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        return library != nullptr ? F_GET_GEOMETRY(dlsym(library, "XGetGeometry")) : nullptr;
+    }();
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned w = 0;
+    unsigned h = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (getGeometry == nullptr || getGeometry(info.info.x11.display, info.info.x11.window, &root,
+                                              &x, &y, &w, &h, &border, &depth) == 0) {
+        return false;
+    }
+    *width = int(w);
+    *height = int(h);
+    return true;
+#else
+    (void)window, (void)width, (void)height;
+    return false;
+#endif
+}
+
 void SetError(std::string* error, const char* what) {
     if (error != nullptr) {
         *error = std::string(what) + ": " + SDL_GetError();
@@ -51,6 +95,17 @@ bool GetDesktopDisplayMode(C_SCREEN_MODE* mode) {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return ok;
+}
+
+void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void ShowSystemCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
 }
 
 std::unique_ptr<C_GL_WINDOW> C_GL_WINDOW::Create(const C_WINDOW_SETTINGS& settings,
@@ -163,17 +218,24 @@ void* C_GL_WINDOW::GetProcAddress(const char* name) const {
     return SDL_GL_GetProcAddress(name);
 }
 
+void C_GL_WINDOW::GetDrawableSize(int* width, int* height) const {
+    // SDL2 on X11 has no HiDPI scaling: there the window's pixels are the drawable's.
+    if (!GetX11WindowSize(m_window, width, height)) {
+        SDL_GL_GetDrawableSize(m_window, width, height);
+    }
+}
+
 int C_GL_WINDOW::DrawableWidth() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    GetDrawableSize(&width, &height);
     return width;
 }
 
 int C_GL_WINDOW::DrawableHeight() const {
     int width = 0;
     int height = 0;
-    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    GetDrawableSize(&width, &height);
     return height;
 }
 
@@ -191,7 +253,9 @@ void C_GL_WINDOW::SetClientSize(int width, int height) {
 void C_GL_WINDOW::GetWindowSize(int* width, int* height) const {
     int w = 0;
     int h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
+    if (!GetX11WindowSize(m_window, &w, &h)) {
+        SDL_GetWindowSize(m_window, &w, &h);
+    }
     if (width != nullptr) {
         *width = w;
     }

@@ -23,6 +23,14 @@ struct C_SCREEN_MODE {
 // The desktop mode of the primary display. False (and *mode untouched) without a display.
 bool GetDesktopDisplayMode(C_SCREEN_MODE* mode);
 
+// For programs that run the game without a player (tools, tests): windows open on no display
+// and sound goes to no device. Call before anything starts SDL.
+void UseHeadlessDrivers();
+
+// Shows or hides the system's mouse pointer over the game's windows; nothing before a window
+// layer has started.
+void ShowSystemCursor(bool show);
+
 struct C_WINDOW_SETTINGS {
     std::string title = "Vorn";
     // Client size. In full screen a width or height of 0 takes the desktop's.
@@ -51,11 +59,15 @@ public:
     // Address of an OpenGL function of this context's driver, null when it has none.
     void* GetProcAddress(const char* name) const;
 
-    // Size of the default framebuffer in pixels.
+    // Size of the default framebuffer in pixels, as the window system has the window now: a
+    // full-screen switch that nothing carried out (X11 without a window manager) leaves the
+    // window as it was, though SDL then takes the screen's size for the window's.
+    void GetDrawableSize(int* width, int* height) const;
     int DrawableWidth() const;
     int DrawableHeight() const;
     bool IsFullScreen() const { return m_fullScreen; }
-    // Size of the window in the units its pointer positions use (a HiDPI drawable is larger).
+    // Size of the window in the units its pointer positions use (a HiDPI drawable is larger),
+    // as real as the drawable's.
     void GetWindowSize(int* width, int* height) const;
     // Between window and full screen at run time: full screen in the mode asked for at
     // creation, or the desktop's when the window was created windowed. False when SDL refuses;

@@ -7,10 +7,10 @@
 // Characters are numbered 0 (Zimpet), 1 (Ravosh), 2 (Quimbel).
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "engine/math/math.h"
+#include "video/video_request.h"
 
 class C_ANIMATION;
 class C_MESH;
@@ -19,15 +19,6 @@ class C_NODE;
 struct C_ACTION_ACTOR_USE;
 struct C_ANIMATION_REF;
 struct C_LEVEL_SOUND;
-
-// A video an action starts: it replaces one that plays and begins after DELAY ms, on MESH when
-// set, else full screen when FULL_SCREEN, else in a framed window.
-struct C_VIDEO_REQUEST {
-    std::string path;
-    uint32_t delay = 0;
-    C_MESH* mesh = nullptr;
-    bool fullScreen = false;
-};
 
 // How a character's idle animation comes in: at once, blended, or blended with the soft
 // cross-fade.

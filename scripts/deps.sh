@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git python3
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+    libsdl2-dev libx11-dev libgl-dev libegl-dev libgl1-mesa-dri xvfb
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libassimp-dev
     libfreetype-dev fonts-dejavu-core

@@ -22,7 +22,8 @@ CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=De
     -DVORN_WERROR=ON -DVORN_SANITIZE=ON
 cmake --build build/sanitize -j "$jobs"
 echo "== tests (sanitizers)"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# intercept_tls_get_addr=0: see vorn_add_test in cmake/VornTargets.cmake.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 if [ -n "${VORN_FUZZ_RUNS:-}" ]; then

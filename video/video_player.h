@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "scenario/scenario_world.h"
+#include "video/video_request.h"
 
 // One entry of the running list, for state dumps.
 struct C_VIDEO_ENTRY_STATE {

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "app/morph_path.h"
-#include "app/process_values.h"
 #include "engine/formats/morph_file.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "game/rlgame_media.h"
 #include "game/vorn_rlgame.h"
 #include "platform/message_pump.h"

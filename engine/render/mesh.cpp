@@ -594,21 +594,46 @@ void C_MESH::Draw(C_VIEW& view) {
         SetStreams(view);
     }
     const uint32_t faceCount = static_cast<uint32_t>(g->m_faces.size());
-    if (g->m_indices) {
-        if (!last || TweenDrawing()) {
-            device.SetIndices(g->m_indices.get(), 0);
+    const auto drawFaces = [&]() {
+        if (g->m_indices) {
+            device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0,
+                                        static_cast<uint32_t>(g->m_positions.size()), 0, faceCount);
+        } else {
+            device.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, faceCount);
         }
-        device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0,
-                                    static_cast<uint32_t>(g->m_positions.size()), 0, faceCount);
-    } else {
-        device.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, faceCount);
+    };
+    if (g->m_indices && (!last || TweenDrawing())) {
+        device.SetIndices(g->m_indices.get(), 0);
+    }
+    drawFaces();
+    const bool lit = (m_states.lighting & state_word::kLighting) != 0;
+    const bool prepareMorph = view.DrawsHidden() && !MorphUsable() && g->m_streamCount > 0 &&
+                              (TweenDrawing() || (lit && !g->m_normals.empty()));
+    if (prepareMorph) {
+        // The view prepares its frames: a morph may come later (a lit mesh becomes a tween
+        // mesh when one starts), and its draw must find its program made. The mesh stands
+        // for both of its morph targets; what the draw shows is cleared unseen.
+        const C_STREAM_BUFFER& shape = g->m_streams[0];
+        const C_STREAM_BUFFER& coords =
+            TweenDrawing() && g->m_streamCount > 1 ? g->m_streams[1] : shape;
+        view.SetVertexShader(view.TweenDeclaration());
+        device.SetStreamSource(0, shape.buffer.get(), shape.stride);
+        device.SetStreamSource(1, coords.buffer.get(), coords.stride);
+        device.SetStreamSource(2, shape.buffer.get(), shape.stride);
+        view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_TWEENING);
+        drawFaces();
+        device.SetStreamSource(1, nullptr, 0);
+        device.SetStreamSource(2, nullptr, 0);
+        view.SetRenderState(d3d::RS_VERTEXBLEND, d3d::VBF_DISABLE);
     }
     view.CountTriangles(faceCount);
-    if (m_keepBuffers || g->m_keepBuffers) {
+    if ((m_keepBuffers || g->m_keepBuffers) && !prepareMorph) {
         view.SetLastMesh(this);
     } else {
         // Rebuilt buffers are new device objects: the next draw must set its streams again.
-        ReleaseBuffers();
+        if (!m_keepBuffers && !g->m_keepBuffers) {
+            ReleaseBuffers();
+        }
         view.SetLastMesh(nullptr);
     }
 }

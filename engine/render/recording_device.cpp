@@ -366,6 +366,11 @@ d3d::E_RESULT C_RECORDING_DEVICE::EndScene() {
     return d3d::OK;
 }
 
+void C_RECORDING_DEVICE::Finish() {
+    ++m_calls;
+    Record("Finish");
+}
+
 d3d::E_RESULT C_RECORDING_DEVICE::Present() {
     ++m_calls;
     if (m_losePresents > 0) {

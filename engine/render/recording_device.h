@@ -80,6 +80,7 @@ public:
     d3d::E_RESULT BeginScene() override;
     d3d::E_RESULT EndScene() override;
     d3d::E_RESULT Present() override;
+    void Finish() override;
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) override;
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value) override;
     void SetTransform(uint32_t transform, const C_MATRIX& matrix) override;
@@ -105,6 +106,8 @@ public:
     d3d::E_RESULT DrawIndexedPrimitive(uint32_t primitiveType, uint32_t minIndex,
                                        uint32_t vertexCount, uint32_t startIndex,
                                        uint32_t primitiveCount) override;
+    // Nothing is waited for: the wait stays 0.
+    C_DEVICE_COUNTERS Counters() const override { return {m_drawCalls, m_stateCalls, 0}; }
 
 private:
     class C_BUFFER;

@@ -417,6 +417,16 @@ public:
     virtual uint32_t Format() const = 0;
 };
 
+// What a device has been sent and has waited for since it was made, for frame measurements
+// (tools take the difference between two readings): the draws that reached the driver, the
+// state calls (render and stage states, textures, materials, vertex shaders, light switches)
+// and the time spent waiting for the driver to finish the frames it was given.
+struct C_DEVICE_COUNTERS {
+    uint64_t draws = 0;
+    uint64_t stateChanges = 0;
+    uint64_t finishWaitNs = 0;
+};
+
 // The device. Calls that can fail return a d3d::E_RESULT (or null for creation); state calls
 // cannot fail and take effect for the draws that follow. Nothing here filters redundant
 // calls: that is the view's state cache.
@@ -443,6 +453,9 @@ public:
     virtual d3d::E_RESULT EndScene() = 0;
     // ERR_DEVICELOST means nothing more can be drawn until Reset succeeds.
     virtual d3d::E_RESULT Present() = 0;
+    // Waits until every draw sent so far is done (a frame drawn and not presented), counted
+    // in the finish wait.
+    virtual void Finish() = 0;
 
     // ---- states ----
     virtual void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) = 0;
@@ -489,4 +502,6 @@ public:
     virtual d3d::E_RESULT DrawIndexedPrimitive(uint32_t primitiveType, uint32_t minIndex,
                                                uint32_t vertexCount, uint32_t startIndex,
                                                uint32_t primitiveCount) = 0;
+
+    virtual C_DEVICE_COUNTERS Counters() const = 0;
 };

@@ -9,8 +9,11 @@
 
 namespace state_word {
 
-// fill: bit 0 set = wireframe, clear = solid.
+// fill: bit 0 set = wireframe, clear = solid; bit 1 set = depth only: no colour is written
+// (RS_COLORWRITEENABLE 0), for a scene whose colours a pre-rendered picture gives but whose
+// depth hides what is drawn after it. A node override cannot take the depth-only bit away.
 constexpr uint32_t kFillWireframe = 1u << 0;
+constexpr uint32_t kFillDepthOnly = 1u << 1;
 
 // depth: bit 0 test, bit 1 write, bit 2 "function given" with the function in bits 3..5
 // (without it the function is CMP_ALWAYS).

@@ -11,6 +11,8 @@ constexpr uint32_t kResetPauseMs = 500;
 constexpr size_t kMatrixStackReserve = 64;
 // Indices of quad i go up to 4i + 3, which must fit 16 bits.
 constexpr uint32_t kMaxQuads = 16384;
+// RS_COLORWRITEENABLE: red, green, blue and alpha.
+constexpr uint32_t kColorWriteAll = 0xF;
 
 void SleepPause(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -36,6 +38,7 @@ constexpr uint32_t Bit(uint32_t group) {
 int32_t GroupOfRenderState(uint32_t state) {
     switch (state) {
         case d3d::RS_FILLMODE:
+        case d3d::RS_COLORWRITEENABLE:
             return GroupFill;
         case d3d::RS_ZENABLE:
         case d3d::RS_ZWRITEENABLE:
@@ -247,6 +250,27 @@ void C_VIEW::DrawFrame() {
     if (!d3d::Succeeded(m_device->BeginScene())) {
         return;
     }
+    DrawPairs();
+    if (d3d::Succeeded(m_device->EndScene())) {
+        if (m_device->Present() == d3d::ERR_DEVICELOST) {
+            m_lost = 1;
+        }
+    }
+}
+
+void C_VIEW::PrepareFrame() {
+    if (!m_ready || m_lost || !d3d::Succeeded(m_device->BeginScene())) {
+        return;
+    }
+    m_drawsHidden = 1;
+    DrawPairs();
+    m_drawsHidden = 0;
+    if (d3d::Succeeded(m_device->EndScene())) {
+        m_device->Finish();
+    }
+}
+
+void C_VIEW::DrawPairs() {
     m_triangles = 0;
     m_nodes = 0;
     m_lastMesh = nullptr;
@@ -261,11 +285,6 @@ void C_VIEW::DrawFrame() {
         SetLightMask(0);
         if (pair.scene) {
             pair.scene->Render(*this);
-        }
-    }
-    if (d3d::Succeeded(m_device->EndScene())) {
-        if (m_device->Present() == d3d::ERR_DEVICELOST) {
-            m_lost = 1;
         }
     }
 }
@@ -376,6 +395,8 @@ void C_VIEW::SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint
 void C_VIEW::SendFill(uint32_t word) {
     SendRenderState(d3d::RS_FILLMODE,
                     (word & state_word::kFillWireframe) ? d3d::FILL_WIREFRAME : d3d::FILL_SOLID);
+    SendRenderState(d3d::RS_COLORWRITEENABLE,
+                    (word & state_word::kFillDepthOnly) ? 0u : kColorWriteAll);
 }
 
 void C_VIEW::SendDepth(uint32_t word) {
@@ -451,7 +472,8 @@ void C_VIEW::SendStage(uint32_t stage, uint32_t color, uint32_t alpha, uint32_t 
 
 void C_VIEW::ApplyStates(const C_STATE_WORDS& words) {
     const C_OVERRIDE* override = m_overrides.empty() ? nullptr : &m_overrides.back();
-    const uint32_t fill = override ? override->fill : words.fill;
+    const uint32_t fill =
+        (override ? override->fill : words.fill) | (words.fill & state_word::kFillDepthOnly);
     const uint32_t depth = (words.special & state_word::kSpecialDepthOverride)
                                ? state_word::kDepthOverride
                                : (override ? override->depth : words.depth);
@@ -551,6 +573,7 @@ void C_VIEW::SetDefaultStates() {
     SendRenderState(d3d::RS_ZWRITEENABLE, 1);
     SendRenderState(d3d::RS_ZFUNC, d3d::CMP_LESSEQUAL);
     SendRenderState(d3d::RS_FILLMODE, d3d::FILL_SOLID);
+    SendRenderState(d3d::RS_COLORWRITEENABLE, kColorWriteAll);
     SendRenderState(d3d::RS_CULLMODE, d3d::CULL_CCW);
     SendRenderState(d3d::RS_STENCILENABLE, 0);
     SendRenderState(d3d::RS_STENCILREF, 0);

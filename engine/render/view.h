@@ -99,6 +99,12 @@ public:
     // sleep. Null restores the default.
     using F_PAUSE = void (*)(uint32_t milliseconds);
     void SetPause(F_PAUSE pause);
+    // Draws every pair once, hidden nodes too, into the back buffer without presenting it, so
+    // that what those draws need of the device (programs for their states) is made now, while
+    // a level loads, and not in a frame of play. The next frame clears what it drew.
+    void PrepareFrame();
+    // True while PrepareFrame draws: nodes draw even when hidden.
+    bool DrawsHidden() const { return m_drawsHidden != 0; }
     // Statistics of the last frame.
     uint32_t TrianglesDrawn() const { return m_triangles; }
     uint32_t NodesDrawn() const { return m_nodes; }
@@ -160,6 +166,8 @@ private:
     bool CreateDeclarations();
     void DeleteDeclarations();
     void Recover();
+    // Draws every pair between BeginScene and EndScene.
+    void DrawPairs();
     // Raw sends through the cache of single states (the packed words are not touched).
     void SendRenderState(d3d::E_RENDER_STATE state, uint32_t value);
     void SendStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value);
@@ -206,4 +214,5 @@ private:
     F_PAUSE m_pause = nullptr;
     uint8_t m_lost = 0;
     uint8_t m_ready = 0;
+    uint8_t m_drawsHidden = 0;
 };

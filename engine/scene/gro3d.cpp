@@ -157,7 +157,7 @@ void C_GRO3D::AddOwnedTexture(C_TEXTURE* texture) {
 // ---- drawing -----------------------------------------------------------------------------
 
 void C_GRO3D::Render(C_VIEW& view) {
-    if (IsHidden()) {
+    if (IsHidden() && !view.DrawsHidden()) {
         return;
     }
     if (m_preRenderTest != nullptr && m_preRenderTest(this)) {

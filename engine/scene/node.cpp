@@ -149,7 +149,7 @@ void C_NODE::RenderChildren(C_VIEW& view) {
 }
 
 void C_NODE::Render(C_VIEW& view) {
-    if (IsHidden()) {
+    if (IsHidden() && !view.DrawsHidden()) {
         return;
     }
     C_MATRIX_STACK& stack = view.MatrixStack();

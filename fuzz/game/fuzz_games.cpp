@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/process_values.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "platform/path_resolver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -10,10 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/input_receiver.h"
 #include "app/level_chooser.h"
 #include "app/morph_path.h"
-#include "app/process_values.h"
 #include "app/startup.h"
 #include "app/vorn_app.h"
 #include "engine/pictures/png_writer.h"
@@ -22,7 +20,9 @@
 #include "engine/scene/gro3d.h"
 #include "engine/scene/tiled_picture.h"
 #include "game/game_clock.h"
+#include "game/process_values.h"
 #include "platform/file_io.h"
+#include "platform/input_receiver.h"
 #include "platform/message_box.h"
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"

@@ -220,6 +220,34 @@ TEST_F(DeviceTest, DefaultMeshSendsNoStateAfterTheDefaults) {
               std::vector<std::string>{"SetRenderState TWEENFACTOR 0"});
 }
 
+TEST_F(DeviceTest, DepthOnlyMeshesWriteNoColourEvenUnderAnOverride) {
+    C_GRO3D* root = Root();
+    C_GRO3D* scene = Child(root, FanMesh(1));
+    scene->Mesh()->States().fill |= state_word::kFillDepthOnly;
+    scene->RenderStateOverride().off = 0;  // solid, default depth: the bit is the mesh's own
+    Child(root, FanMesh(2));               // drawn after it, with its colours
+    m_view->AddPair(nullptr, root);
+    m_view->DrawFrame();
+    EXPECT_EQ(Lines({"SetRenderState COLORWRITEENABLE", "DrawIndexedPrimitive"}),
+              (std::vector<std::string>{
+                  "SetRenderState COLORWRITEENABLE 0", "DrawIndexedPrimitive 4 0 3 0 1",
+                  "SetRenderState COLORWRITEENABLE 15", "DrawIndexedPrimitive 4 0 4 0 2"}));
+}
+
+TEST_F(DeviceTest, APreparedFrameDrawsHiddenNodesAndPresentsNothing) {
+    C_GRO3D* root = Root();
+    Child(root, FanMesh(1))->SetHidden(true);
+    m_view->AddPair(nullptr, root);
+    m_view->PrepareFrame();
+    EXPECT_FALSE(m_view->DrawsHidden());
+    EXPECT_EQ(Lines({"BeginScene", "DrawIndexedPrimitive", "EndScene", "Finish", "Present"}),
+              (std::vector<std::string>{"BeginScene", "DrawIndexedPrimitive 4 0 3 0 1", "EndScene",
+                                        "Finish"}));
+    m_device->ClearLog();
+    m_view->DrawFrame();
+    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive"), 0u);
+}
+
 // ---- the frame and the draw list -----------------------------------------------------------
 
 TEST_F(DeviceTest, FrameClearsDrawsAndPresentsInOrder) {

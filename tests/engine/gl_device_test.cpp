@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -179,6 +180,61 @@ TEST_F(GlDeviceTest, DepthTestWriteAndFunction) {
         ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.3f, 0xFFFF0000u)), OK);
         ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.6f, 0xFF00FF00u)), OK);
         EXPECT_TRUE(RgbNear(Pixel(32, 32), c.expected, 0));
+    }
+}
+
+TEST_F(GlDeviceTest, ColourWritesOffLeaveTheColourAndWriteTheDepth) {
+    // The left half is drawn for depth alone in front of a green rectangle drawn after it.
+    m_device->SetRenderState(RS_COLORWRITEENABLE, 0);
+    ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 0, 1, 0.3f, 0xFFFF0000u)), OK);
+    m_device->SetRenderState(RS_COLORWRITEENABLE, 0xF);
+    ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.6f, 0xFF00FF00u)), OK);
+    EXPECT_TRUE(RgbNear(Pixel(16, 32), 0x000000, 0)) << "no red written, the green hidden";
+    EXPECT_TRUE(RgbNear(Pixel(48, 32), 0x00FF00, 0));
+}
+
+TEST_F(GlDeviceTest, OneProgramPerStateAndAnotherWhereTheStatesDiffer) {
+    const auto draw = [this]() {
+        EXPECT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu)), OK);
+        return m_device->CurrentProgramId();
+    };
+    const uint32_t plain = draw();
+    const size_t programs = m_device->ProgramCount();
+    EXPECT_EQ(draw(), plain);
+    EXPECT_EQ(m_device->ProgramCount(), programs);
+    const struct {
+        const char* name;
+        E_RENDER_STATE state;  // a render state, or 0 for stage 0's colour operation
+        uint32_t on, off;
+    } cases[] = {
+        {"lighting", RS_LIGHTING, 1, 0},
+        {"colour writes off", RS_COLORWRITEENABLE, 0, 0xF},
+        {"alpha test", RS_ALPHATESTENABLE, 1, 0},
+        {"a texture stage that modulates", E_RENDER_STATE(0), TOP_MODULATE, TOP_DISABLE},
+        {"a texture stage that selects", E_RENDER_STATE(0), TOP_SELECTARG1, TOP_DISABLE},
+    };
+    m_device->SetRenderState(RS_ALPHAFUNC, CMP_GREATEREQUAL);
+    std::vector<uint32_t> seen = {plain};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = [&](uint32_t value) {
+            if (c.state == 0) {
+                m_device->SetTextureStageState(0, TSS_COLOROP, value);
+            } else {
+                m_device->SetRenderState(c.state, value);
+            }
+        };
+        set(c.on);
+        const uint32_t program = draw();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), program), 0);
+        seen.push_back(program);
+        set(c.off);
+        EXPECT_EQ(draw(), plain);
+        const size_t made = m_device->ProgramCount();
+        set(c.on);
+        EXPECT_EQ(draw(), program) << "the cache gives the same program again";
+        EXPECT_EQ(m_device->ProgramCount(), made);
+        set(c.off);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/process_values.h"
+#include "game/process_values.h"
 
 namespace {
 

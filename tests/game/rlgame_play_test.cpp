@@ -15,18 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "app/app_host.h"
 #include "app/application.h"
 #include "app/event_source.h"
 #include "app/presentation.h"
-#include "app/process_values.h"
 #include "app/replay.h"
 #include "app/vorn_app.h"
 #include "characters/vorn_murl.h"
 #include "engine/pictures/png_writer.h"
-#include "game/app_host.h"
+#include "game/process_values.h"
 #include "game/state_dump.h"
 #include "hud/border.h"
 #include "platform/time_source.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -187,8 +188,7 @@ protected:
         m_registry = fs::temp_directory_path() / ("vorn_play_" + std::to_string(::getpid()));
         std::ofstream(m_registry).flush();
         ::setenv("VORN_REGISTRY", m_registry.c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::UseHeadlessDrivers();
         fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
     }
     void TearDown() override {

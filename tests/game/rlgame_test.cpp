@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/process_values.h"
 #include "audio/silent_audio.h"
 #include "characters/vorn_murl.h"
 #include "engine/pictures/png_writer.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "game/rlgame_media.h"
 #include "game/state_dump.h"
 #include "hud/cursor.h"

@@ -5,18 +5,12 @@
 #include <string>
 
 #include "hud/border.h"
-#include "scenario/inventory.h"
+#include "tests/hud/test_border_host.h"
 #include "text/level_texts.h"
 
 namespace {
 
 using E_DECORATORS = C_VORN_BORDER::E_DECORATORS;
-
-class C_TEST_HOST final : public C_BORDER_HOST {
-public:
-    const C_INVENTORY& Inventory() const override { return inventory; }
-    C_INVENTORY inventory;
-};
 
 class Border : public ::testing::Test {
 protected:
@@ -26,7 +20,7 @@ protected:
         return m_border.IsTextWindowOpen() ? m_border.ShownText().key : std::string("(closed)");
     }
 
-    C_TEST_HOST m_host;
+    C_TEST_BORDER_HOST m_host;
     C_VORN_BORDER m_border;
 };
 

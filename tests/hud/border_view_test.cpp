@@ -10,18 +10,12 @@
 #include "hud/border.h"
 #include "hud/border_view.h"
 #include "platform/path_resolver.h"
-#include "scenario/inventory.h"
+#include "tests/hud/test_border_host.h"
 #include "text/interface_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class C_HOST final : public C_BORDER_HOST {
-public:
-    const C_INVENTORY& Inventory() const override { return inventory; }
-    C_INVENTORY inventory;
-};
 
 // Panels and text lines directly under the view's node.
 size_t Parts(const C_BORDER_VIEW& view) {
@@ -38,7 +32,7 @@ TEST(BorderView, ShowsTheOpenWindowsAndCaptionsAndRebuildsOnlyOnChange) {
         ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
                   nullptr);
         C_GRO3D root;
-        C_HOST host;
+        C_TEST_BORDER_HOST host;
         C_VORN_BORDER border;
         border.Init(host, &root);
         C_BORDER_VIEW view(context, 1);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,7 @@ TEST_F(VorntoolPlayTest, UsageErrorsAreRefusedBeforeAnythingRuns) {
         {"play", "--level", "100"}, {"play", "--until"},
         {"play", "--frobnicate"},   {"play", "one", "two"},
         {"play", "--headless"},     {"play", "--replay", Path("good.replay"), "--monkey", "1"},
+        {"play", "--frame-times"},
     };
     for (const auto& args : cases) {
         const C_RUN run = Run(args);
@@ -309,6 +311,42 @@ TEST_F(VorntoolPlayTest, AReplayGivesTheSameStateAndPictureOnEveryRun) {
     EXPECT_NE(dumps[0].find("\"level\":0,"), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[0].find("\"pendingLevelAdvance\":1,"), std::string::npos) << dumps[0];
     EXPECT_EQ(shots[0].rfind("\x89PNG", 0), 0u);
+}
+
+TEST_F(VorntoolPlayTest, FrameTimesHaveTheHeaderAndOneRowPerFrame) {
+    const C_RUN run = Run(
+        {"play", "--headless", "--until", "3000", "--frame-times", Path("frames.csv").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream csv(ReadFile(Path("frames.csv")));
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line));
+    EXPECT_EQ(line, "game_ms,frame_ms,cpu_ms,gpu_wait_ms,draws,state_changes,loading");
+    // Game time never runs back (a level load's last frame and the one after it share theirs).
+    int64_t lastMs = -1;
+    size_t rows = 0;
+    size_t loadingRows = 0;
+    uint64_t draws = 0;
+    while (std::getline(csv, line)) {
+        ++rows;
+        std::vector<std::string> fields;
+        std::istringstream row(line);
+        for (std::string field; std::getline(row, field, ',');) {
+            fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 7u) << line;
+        const int64_t ms = std::stoll(fields[0]);
+        EXPECT_GE(ms, lastMs) << line;
+        lastMs = ms;
+        EXPECT_TRUE(fields[6] == "0" || fields[6] == "1") << line;
+        loadingRows += fields[6] == "1";
+        draws += std::stoull(fields[4]);
+    }
+    EXPECT_GE(lastMs, 3000);
+    EXPECT_LE(rows, 3000u / 20u + 2u);
+    // The game starts behind its loading screen and then plays the title level.
+    EXPECT_GT(loadingRows, 0u);
+    EXPECT_LT(loadingRows, rows);
+    EXPECT_GT(draws, 0u);
 }
 
 TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {

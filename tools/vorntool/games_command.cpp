@@ -1,7 +1,7 @@
 // vorntool games FILE: the games list as the game reads it.
 
-#include "app/process_values.h"
 #include "game/games.h"
+#include "game/process_values.h"
 #include "io/json_writer.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"

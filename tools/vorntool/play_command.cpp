@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "app/event_source.h"
-#include "app/keys.h"
 #include "app/replay.h"
 #include "app/vorn_app.h"
 #include "engine/pictures/png_writer.h"
 #include "game/games.h"
+#include "platform/keys.h"
 #include "platform/program_folder.h"
 #include "platform/time_source.h"
+#include "platform/window.h"
+#include "tools/vorntool/frame_times.h"
 #include "tools/vorntool/play_game.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr const char* kPlayHelp =
     "usage: vorntool play [PROGRAM_DIR] [--headless] [--level N] [--replay FILE]\n"
     "                     [--record FILE] [--dump MS:OUT.json]... [--shot MS:OUT.png]...\n"
-    "                     [--until MS] [--monkey SEED]\n"
+    "                     [--until MS] [--monkey SEED] [--frame-times FILE.csv]\n"
     "\n"
     "Runs the game of PROGRAM_DIR (default: the folder of this vorntool, the build's\n"
     "dist/Program) as VornGame does. With --replay, --monkey or --headless the game's clock is\n"
@@ -52,7 +54,9 @@ constexpr const char* kPlayHelp =
     "                  last replay event, dump and picture\n"
     "  --monkey SEED   a seeded random player clicks, double-clicks and presses keys (until\n"
     "                  --until, 60000 ms by default); a failed check of the game's state is\n"
-    "                  exit status 1\n";
+    "                  exit status 1\n"
+    "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
+    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n";
 
 constexpr uint32_t kStepMs = 20;
 constexpr uint32_t kDefaultMonkeyMs = 60000;
@@ -69,6 +73,7 @@ struct C_PLAY_OPTIONS {
     int level = -1;
     std::string replay;
     std::string record;
+    std::string frameTimes;
     std::vector<C_TIMED_OUTPUT> dumps;
     std::vector<C_TIMED_OUTPUT> shots;
     std::optional<uint32_t> until;
@@ -131,12 +136,14 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
             } else {
                 options->monkeySeed = number;
             }
-        } else if (arg == "--replay" || arg == "--record") {
+        } else if (arg == "--replay" || arg == "--record" || arg == "--frame-times") {
             const char* text = value();
             if (text == nullptr || *text == '\0') {
                 return std::string(arg) + " needs a file";
             }
-            (arg == "--replay" ? options->replay : options->record) = FromStartFolder(text);
+            (arg == "--replay"   ? options->replay
+             : arg == "--record" ? options->record
+                                 : options->frameTimes) = FromStartFolder(text);
         } else if (arg == "--dump" || arg == "--shot") {
             const char* text = value();
             C_TIMED_OUTPUT output;
@@ -320,9 +327,7 @@ int RunPlay(int argc, char** argv) {
     }
 
     if (options.headless) {
-        // Set before SDL starts: no window on a display, and no sound device.
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        platform::UseHeadlessDrivers();
     }
 
     C_REPLAY_WRITER recorder;
@@ -346,12 +351,21 @@ int RunPlay(int argc, char** argv) {
     seams.events = events.get();
     seams.record = recorder.IsOpen() ? &recorder : nullptr;
     seams.headless = options.headless;
-    seams.afterFrame = [&run](C_APPLICATION& app) { run.AfterFrame(app); };
+    C_FRAME_TIMES frameTimes;
+    seams.afterFrame = [&](C_APPLICATION& app) {
+        if (!options.frameTimes.empty()) {
+            frameTimes.AfterFrame(static_cast<C_VORN_APP&>(app));
+        }
+        run.AfterFrame(app);
+    };
 
     char name[] = "VornGame";
     char* gameArgv[] = {name, nullptr};
     const int status =
         VornGameMain(1, gameArgv, PlayedGameFactory(options.level), std::move(seams), false);
+    if (!options.frameTimes.empty() && !WriteOutputFile(options.frameTimes, frameTimes.Text())) {
+        run.Fail("%s: the frame times could not be written", options.frameTimes.c_str());
+    }
     if (status != 0) {
         return status;
     }

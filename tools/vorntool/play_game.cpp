@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "app/app_host.h"
 #include "characters/vorn_murl.h"
-#include "game/app_host.h"
 #include "game/state_dump.h"
 #include "game/vorn_rlgame.h"
 

@@ -1,5 +1,8 @@
 #include "engine/render/gl/ffp_shaders.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
 
 // Everything the vertex stage computes: the vertex in view space (Direct3D lights in camera
@@ -27,20 +30,15 @@ uniform mat4 uPalette[PALETTE_SIZE];
 #endif
 uniform float uTweenFactor;
 uniform vec2 uViewportSize;
-uniform int uNormalizeNormals;
 
 uniform vec4 uMaterialDiffuse;
 uniform vec4 uMaterialAmbient;
 uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
 uniform float uMaterialPower;
-// Where diffuse, ambient, specular and emissive come from: 0 material, 1 vertex diffuse,
-// 2 vertex specular (already resolved against the vertex format).
-uniform ivec4 uMaterialSource;
 uniform vec4 uAmbient;
-uniform int uLocalViewer;
 
-uniform int uLightCount;
+uniform float uLightOn[MAX_LIGHTS];        // 1 for a light switched on, else 0
 uniform vec4 uLightPosition[MAX_LIGHTS];   // view space, w = light type
 uniform vec4 uLightDirection[MAX_LIGHTS];  // view space, normalised
 uniform vec4 uLightDiffuse[MAX_LIGHTS];
@@ -49,25 +47,11 @@ uniform vec4 uLightAmbient[MAX_LIGHTS];
 uniform vec4 uLightAttenuation[MAX_LIGHTS];  // a0, a1, a2, range
 uniform vec4 uLightSpot[MAX_LIGHTS];         // cos(theta / 2), cos(phi / 2), falloff
 
-uniform ivec4 uTexCoordSet;
-uniform ivec4 uTexCoordGen;  // 0 pass-through, 1 normal, 2 position, 3 reflection
-uniform ivec4 uTexTransformCount;
-uniform ivec4 uTexProjected;
 uniform mat4 uTexMatrix[4];
 
 out vec4 vDiffuse;
 out vec4 vSpecular;
 out vec4 vTexCoord[TEX_COORDS];
-
-vec4 MaterialColor(int source, vec4 material) {
-    if (source == 1) {
-        return aDiffuse;
-    }
-    if (source == 2) {
-        return aSpecular;
-    }
-    return material;
-}
 
 void main() {
     vec3 position = aPosition.xyz;
@@ -111,7 +95,7 @@ void main() {
     viewPosition = (uWorldView * vec4(position, 1.0)).xyz;
     viewNormal = mat3(uNormalMatrix) * normal;
 #endif
-    if (uNormalizeNormals != 0 && dot(viewNormal, viewNormal) > 0.0) {
+    if (NORMALIZE_NORMALS != 0 && dot(viewNormal, viewNormal) > 0.0) {
         viewNormal = normalize(viewNormal);
     }
     gl_Position = uProjection * vec4(viewPosition, 1.0);
@@ -120,90 +104,12 @@ void main() {
 #endif
 
 #if LIGHTING
-    vec4 matDiffuse = MaterialColor(uMaterialSource.x, uMaterialDiffuse);
-    vec4 matAmbient = MaterialColor(uMaterialSource.y, uMaterialAmbient);
-    vec4 matSpecular = MaterialColor(uMaterialSource.z, uMaterialSpecular);
-    vec4 matEmissive = MaterialColor(uMaterialSource.w, uMaterialEmissive);
-    vec3 ambient = vec3(0.0);
-    vec3 diffuse = vec3(0.0);
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-        int type = int(uLightPosition[i].w + 0.5);
-        vec3 toLight;
-        float attenuation = 1.0;
-        if (type == 3) {
-            toLight = -uLightDirection[i].xyz;
-        } else {
-            vec3 offset = uLightPosition[i].xyz - viewPosition;
-            float dist = length(offset);
-            if (dist > uLightAttenuation[i].w) {
-                continue;
-            }
-            toLight = dist > 0.0 ? offset / dist : vec3(0.0);
-            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * dist +
-                                uLightAttenuation[i].z * dist * dist;
-            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;
-            if (type == 2) {
-                float rho = dot(uLightDirection[i].xyz, -toLight);
-                float cosTheta = uLightSpot[i].x;
-                float cosPhi = uLightSpot[i].y;
-                if (rho <= cosPhi) {
-                    attenuation = 0.0;
-                } else if (rho <= cosTheta && cosTheta > cosPhi) {
-                    attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), uLightSpot[i].z);
-                }
-            }
-        }
-        ambient += attenuation * uLightAmbient[i].rgb;
-        float nDotL = max(dot(viewNormal, toLight), 0.0);
-        diffuse += attenuation * nDotL * uLightDiffuse[i].rgb;
-#if SPECULAR
-        if (nDotL > 0.0) {
-            vec3 toViewer = uLocalViewer != 0 ? normalize(-viewPosition) : vec3(0.0, 0.0, -1.0);
-            vec3 halfway = normalize(toViewer + toLight);
-            float nDotH = max(dot(viewNormal, halfway), 0.0);
-            specular += attenuation * pow(nDotH, uMaterialPower) * uLightSpecular[i].rgb;
-        }
-#endif
-    }
-    vec3 lit = matEmissive.rgb + matAmbient.rgb * (uAmbient.rgb + ambient) +
-               matDiffuse.rgb * diffuse;
-    vDiffuse = vec4(clamp(lit, 0.0, 1.0), clamp(matDiffuse.a, 0.0, 1.0));
-    vSpecular = vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), 0.0);
+    LIGHTING_CODE
 #else
     vDiffuse = aDiffuse;
     vSpecular = aSpecular;
 #endif
 
-    vec2 sets[4] = vec2[4](aTexCoord0, aTexCoord1, aTexCoord2, aTexCoord3);
-    for (int s = 0; s < TEX_COORDS; ++s) {
-        vec4 coord;
-        int gen = uTexCoordGen[s];
-        if (gen == 1) {
-            coord = vec4(viewNormal, 1.0);
-        } else if (gen == 2) {
-            coord = vec4(viewPosition, 1.0);
-        } else if (gen == 3) {
-            vec3 eye = dot(viewPosition, viewPosition) > 0.0 ? normalize(viewPosition) : vec3(0.0, 0.0, 1.0);
-            coord = vec4(reflect(eye, viewNormal), 1.0);
-        } else {
-            // Two-component sets enter the texture matrix as (u, v, 1, 0): the third row
-            // carries the translation, as in Direct3D.
-            coord = vec4(sets[clamp(uTexCoordSet[s], 0, 3)], 1.0, 0.0);
-        }
-        int count = uTexTransformCount[s];
-        if (count > 0) {
-            coord = uTexMatrix[s] * coord;
-            if (uTexProjected[s] != 0) {
-                float q = coord[clamp(count - 1, 0, 3)];
-                if (q != 0.0) {
-                    coord.xy /= q;
-                }
-            }
-        }
-        vTexCoord[s] = coord;
-    }
-}
 )";
 
 constexpr const char* kFragmentHead = R"(
@@ -215,74 +121,10 @@ uniform sampler2D uTexture0;
 uniform sampler2D uTexture1;
 uniform sampler2D uTexture2;
 uniform sampler2D uTexture3;
-uniform ivec4 uColorOp;
-uniform ivec4 uColorArg1;
-uniform ivec4 uColorArg2;
-uniform ivec4 uAlphaOp;
-uniform ivec4 uAlphaArg1;
-uniform ivec4 uAlphaArg2;
-uniform ivec4 uResultTemp;
 uniform vec4 uTextureFactor;
-uniform int uAlphaFunc;
 uniform float uAlphaRef;
 
 out vec4 fragColor;
-
-vec4 Argument(int arg, vec4 current, vec4 tex, vec4 temp) {
-    int source = arg & 15;
-    vec4 value;
-    if (source == 0) {
-        value = vDiffuse;
-    } else if (source == 1) {
-        value = current;
-    } else if (source == 2) {
-        value = tex;
-    } else if (source == 3) {
-        value = uTextureFactor;
-    } else if (source == 4) {
-        value = vSpecular;
-    } else {
-        value = temp;
-    }
-    if ((arg & 16) != 0) {
-        value = vec4(1.0) - value;
-    }
-    if ((arg & 32) != 0) {
-        value = vec4(value.a);
-    }
-    return value;
-}
-
-vec4 Combine(int op, vec4 a, vec4 b, vec4 current, vec4 tex) {
-    if (op == 2) return a;
-    if (op == 3) return b;
-    if (op == 5) return a * b * 2.0;
-    if (op == 6) return a * b * 4.0;
-    if (op == 7) return a + b;
-    if (op == 8) return a + b - 0.5;
-    if (op == 9) return (a + b - 0.5) * 2.0;
-    if (op == 10) return a - b;
-    if (op == 11) return a + b - a * b;
-    if (op == 12) return mix(b, a, vDiffuse.a);
-    if (op == 13) return mix(b, a, tex.a);
-    if (op == 14) return mix(b, a, uTextureFactor.a);
-    if (op == 15) return a + b * (1.0 - tex.a);
-    if (op == 16) return mix(b, a, current.a);
-    if (op == 24) return vec4(clamp(4.0 * dot(a.rgb - 0.5, b.rgb - 0.5), 0.0, 1.0));
-    return a * b;
-}
-
-bool AlphaPasses(float alpha) {
-    float value = floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);
-    if (uAlphaFunc == 1) return false;
-    if (uAlphaFunc == 2) return value < uAlphaRef;
-    if (uAlphaFunc == 3) return value == uAlphaRef;
-    if (uAlphaFunc == 4) return value <= uAlphaRef;
-    if (uAlphaFunc == 5) return value > uAlphaRef;
-    if (uAlphaFunc == 6) return value != uAlphaRef;
-    if (uAlphaFunc == 7) return value >= uAlphaRef;
-    return true;
-}
 
 void main() {
     vec4 current = vDiffuse;
@@ -291,34 +133,235 @@ void main() {
     vec4 result;
 )";
 
-constexpr const char* kFragmentStage = R"(
-    tex = texture(uTexture@, vTexCoord[@].xy);
-    result.rgb = Combine(uColorOp[@], Argument(uColorArg1[@], current, tex, temp),
-                         Argument(uColorArg2[@], current, tex, temp), current, tex).rgb;
-    // An alpha operation switched off under an active colour operation passes the alpha on.
-    result.a = uAlphaOp[@] == 1 ? current.a
-                                : Combine(uAlphaOp[@], Argument(uAlphaArg1[@], current, tex, temp),
-                                          Argument(uAlphaArg2[@], current, tex, temp), current, tex).a;
-    result = clamp(result, 0.0, 1.0);
-    if (uResultTemp[@] != 0) {
-        temp = result;
-    } else {
-        current = result;
-    }
-)";
-
 constexpr const char* kFragmentTail = R"(
 #if SPECULAR
     current.rgb = min(current.rgb + vSpecular.rgb, vec3(1.0));
 #endif
 #if ALPHA_TEST
-    if (!AlphaPasses(current.a)) {
+    float value = floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5);
+    if (!(ALPHA_PASSES)) {
         discard;
     }
 #endif
     fragColor = current;
 }
 )";
+
+// The value of a stage argument: its source, complemented and alpha-replicated as its
+// modifier bits say.
+std::string Argument(uint32_t arg) {
+    static const char* const kSources[] = {"vDiffuse", "current", "tex", "uTextureFactor",
+                                           "vSpecular"};
+    const uint32_t source = arg & 15;
+    std::string value = source < 5 ? kSources[source] : "temp";
+    if ((arg & 16) != 0) {
+        value = "(vec4(1.0) - " + value + ")";
+    }
+    if ((arg & 32) != 0) {
+        value = "vec4((" + value + ").a)";
+    }
+    return value;
+}
+
+// The Direct3D texture operation OP on A and B (an unknown operation modulates).
+std::string Combine(uint32_t op, const std::string& a, const std::string& b) {
+    const std::string ab = "(" + a + ") * (" + b + ")";
+    switch (op) {
+        case 2:
+            return a;
+        case 3:
+            return b;
+        case 5:
+            return ab + " * 2.0";
+        case 6:
+            return ab + " * 4.0";
+        case 7:
+            return "(" + a + ") + (" + b + ")";
+        case 8:
+            return "(" + a + ") + (" + b + ") - 0.5";
+        case 9:
+            return "((" + a + ") + (" + b + ") - 0.5) * 2.0";
+        case 10:
+            return "(" + a + ") - (" + b + ")";
+        case 11:
+            return "(" + a + ") + (" + b + ") - " + ab;
+        case 12:
+            return "mix(" + b + ", " + a + ", vDiffuse.a)";
+        case 13:
+            return "mix(" + b + ", " + a + ", tex.a)";
+        case 14:
+            return "mix(" + b + ", " + a + ", uTextureFactor.a)";
+        case 15:
+            return "(" + a + ") + (" + b + ") * (1.0 - tex.a)";
+        case 16:
+            return "mix(" + b + ", " + a + ", current.a)";
+        case 24:
+            return "vec4(clamp(4.0 * dot((" + a + ").rgb - 0.5, (" + b + ").rgb - 0.5), 0.0, 1.0))";
+        default:
+            return ab;
+    }
+}
+
+std::string CombineWord(uint32_t word) {
+    return Combine(word & 0x1F, Argument((word >> 5) & 0x3F), Argument((word >> 11) & 0x3F));
+}
+
+// The alpha test's comparison of the alpha byte VALUE with the reference.
+const char* AlphaComparison(uint32_t func) {
+    switch (func) {
+        case 1:
+            return "false";
+        case 2:
+            return "value < uAlphaRef";
+        case 3:
+            return "value == uAlphaRef";
+        case 4:
+            return "value <= uAlphaRef";
+        case 5:
+            return "value > uAlphaRef";
+        case 6:
+            return "value != uAlphaRef";
+        case 7:
+            return "value >= uAlphaRef";
+        default:
+            return "true";
+    }
+}
+
+// Stage S's coordinates, made as its key says.
+std::string TexCoordCode(int s, const C_FFP_STAGE& stage) {
+    const std::string n = std::to_string(s);
+    std::string code = "    {\n        vec4 coord;\n";
+    switch (stage.texCoordGen) {
+        case 1:
+            code += "        coord = vec4(viewNormal, 1.0);\n";
+            break;
+        case 2:
+            code += "        coord = vec4(viewPosition, 1.0);\n";
+            break;
+        case 3:
+            code +=
+                "        vec3 eye = dot(viewPosition, viewPosition) > 0.0 ? normalize(viewPosition)"
+                " : vec3(0.0, 0.0, 1.0);\n"
+                "        coord = vec4(reflect(eye, viewNormal), 1.0);\n";
+            break;
+        default:
+            // Two-component sets enter the texture matrix as (u, v, 1, 0): the third row
+            // carries the translation, as in Direct3D.
+            code += "        coord = vec4(aTexCoord" + std::to_string(stage.texCoordSet & 3) +
+                    ", 1.0, 0.0);\n";
+            break;
+    }
+    if (stage.transformCount > 0) {
+        code += "        coord = uTexMatrix[" + n + "] * coord;\n";
+        if (stage.projected) {
+            code += "        float q = coord[" +
+                    std::to_string(std::min(stage.transformCount - 1, 3)) +
+                    "];\n        if (q != 0.0) {\n            coord.xy /= q;\n        }\n";
+        }
+    }
+    code += "        vTexCoord[" + n + "] = coord;\n    }\n";
+    return code;
+}
+
+// Stage S's colour and alpha operations on its texture.
+std::string StageCode(int s, const C_FFP_STAGE& stage) {
+    const std::string n = std::to_string(s);
+    std::string code = "    tex = texture(uTexture" + n + ", vTexCoord[" + n + "].xy);\n";
+    code += "    result.rgb = (" + CombineWord(stage.color) + ").rgb;\n";
+    // An alpha operation switched off under an active colour operation passes the alpha on.
+    if ((stage.alpha & 0x1F) == 1) {
+        code += "    result.a = current.a;\n";
+    } else {
+        code += "    result.a = (" + CombineWord(stage.alpha) + ").a;\n";
+    }
+    code += "    result = clamp(result, 0.0, 1.0);\n";
+    code += stage.resultTemp ? "    temp = result;\n" : "    current = result;\n";
+    return code;
+}
+
+// Where a material colour comes from (0 the material, 1 the vertex diffuse, 2 the vertex
+// specular, resolved against the vertex format).
+std::string MaterialColor(uint8_t source, const char* material) {
+    return source == 1 ? "aDiffuse" : source == 2 ? "aSpecular" : material;
+}
+
+// The lit colours: each enabled light's code for its type, in the order of the light arrays.
+std::string LightingCode(const C_FFP_KEY& key) {
+    std::string code;
+    code += "vec4 matDiffuse = " + MaterialColor(key.materialSource[0], "uMaterialDiffuse") + ";\n";
+    code +=
+        "    vec4 matAmbient = " + MaterialColor(key.materialSource[1], "uMaterialAmbient") + ";\n";
+    code += "    vec4 matSpecular = " + MaterialColor(key.materialSource[2], "uMaterialSpecular") +
+            ";\n";
+    code += "    vec4 matEmissive = " + MaterialColor(key.materialSource[3], "uMaterialEmissive") +
+            ";\n";
+    code +=
+        "    vec3 ambient = vec3(0.0);\n    vec3 diffuse = vec3(0.0);\n"
+        "    vec3 specular = vec3(0.0);\n";
+    for (int i = 0; i < key.lightCount && i < kFfpMaxActiveLights; ++i) {
+        const uint32_t type = key.LightType(i);
+        std::string light =
+            "    {\n"
+            "        vec3 toLight;\n"
+            "        float attenuation = 1.0;\n"
+            "        bool reaches = true;\n";
+        if (type == 3) {
+            light += "        toLight = -uLightDirection[#].xyz;\n";
+        } else {
+            light +=
+                "        vec3 offset = uLightPosition[#].xyz - viewPosition;\n"
+                "        float dist = length(offset);\n"
+                "        reaches = !(dist > uLightAttenuation[#].w);\n"
+                "        toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
+                "        float denominator = uLightAttenuation[#].x + uLightAttenuation[#].y * "
+                "dist +\n"
+                "                            uLightAttenuation[#].z * dist * dist;\n"
+                "        attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n";
+            if (type == 2) {
+                light +=
+                    "        float rho = dot(uLightDirection[#].xyz, -toLight);\n"
+                    "        float cosTheta = uLightSpot[#].x;\n"
+                    "        float cosPhi = uLightSpot[#].y;\n"
+                    "        if (rho <= cosPhi) {\n"
+                    "            attenuation = 0.0;\n"
+                    "        } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
+                    "            attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
+                    "uLightSpot[#].z);\n"
+                    "        }\n";
+            }
+        }
+        light +=
+            "        if (reaches && uLightOn[#] > 0.5) {\n"
+            "            ambient += attenuation * uLightAmbient[#].rgb;\n"
+            "            float nDotL = max(dot(viewNormal, toLight), 0.0);\n"
+            "            diffuse += attenuation * nDotL * uLightDiffuse[#].rgb;\n";
+        if (key.specular) {
+            light += std::string("            if (nDotL > 0.0) {\n") +
+                     "                vec3 toViewer = " +
+                     (key.localViewer ? "normalize(-viewPosition)" : "vec3(0.0, 0.0, -1.0)") +
+                     ";\n"
+                     "                vec3 halfway = normalize(toViewer + toLight);\n"
+                     "                float nDotH = max(dot(viewNormal, halfway), 0.0);\n"
+                     "                specular += attenuation * pow(nDotH, uMaterialPower) * "
+                     "uLightSpecular[#].rgb;\n"
+                     "            }\n";
+        }
+        light += "        }\n    }\n";
+        for (char& c : light) {
+            if (c == '#') {
+                c = static_cast<char>('0' + i);
+            }
+        }
+        code += light;
+    }
+    code +=
+        "    vec3 lit = matEmissive.rgb + matAmbient.rgb * (uAmbient.rgb + ambient) +\n"
+        "               matDiffuse.rgb * diffuse;\n"
+        "    vDiffuse = vec4(clamp(lit, 0.0, 1.0), clamp(matDiffuse.a, 0.0, 1.0));\n"
+        "    vSpecular = vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), 0.0);\n";
+    return code;
+}
 
 std::string Header(const C_FFP_KEY& key) {
     std::string text = "#version 330 core\n";
@@ -328,38 +371,56 @@ std::string Header(const C_FFP_KEY& key) {
     text += "#define BLEND_MATRICES " + std::to_string(key.blendMatrices) + "\n";
     text += "#define ALPHA_TEST " + std::to_string(key.alphaTest ? 1 : 0) + "\n";
     text += "#define SPECULAR " + std::to_string(key.specular ? 1 : 0) + "\n";
-    text += "#define MAX_LIGHTS " + std::to_string(kFfpMaxActiveLights) + "\n";
+    text += "#define MAX_LIGHTS " + std::to_string(std::max<int>(key.lightCount, 1)) + "\n";
+    text += "#define NORMALIZE_NORMALS " + std::to_string(key.normalizeNormals ? 1 : 0) + "\n";
     // Arrays of size 0 are not allowed; an unused coordinate costs nothing once linked.
     text += "#define TEX_COORDS " + std::to_string(key.stageCount > 0 ? key.stageCount : 1) + "\n";
     return text;
 }
 
-void ReplaceAll(std::string* text, char from, char to) {
-    for (char& c : *text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-}
-
 }  // namespace
+
+size_t C_FFP_KEY_HASH::operator()(const C_FFP_KEY& key) const {
+    size_t hash = key.Packed();
+    hash = (hash ^ key.lightTypes) * 1099511628211u;
+    const auto mix = [&hash](uint32_t value) { hash = (hash ^ value) * 1099511628211u; };
+    for (int s = 0; s < key.stageCount && s < C_FFP_KEY::kStages; ++s) {
+        const C_FFP_STAGE& stage = key.stages[s];
+        mix(stage.color);
+        mix(stage.alpha);
+        mix(uint32_t(stage.resultTemp) | uint32_t(stage.texCoordSet) << 1 |
+            uint32_t(stage.texCoordGen) << 3 | uint32_t(stage.transformCount) << 5 |
+            uint32_t(stage.projected) << 8);
+    }
+    return hash;
+}
 
 std::string FfpVertexShaderSource(const C_FFP_KEY& key, int paletteSize) {
     std::string text = Header(key);
     text += "#define PALETTE_SIZE " + std::to_string(paletteSize > 0 ? paletteSize : 1) + "\n";
-    text += kVertexBody;
+    std::string body = kVertexBody;
+    const std::string_view placeholder = "LIGHTING_CODE";
+    body.replace(body.find(placeholder), placeholder.size(),
+                 key.lighting ? LightingCode(key) : std::string());
+    text += body;
+    for (int stage = 0; stage < key.stageCount && stage < C_FFP_KEY::kStages; ++stage) {
+        text += TexCoordCode(stage, key.stages[stage]);
+    }
+    text += "}\n";
     return text;
 }
 
 std::string FfpFragmentShaderSource(const C_FFP_KEY& key) {
+    if (key.depthOnly && !key.alphaTest) {
+        // Colour writes are off: only the depth of the fragment counts.
+        return "#version 330 core\nvoid main() {\n}\n";
+    }
     std::string text = Header(key);
+    text += std::string("#define ALPHA_PASSES ") + AlphaComparison(key.alphaFunc) + "\n";
     text += kFragmentHead;
-    for (int stage = 0; stage < key.stageCount && stage < 4; ++stage) {
-        // Samplers may only be indexed by constants in GLSL 3.30, so each stage is its own
-        // copy of the code with @ replaced by the stage number.
-        std::string code = kFragmentStage;
-        ReplaceAll(&code, '@', static_cast<char>('0' + stage));
-        text += code;
+    for (int stage = 0; stage < key.stageCount && stage < C_FFP_KEY::kStages; ++stage) {
+        // Samplers may only be indexed by constants in GLSL 3.30: each stage is code of its own.
+        text += StageCode(stage, key.stages[stage]);
     }
     text += kFragmentTail;
     return text;

@@ -83,6 +83,7 @@
     X(TexParameteriv, TEXPARAMETERIV)                     \
     X(TexSubImage2D, TEXSUBIMAGE2D)                       \
     X(Uniform1f, UNIFORM1F)                               \
+    X(Uniform1fv, UNIFORM1FV)                             \
     X(Uniform1i, UNIFORM1I)                               \
     X(Uniform1iv, UNIFORM1IV)                             \
     X(Uniform2f, UNIFORM2F)                               \

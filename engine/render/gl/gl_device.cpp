@@ -1,11 +1,13 @@
 #include "engine/render/gl/gl_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/render/gl/ffp_program.h"
 #include "engine/render/gl/gl_resources.h"
+#include "engine/render/state_words.h"
 #include "platform/letterbox.h"
 #include "platform/window.h"
 
@@ -18,21 +20,17 @@ struct C_GL_DEVICE::C_DECLARATION {
 };
 
 struct C_GL_DEVICE::C_PROGRAM {
-    uint32_t key = 0;
     C_FFP_KEY ffp;
     GLuint id = 0;
     uint64_t seen[kGroupCount] = {};
     uint64_t paletteSeen = 0;
     // Uniform locations.
-    GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize,
-        normalizeNormals;
+    GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize;
     GLint materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower,
-        materialSource, ambient, localViewer;
-    GLint lightCount, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
+        ambient;
+    GLint lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
         lightAttenuation, lightSpot;
-    GLint texCoordSet, texCoordGen, texTransformCount, texProjected, texMatrix;
-    GLint colorOp, colorArg1, colorArg2, alphaOp, alphaArg1, alphaArg2, resultTemp, textureFactor,
-        alphaFunc, alphaRef;
+    GLint texMatrix, textureFactor, alphaRef;
 };
 
 namespace {
@@ -280,7 +278,7 @@ void C_GL_DEVICE::SetDefaultStates() {
 
 C_GL_DEVICE::~C_GL_DEVICE() {
     m_window->MakeCurrent();
-    for (const std::unique_ptr<C_PROGRAM>& program : m_programs) {
+    for (const auto& [key, program] : m_programs) {
         if (program->id != 0) {
             m_gl.DeleteProgram(program->id);
         }
@@ -289,6 +287,36 @@ C_GL_DEVICE::~C_GL_DEVICE() {
     m_gl.DeleteTextures(1, &m_whiteTexture);
     m_gl.DeleteSamplers(GLsizei(kMaxTextureStages), m_samplers);
     m_gl.DeleteVertexArrays(1, &m_vertexArray);
+}
+
+int C_GL_DEVICE::ListLights(uint32_t* slots) const {
+    const uint32_t given = m_givenLights | m_enabledLights;
+    int count = 0;
+    bool enabledListed = true;
+    for (uint32_t i = 0; i < kMaxLights; ++i) {
+        if ((given & (1u << i)) == 0) {
+            continue;
+        }
+        if (count < kFfpMaxActiveLights) {
+            slots[count++] = i;
+        } else if (m_enabledLights & (1u << i)) {
+            enabledListed = false;
+        }
+    }
+    if (enabledListed) {
+        return count;
+    }
+    count = 0;
+    for (uint32_t i = 0; i < kMaxLights && count < kFfpMaxActiveLights; ++i) {
+        if (m_enabledLights & (1u << i)) {
+            slots[count++] = i;
+        }
+    }
+    return count;
+}
+
+uint32_t C_GL_DEVICE::CurrentProgramId() const {
+    return m_currentProgram != nullptr ? m_currentProgram->id : 0;
 }
 
 void C_GL_DEVICE::MakeCurrent() const {
@@ -455,11 +483,26 @@ E_RESULT C_GL_DEVICE::Present() {
         // Off screen nothing paces the frames: a driver that rasterises on the processor would
         // queue frame after frame, each holding its binned scene (more than 100 MB over a few
         // frames of a level). Each frame is finished before the next begins.
-        m_gl.Finish();
+        Finish();
     } else {
+        const auto start = std::chrono::steady_clock::now();
         m_window->SwapBuffers();
+        CountWait(start);
     }
     return OK;
+}
+
+void C_GL_DEVICE::Finish() {
+    m_window->MakeCurrent();
+    const auto start = std::chrono::steady_clock::now();
+    m_gl.Finish();
+    CountWait(start);
+}
+
+void C_GL_DEVICE::CountWait(std::chrono::steady_clock::time_point start) {
+    m_counters.finishWaitNs += uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                            std::chrono::steady_clock::now() - start)
+                                            .count());
 }
 
 void C_GL_DEVICE::ShowBackBuffer() {
@@ -482,7 +525,9 @@ void C_GL_DEVICE::ShowBackBuffer() {
                              top - box.height, box.x + box.width, top, GL_COLOR_BUFFER_BIT,
                              GL_LINEAR);
     }
+    const auto start = std::chrono::steady_clock::now();
     m_window->SwapBuffers();
+    CountWait(start);
     m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
@@ -512,6 +557,7 @@ bool C_GL_DEVICE::ReadBackBuffer(std::vector<uint8_t>* rgba) {
 // ---- states --------------------------------------------------------------------------------
 
 void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
+    ++m_counters.stateChanges;
     if (state >= kRenderStateCount || m_renderStates[state] == value) {
         return;
     }
@@ -546,6 +592,7 @@ void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
 }
 
 void C_GL_DEVICE::SetTextureStageState(uint32_t stage, E_STAGE_STATE state, uint32_t value) {
+    ++m_counters.stateChanges;
     if (stage >= kMaxTextureStages || state >= kStageStateCount ||
         m_stageStates[stage][state] == value) {
         return;
@@ -592,6 +639,7 @@ void C_GL_DEVICE::SetTransform(uint32_t transform, const C_MATRIX& matrix) {
 }
 
 void C_GL_DEVICE::SetMaterial(const C_DEVICE_MATERIAL& material) {
+    ++m_counters.stateChanges;
     m_material = material;
     Touch(kGroupMaterial);
 }
@@ -601,12 +649,14 @@ void C_GL_DEVICE::SetLight(uint32_t index, const C_DEVICE_LIGHT& light) {
         return;
     }
     m_lights[index] = light;
+    m_givenLights |= 1u << index;
     if (m_enabledLights & (1u << index)) {
         Touch(kGroupLights);
     }
 }
 
 void C_GL_DEVICE::LightEnable(uint32_t index, bool enable) {
+    ++m_counters.stateChanges;
     if (index >= kMaxLights) {
         return;
     }
@@ -619,6 +669,7 @@ void C_GL_DEVICE::LightEnable(uint32_t index, bool enable) {
 }
 
 void C_GL_DEVICE::SetTexture(uint32_t stage, const C_DEVICE_TEXTURE* texture) {
+    ++m_counters.stateChanges;
     if (stage >= kMaxTextureStages) {
         return;
     }
@@ -662,6 +713,7 @@ void C_GL_DEVICE::DeleteVertexShader(uint32_t handle) {
 }
 
 void C_GL_DEVICE::SetVertexShader(uint32_t handleOrFvf) {
+    ++m_counters.stateChanges;
     if (m_vertexShader != handleOrFvf) {
         m_vertexShader = handleOrFvf;
         m_layoutDirty = true;
@@ -867,30 +919,21 @@ void C_GL_DEVICE::ApplyLayout(const C_LAYOUT& layout) {
 // ---- programs ------------------------------------------------------------------------------
 
 C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
-    const uint32_t packed = key.Packed();
-    if (m_currentProgram != nullptr && m_currentProgram->key == packed) {
+    if (m_currentProgram != nullptr && m_currentProgram->ffp == key) {
         return m_currentProgram;
     }
-    for (const std::unique_ptr<C_PROGRAM>& program : m_programs) {
-        if (program->key == packed) {
-            return program->id != 0 ? program.get() : nullptr;
-        }
+    if (const auto found = m_programs.find(key); found != m_programs.end()) {
+        return found->second->id != 0 ? found->second.get() : nullptr;
     }
     // A program that failed is remembered with id 0, so it is not compiled again every draw.
-    auto failed = [this, packed]() -> C_PROGRAM* {
-        auto entry = std::make_unique<C_PROGRAM>();
-        entry->key = packed;
-        m_programs.push_back(std::move(entry));
-        return nullptr;
-    };
     std::string log;
     const GLuint id = LinkFfpProgram(m_gl, key, m_paletteSize, &log);
     if (id == 0) {
         std::fprintf(stderr, "fixed-function program does not build: %s\n", log.c_str());
-        return failed();
+        m_programs.emplace(key, std::make_unique<C_PROGRAM>());
+        return nullptr;
     }
     auto program = std::make_unique<C_PROGRAM>();
-    program->key = packed;
     program->ffp = key;
     program->id = id;
     auto loc = [this, id](const char* name) { return m_gl.GetUniformLocation(id, name); };
@@ -901,16 +944,13 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->palette = loc("uPalette");
     program->tweenFactor = loc("uTweenFactor");
     program->viewportSize = loc("uViewportSize");
-    program->normalizeNormals = loc("uNormalizeNormals");
     program->materialDiffuse = loc("uMaterialDiffuse");
     program->materialAmbient = loc("uMaterialAmbient");
     program->materialSpecular = loc("uMaterialSpecular");
     program->materialEmissive = loc("uMaterialEmissive");
     program->materialPower = loc("uMaterialPower");
-    program->materialSource = loc("uMaterialSource");
     program->ambient = loc("uAmbient");
-    program->localViewer = loc("uLocalViewer");
-    program->lightCount = loc("uLightCount");
+    program->lightOn = loc("uLightOn");
     program->lightPosition = loc("uLightPosition");
     program->lightDirection = loc("uLightDirection");
     program->lightDiffuse = loc("uLightDiffuse");
@@ -918,20 +958,8 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->lightAmbient = loc("uLightAmbient");
     program->lightAttenuation = loc("uLightAttenuation");
     program->lightSpot = loc("uLightSpot");
-    program->texCoordSet = loc("uTexCoordSet");
-    program->texCoordGen = loc("uTexCoordGen");
-    program->texTransformCount = loc("uTexTransformCount");
-    program->texProjected = loc("uTexProjected");
     program->texMatrix = loc("uTexMatrix");
-    program->colorOp = loc("uColorOp");
-    program->colorArg1 = loc("uColorArg1");
-    program->colorArg2 = loc("uColorArg2");
-    program->alphaOp = loc("uAlphaOp");
-    program->alphaArg1 = loc("uAlphaArg1");
-    program->alphaArg2 = loc("uAlphaArg2");
-    program->resultTemp = loc("uResultTemp");
     program->textureFactor = loc("uTextureFactor");
-    program->alphaFunc = loc("uAlphaFunc");
     program->alphaRef = loc("uAlphaRef");
     m_gl.UseProgram(id);
     m_currentProgram = nullptr;
@@ -939,11 +967,12 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     for (GLint unit = 0; unit < 4; ++unit) {
         m_gl.Uniform1i(loc(samplers[unit]), unit);
     }
-    m_programs.push_back(std::move(program));
-    return m_programs.back().get();
+    C_PROGRAM* const made = program.get();
+    m_programs.emplace(key, std::move(program));
+    return made;
 }
 
-void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
+void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
     if (p->seen[kGroupTransform] != m_generation[kGroupTransform]) {
         const C_MATRIX worldView = m_palette[0] * m_view;
         // Normals go through the inverse transpose, so scaled worlds keep them perpendicular.
@@ -972,36 +1001,15 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
         p->paletteSeen = m_generationCounter;
     }
 
-    // Vertex colours stand in for material colours only when the vertices carry them.
-    const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
-    auto source = [&](uint32_t state) {
-        const uint32_t value = m_renderStates[state];
-        if (colorVertex && value == MCS_COLOR1 && layout.present[kAttrDiffuse]) {
-            return 1;
-        }
-        if (colorVertex && value == MCS_COLOR2 && layout.present[kAttrSpecular]) {
-            return 2;
-        }
-        return 0;
-    };
-    const int sources[4] = {source(RS_DIFFUSEMATERIALSOURCE), source(RS_AMBIENTMATERIALSOURCE),
-                            source(RS_SPECULARMATERIALSOURCE), source(RS_EMISSIVEMATERIALSOURCE)};
-    if (!std::equal(sources, sources + 4, m_resolvedMaterialSource)) {
-        std::copy(sources, sources + 4, m_resolvedMaterialSource);
-        Touch(kGroupMaterial);
-    }
     if (p->seen[kGroupMaterial] != m_generation[kGroupMaterial]) {
         m_gl.Uniform4fv(p->materialDiffuse, 1, &m_material.diffuse.r);
         m_gl.Uniform4fv(p->materialAmbient, 1, &m_material.ambient.r);
         m_gl.Uniform4fv(p->materialSpecular, 1, &m_material.specular.r);
         m_gl.Uniform4fv(p->materialEmissive, 1, &m_material.emissive.r);
         m_gl.Uniform1f(p->materialPower, m_material.power);
-        m_gl.Uniform4iv(p->materialSource, 1, m_resolvedMaterialSource);
         float ambient[4];
         ColorToFloats(m_renderStates[RS_AMBIENT], ambient);
         m_gl.Uniform4fv(p->ambient, 1, ambient);
-        m_gl.Uniform1i(p->localViewer, m_renderStates[RS_LOCALVIEWER] != 0);
-        m_gl.Uniform1i(p->normalizeNormals, m_renderStates[RS_NORMALIZENORMALS] != 0);
         p->seen[kGroupMaterial] = m_generation[kGroupMaterial];
     }
     if (p->ffp.lighting && p->seen[kGroupLights] != m_generation[kGroupLights]) {
@@ -1012,12 +1020,12 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
         float ambient[kFfpMaxActiveLights][4] = {};
         float attenuation[kFfpMaxActiveLights][4] = {};
         float spot[kFfpMaxActiveLights][4] = {};
-        int count = 0;
-        for (uint32_t i = 0; i < kMaxLights && count < kFfpMaxActiveLights; ++i) {
-            if ((m_enabledLights & (1u << i)) == 0) {
-                continue;
-            }
-            const C_DEVICE_LIGHT& light = m_lights[i];
+        float on[kFfpMaxActiveLights] = {};
+        uint32_t slots[kFfpMaxActiveLights];
+        const int count = ListLights(slots);
+        for (int n = 0; n < count; ++n) {
+            const C_DEVICE_LIGHT& light = m_lights[slots[n]];
+            on[n] = (m_enabledLights & (1u << slots[n])) != 0 ? 1.0f : 0.0f;
             // Lights are given in world space and evaluated in camera space.
             const C_VECTOR3 p3 = Vec3TransformCoord(light.position, m_view);
             const C_VECTOR3 d3 = Vec3Normalize(Vec3TransformNormal(light.direction, m_view));
@@ -1033,56 +1041,30 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p, const C_LAYOUT& layout) {
             float(*targets[7])[4] = {position, direction,   diffuse, specular,
                                      ambient,  attenuation, spot};
             for (int k = 0; k < 7; ++k) {
-                std::copy(values[k], values[k] + 4, targets[k][count]);
+                std::copy(values[k], values[k] + 4, targets[k][n]);
             }
-            ++count;
         }
-        m_gl.Uniform1i(p->lightCount, count);
-        m_gl.Uniform4fv(p->lightPosition, kFfpMaxActiveLights, &position[0][0]);
-        m_gl.Uniform4fv(p->lightDirection, kFfpMaxActiveLights, &direction[0][0]);
-        m_gl.Uniform4fv(p->lightDiffuse, kFfpMaxActiveLights, &diffuse[0][0]);
-        m_gl.Uniform4fv(p->lightSpecular, kFfpMaxActiveLights, &specular[0][0]);
-        m_gl.Uniform4fv(p->lightAmbient, kFfpMaxActiveLights, &ambient[0][0]);
-        m_gl.Uniform4fv(p->lightAttenuation, kFfpMaxActiveLights, &attenuation[0][0]);
-        m_gl.Uniform4fv(p->lightSpot, kFfpMaxActiveLights, &spot[0][0]);
+        // The program declares the arrays as long as its key has lights.
+        const GLsizei lights = std::max<GLsizei>(p->ffp.lightCount, 1);
+        m_gl.Uniform4fv(p->lightPosition, lights, &position[0][0]);
+        m_gl.Uniform4fv(p->lightDirection, lights, &direction[0][0]);
+        m_gl.Uniform4fv(p->lightDiffuse, lights, &diffuse[0][0]);
+        m_gl.Uniform4fv(p->lightSpecular, lights, &specular[0][0]);
+        m_gl.Uniform4fv(p->lightAmbient, lights, &ambient[0][0]);
+        m_gl.Uniform4fv(p->lightAttenuation, lights, &attenuation[0][0]);
+        m_gl.Uniform4fv(p->lightSpot, lights, &spot[0][0]);
+        m_gl.Uniform1fv(p->lightOn, lights, on);
         p->seen[kGroupLights] = m_generation[kGroupLights];
     }
+    // Stage operations, arguments and coordinate sources are compiled into the program.
     if (p->seen[kGroupTexCoords] != m_generation[kGroupTexCoords]) {
-        GLint set[4], gen[4], count[4], projected[4];
-        for (uint32_t s = 0; s < 4; ++s) {
-            const uint32_t index = m_stageStates[s][TSS_TEXCOORDINDEX];
-            const uint32_t flags = m_stageStates[s][TSS_TEXTURETRANSFORMFLAGS];
-            set[s] = GLint(index & 0xFFFF);
-            gen[s] = GLint((index >> 16) & 3);
-            count[s] = GLint(flags & 7);
-            projected[s] = (flags & TTFF_PROJECTED) != 0;
-        }
-        m_gl.Uniform4iv(p->texCoordSet, 1, set);
-        m_gl.Uniform4iv(p->texCoordGen, 1, gen);
-        m_gl.Uniform4iv(p->texTransformCount, 1, count);
-        m_gl.Uniform4iv(p->texProjected, 1, projected);
         m_gl.UniformMatrix4fv(p->texMatrix, 4, GL_FALSE, m_textureMatrix[0].Data());
         p->seen[kGroupTexCoords] = m_generation[kGroupTexCoords];
     }
     if (p->seen[kGroupStages] != m_generation[kGroupStages]) {
-        GLint values[7][4];
-        const E_STAGE_STATE states[6] = {TSS_COLOROP, TSS_COLORARG1, TSS_COLORARG2,
-                                         TSS_ALPHAOP, TSS_ALPHAARG1, TSS_ALPHAARG2};
-        for (uint32_t s = 0; s < 4; ++s) {
-            for (int k = 0; k < 6; ++k) {
-                values[k][s] = GLint(m_stageStates[s][states[k]]);
-            }
-            values[6][s] = m_stageStates[s][TSS_RESULTARG] == TA_TEMP;
-        }
-        const GLint locations[7] = {p->colorOp,   p->colorArg1, p->colorArg2, p->alphaOp,
-                                    p->alphaArg1, p->alphaArg2, p->resultTemp};
-        for (int k = 0; k < 7; ++k) {
-            m_gl.Uniform4iv(locations[k], 1, values[k]);
-        }
         float factor[4];
         ColorToFloats(m_renderStates[RS_TEXTUREFACTOR], factor);
         m_gl.Uniform4fv(p->textureFactor, 1, factor);
-        m_gl.Uniform1i(p->alphaFunc, GLint(m_renderStates[RS_ALPHAFUNC]));
         m_gl.Uniform1f(p->alphaRef, float(m_renderStates[RS_ALPHAREF] & 0xFF));
         p->seen[kGroupStages] = m_generation[kGroupStages];
     }
@@ -1265,10 +1247,56 @@ bool C_GL_DEVICE::PrepareDraw() {
     while (stages < kMaxTextureStages && m_stageStates[stages][TSS_COLOROP] != TOP_DISABLE) {
         ++stages;
     }
-    key.stageCount = stages;
     key.alphaTest =
         m_renderStates[RS_ALPHATESTENABLE] != 0 && m_renderStates[RS_ALPHAFUNC] != CMP_ALWAYS;
+    key.alphaFunc = key.alphaTest ? uint8_t(m_renderStates[RS_ALPHAFUNC] & 0xFF) : 0;
     key.specular = m_renderStates[RS_SPECULARENABLE] != 0;
+    key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
+    key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
+    if (key.lighting) {
+        uint32_t slots[kFfpMaxActiveLights];
+        key.lightCount = uint8_t(ListLights(slots));
+        for (int i = 0; i < key.lightCount; ++i) {
+            const uint32_t type = m_lights[slots[i]].type;
+            const uint32_t code =
+                type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
+            key.lightTypes = uint16_t(key.lightTypes | code << (2 * i));
+        }
+        // Vertex colours stand in for material colours only when the vertices carry them.
+        const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
+        const uint32_t states[4] = {RS_DIFFUSEMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE,
+                                    RS_SPECULARMATERIALSOURCE, RS_EMISSIVEMATERIALSOURCE};
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t value = m_renderStates[states[k]];
+            key.materialSource[k] =
+                colorVertex && value == MCS_COLOR1 && m_layout.present[kAttrDiffuse]    ? 1
+                : colorVertex && value == MCS_COLOR2 && m_layout.present[kAttrSpecular] ? 2
+                                                                                        : 0;
+        }
+        key.localViewer = m_renderStates[RS_LOCALVIEWER] != 0;
+    }
+    if (key.depthOnly && !key.alphaTest) {
+        // Nothing but the position matters to a draw that writes no colour.
+        key.lighting = false;
+        key.specular = false;
+        stages = 0;
+    }
+    key.stageCount = stages;
+    for (uint32_t s = 0; s < stages; ++s) {
+        const uint32_t* ss = m_stageStates[s];
+        C_FFP_STAGE& stage = key.stages[s];
+        stage.color =
+            state_word::MakeStageOp(ss[TSS_COLOROP], ss[TSS_COLORARG1], ss[TSS_COLORARG2]);
+        stage.alpha =
+            state_word::MakeStageOp(ss[TSS_ALPHAOP], ss[TSS_ALPHAARG1], ss[TSS_ALPHAARG2]);
+        stage.resultTemp = ss[TSS_RESULTARG] == TA_TEMP;
+        const uint32_t index = ss[TSS_TEXCOORDINDEX];
+        const uint32_t flags = ss[TSS_TEXTURETRANSFORMFLAGS];
+        stage.texCoordSet = uint8_t(std::min(index & 0xFFFFu, 3u));
+        stage.texCoordGen = uint8_t((index >> 16) & 3);
+        stage.transformCount = uint8_t(std::min(flags & 7u, 4u));
+        stage.projected = stage.transformCount > 0 && (flags & TTFF_PROJECTED) != 0;
+    }
 
     C_PROGRAM* program = ProgramFor(key);
     if (program == nullptr) {
@@ -1282,7 +1310,7 @@ bool C_GL_DEVICE::PrepareDraw() {
         ApplyLayout(m_layout);
         m_layoutDirty = false;
     }
-    UploadUniforms(program, m_layout);
+    UploadUniforms(program);
     if (m_fixedDirty) {
         ApplyFixedStates();
         m_fixedDirty = false;
@@ -1305,6 +1333,7 @@ E_RESULT C_GL_DEVICE::DrawPrimitive(uint32_t primitiveType, uint32_t startVertex
     }
     m_gl.DrawArrays(GL_TRIANGLES, GLint(startVertex), GLsizei(3 * primitiveCount));
     ++m_drawCalls;
+    ++m_counters.draws;
     return OK;
 }
 
@@ -1337,6 +1366,7 @@ E_RESULT C_GL_DEVICE::DrawIndexedPrimitive(uint32_t primitiveType, uint32_t /*mi
                                 reinterpret_cast<const void*>(uintptr_t(startIndex) * 2),
                                 GLint(m_baseVertexIndex));
     ++m_drawCalls;
+    ++m_counters.draws;
     return OK;
 }
 

@@ -8,9 +8,11 @@
 // created offscreen (tests, tools), whose pixels ReadBackBuffer returns. The window and its
 // context must outlive the device; everything it creates must be destroyed before it.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/gl/ffp_shaders.h"
@@ -41,6 +43,7 @@ public:
     d3d::E_RESULT BeginScene() override;
     d3d::E_RESULT EndScene() override;
     d3d::E_RESULT Present() override;
+    void Finish() override;
 
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) override;
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value) override;
@@ -81,6 +84,11 @@ public:
     bool ShowsOnWindow() const { return m_showOnWindow; }
     // Draw calls that reached OpenGL since the last BeginScene.
     uint32_t DrawCallCount() const { return m_drawCalls; }
+    // Programs compiled so far, and the one the last draw used (0 before any): for tests.
+    size_t ProgramCount() const { return m_programs.size(); }
+    uint32_t CurrentProgramId() const;
+    // The wait is Present's: the finish of an offscreen frame, or the swap of a window's.
+    C_DEVICE_COUNTERS Counters() const override { return m_counters; }
 
     // Resources tell their device when they go, so that nothing set on it dangles.
     void ForgetBuffer(const C_GL_BUFFER* buffer) override;
@@ -130,12 +138,19 @@ private:
     void ReleaseFramebuffer();
     void ShowBackBuffer();
     void SetDefaultStates();
+    // Adds the time since START to the finish wait.
+    void CountWait(std::chrono::steady_clock::time_point start);
 
     bool BuildLayout(C_LAYOUT* layout) const;
     void ApplyLayout(const C_LAYOUT& layout);
     uint32_t AvailableVertices(const C_LAYOUT& layout) const;
     C_PROGRAM* ProgramFor(const C_FFP_KEY& key);
-    void UploadUniforms(C_PROGRAM* program, const C_LAYOUT& layout);
+    void UploadUniforms(C_PROGRAM* program);
+    // The lights a lit program evaluates, in index order, into SLOTS (kFfpMaxActiveLights of
+    // them); returns their count. They are every light the device was given, so that nodes'
+    // light masks switching lights on and off change uniform data, not the program; when an
+    // enabled light lies beyond the first kFfpMaxActiveLights given, the enabled ones.
+    int ListLights(uint32_t* slots) const;
     void ApplyFixedStates();
     void BindStageTextures(int stageCount);
     bool PrepareDraw();
@@ -158,6 +173,7 @@ private:
     bool m_initialized = false;
     bool m_inScene = false;
     uint32_t m_drawCalls = 0;
+    C_DEVICE_COUNTERS m_counters;
 
     uint32_t m_renderStates[d3d::kRenderStateCount] = {};
     uint32_t m_stageStates[d3d::kMaxTextureStages][d3d::kStageStateCount] = {};
@@ -169,6 +185,7 @@ private:
     C_DEVICE_MATERIAL m_material;
     C_DEVICE_LIGHT m_lights[d3d::kMaxLights];
     uint32_t m_enabledLights = 0;
+    uint32_t m_givenLights = 0;  // slots SetLight has filled
     const C_GL_TEXTURE* m_textures[d3d::kMaxTextureStages] = {};
 
     std::vector<std::unique_ptr<C_DECLARATION>> m_declarations;  // handle = 2 * index + 1
@@ -182,9 +199,9 @@ private:
     bool m_layoutDirty = true;
     bool m_fixedDirty = true;
     C_LAYOUT m_layout;
-    int m_resolvedMaterialSource[4] = {};
 
-    std::vector<std::unique_ptr<C_PROGRAM>> m_programs;
+    // The programs made so far, one per key: each is compiled the first time a draw needs it.
+    std::unordered_map<C_FFP_KEY, std::unique_ptr<C_PROGRAM>, C_FFP_KEY_HASH> m_programs;
     C_PROGRAM* m_currentProgram = nullptr;
 
     // The OpenGL parameters of one stage's sampler.

@@ -1,10 +1,11 @@
 #pragma once
 // The values the whole game process shares, one instance each. Start-up writes the edition, the
-// language and the volumes; the games list and the running game write the level numbers.
+// language and the volumes; the games list and the running game write the level numbers. They
+// live with the running game, which reads them, so that the application above writes them
+// without the game knowing the application (which remembers itself: C_VORN_APP::Current).
 
 #include <string>
 
-class C_VORN_APP;
 struct C_VORN_GAME;
 
 struct C_PROCESS_VALUES {
@@ -26,7 +27,6 @@ struct C_PROCESS_VALUES {
 
     bool appActive = false;
     bool quit = false;
-    C_VORN_APP* app = nullptr;
 };
 
 // The one instance.

@@ -1,4 +1,4 @@
-#include "app/game_state.h"
+#include "game/game_state.h"
 
 C_GAME_STATES g_gameStates;
 

@@ -4,10 +4,12 @@
 // and character messages reach only receivers whose keyboard flag is set; pointer messages
 // reach all. A receiver added or removed while a message is being forwarded stops the
 // forwarding of that message, since the list it was walking has changed.
+// They live with the window's input messages, below everything that registers one (the GUI's
+// dispatcher and the border as well as the running game).
 
 #include <cstddef>
 
-#include "app/input_event.h"
+#include "platform/input_event.h"
 
 class C_INPUT_RECEIVER {
 public:

@@ -1,10 +1,12 @@
-#include "app/sdl_input.h"
+#include "platform/sdl_input.h"
 
 #include <SDL.h>
 
-#include "app/keys.h"
 #include "platform/code_page.h"
+#include "platform/keys.h"
 #include "platform/letterbox.h"
+
+namespace platform {
 
 namespace {
 
@@ -34,9 +36,16 @@ uint32_t ButtonBits(uint32_t sdlButtons) {
 
 }  // namespace
 
+void C_SDL_INPUT::Poll(const C_POINTER_MAP& map, std::vector<C_INPUT_EVENT>* out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Translate(event, map, out);
+    }
+}
+
 void C_SDL_INPUT::Point(int windowX, int windowY, const C_POINTER_MAP& map) {
-    platform::WindowToFrame(windowX, windowY, map.windowWidth, map.windowHeight, map.drawableWidth,
-                            map.drawableHeight, kFrameWidth, kFrameHeight, &m_x, &m_y);
+    WindowToFrame(windowX, windowY, map.windowWidth, map.windowHeight, map.drawableWidth,
+                  map.drawableHeight, kFrameWidth, kFrameHeight, &m_x, &m_y);
 }
 
 void C_SDL_INPUT::Translate(const SDL_Event& event, const C_POINTER_MAP& map,
@@ -63,12 +72,18 @@ void C_SDL_INPUT::Translate(const SDL_Event& event, const C_POINTER_MAP& map,
         case SDL_KEYUP: {
             const bool down = event.type == SDL_KEYDOWN;
             const int key = keys::FromSdl(event.key.keysym.sym);
-            if (key == keys::kReturn && (event.key.keysym.mod & KMOD_ALT)) {
-                // Alt+Enter is the window's own: no receiver sees it.
-                if (down && event.key.repeat == 0) {
+            if (key == keys::kReturn && down && (event.key.keysym.mod & KMOD_ALT)) {
+                if (!m_returnIsWindows) {
+                    m_returnIsWindows = true;
                     e.kind = E_INPUT_KIND::ToggleFullScreen;
                     out->push_back(e);
                 }
+                return;
+            }
+            if (key == keys::kReturn && m_returnIsWindows) {
+                // The rest of Alt+Enter, even once Alt is up (or SDL has dropped it while the
+                // window changed): its repeats and its release are the window's too.
+                m_returnIsWindows = down;
                 return;
             }
             if (key == 0) {
@@ -85,7 +100,7 @@ void C_SDL_INPUT::Translate(const SDL_Event& event, const C_POINTER_MAP& map,
             return;
         }
         case SDL_TEXTINPUT:
-            for (const char byte : platform::Utf8ToCodePage(event.text.text, m_codePage)) {
+            for (const char byte : Utf8ToCodePage(event.text.text, m_codePage)) {
                 e.kind = E_INPUT_KIND::Char;
                 e.key = static_cast<unsigned char>(byte);
                 out->push_back(e);
@@ -133,3 +148,5 @@ void C_SDL_INPUT::Translate(const SDL_Event& event, const C_POINTER_MAP& map,
     e.y = m_y;
     out->push_back(e);
 }
+
+}  // namespace platform

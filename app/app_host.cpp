@@ -1,8 +1,7 @@
-#include "game/app_host.h"
-
-#include <SDL.h>
+#include "app/app_host.h"
 
 #include "app/vorn_app.h"
+#include "platform/window.h"
 
 C_VORN_APP_HOST::C_VORN_APP_HOST(C_VORN_APP& app)
     : m_app(app), m_media(app.Seams().headless ? E_AUDIO_DEVICE::kNone : E_AUDIO_DEVICE::kOpen) {}
@@ -33,7 +32,5 @@ bool C_VORN_APP_HOST::QuitRequested() const {
 }
 
 void C_VORN_APP_HOST::ShowSystemCursor(bool show) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
-    }
+    platform::ShowSystemCursor(show);
 }

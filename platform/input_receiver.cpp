@@ -1,4 +1,4 @@
-#include "app/input_receiver.h"
+#include "platform/input_receiver.h"
 
 C_INPUT_RECEIVERS g_inputReceivers;
 

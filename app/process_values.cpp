@@ -1,3 +1,0 @@
-#include "app/process_values.h"
-
-C_PROCESS_VALUES g_process;

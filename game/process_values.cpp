@@ -1,0 +1,3 @@
+#include "game/process_values.h"
+
+C_PROCESS_VALUES g_process;
