@@ -68,7 +68,6 @@ struct C_LEVEL_PLAY {
 
 class C_LEVEL_SESSION {
 public:
-    static constexpr int32_t kCharacterCount = ::kCharacterCount;
     // What the level's scenario file is called in its folder.
     static constexpr const char* kScenarioFile = "rscenar.vra";
 

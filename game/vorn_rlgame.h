@@ -77,7 +77,7 @@ extern C_LEVEL_CODE_STATE g_levelCodeState;
 class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_LEVEL_SESSION_HOST {
 public:
     static constexpr int kStateNumber = 1;
-    static constexpr int32_t kCharacterCount = C_LEVEL_SESSION::kCharacterCount;
+    static constexpr int32_t kCharacterCount = ::kCharacterCount;
     static constexpr uint32_t kLevelEndCountdown = 3000;
     // The cursor kinds.
     static constexpr int32_t kCursorNormal = 0;

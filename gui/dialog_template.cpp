@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "io/byte_cursor.h"
+
 namespace {
 
 constexpr uint32_t kChildVisible = 0x50000000;
@@ -65,14 +67,8 @@ bool InCells(int value) {
 
 class C_TEMPLATE_WRITER {
 public:
-    void Word(uint32_t value) {
-        m_bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-        m_bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-    }
-    void Dword(uint32_t value) {
-        Word(value & 0xFFFF);
-        Word(value >> 16);
-    }
+    void Word(uint32_t value) { AppendLe16(&m_bytes, static_cast<uint16_t>(value)); }
+    void Dword(uint32_t value) { AppendLe32(&m_bytes, value); }
     // The text as UTF-16 with its terminating zero. The description's texts are in the game's
     // single-byte code page, whose letters keep their numbers.
     void Text(std::string_view text) {
