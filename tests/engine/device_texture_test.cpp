@@ -15,6 +15,7 @@
 #include "platform/ascii.h"
 #include "platform/path_resolver.h"
 #include "tests/engine/device_test_support.h"
+#include "tests/io/temp_folder.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ class DeviceTextureTest : public DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        m_folder = std::filesystem::path(VORN_BINARY_DIR) / "device_texture_test";
-        std::filesystem::create_directories(m_folder);
+        // A folder of the test's own under the temporary folder: names are read by the letter
+        // after their last dot, so a dot in the build folder's path must not reach them.
+        m_folder = m_temp.Path("");
         platform::ForgetResolvedFolders();
     }
     std::string Write(const char* name, const std::vector<uint8_t>& bytes) {
@@ -94,6 +96,7 @@ protected:
         platform::ForgetResolvedFolders();
         return path.string();
     }
+    C_TEMP_FOLDER m_temp;
     std::filesystem::path m_folder;
 };
 
