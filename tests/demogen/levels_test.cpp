@@ -256,9 +256,13 @@ TEST_F(DemoLevels, LevelOneLoadsWhole) {
     ASSERT_NE(level.ClickMap(), nullptr);
     EXPECT_NE(level.Resources().FindGR("KEY"), nullptr);
     EXPECT_NE(level.Resources().FindMorph("CURTAIN_SWAY"), nullptr);
-    EXPECT_NE(level.FindSound("DOORKNOCK"), nullptr);
-    EXPECT_NE(level.FindSound("KEYTAKEN"), nullptr);
-    EXPECT_EQ(level.Sounds().size(), 3u);
+    // The effects the scenario plays: the knock, the chime of the key, the creak, the door,
+    // the steps and the lantern.
+    for (const char* name :
+         {"DOORKNOCK", "KEYTAKEN", "CHESTCREAK", "DOOROPEN", "STEPS", "LANTERN"}) {
+        EXPECT_NE(level.FindSound(name), nullptr) << name;
+    }
+    EXPECT_EQ(level.Sounds().size(), 6u);
     // A click in the middle of the rug lands on the lower floor.
     C_VECTOR3 point;
     ASSERT_TRUE(level.GroundPointAt(560, 480, false, &point));
@@ -268,6 +272,33 @@ TEST_F(DemoLevels, LevelOneLoadsWhole) {
     }
     for (const char* stream : {"Sounds/Ambience/Ambience.wma", "Sounds/Music/Music.wma"}) {
         EXPECT_GT(fs::file_size(Level(1, stream)), 1000u) << stream;
+    }
+}
+
+// The videos the scenario shows, one of each kind the player reads: Windows Media video in
+// ASF and MPEG-4 in AVI, each with its codec's four-character code in its header.
+TEST_F(DemoLevels, VideosAreOfBothKinds) {
+    static const std::string kAsf("\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8);
+    const struct {
+        const char* file;
+        bool asf;
+        const char* codec;
+    } kVideos[] = {
+        {"Videos/Lantern.wmv", true, "WMV2"},
+        {"Videos/Towers.avi", false, "FMP4"},
+        {"Videos/Vision.avi", false, "FMP4"},
+    };
+    for (const auto& video : kVideos) {
+        SCOPED_TRACE(video.file);
+        const std::string bytes = ReadFile(Level(1, video.file));
+        ASSERT_GT(bytes.size(), 10000u);
+        if (video.asf) {
+            EXPECT_EQ(bytes.substr(0, 8), kAsf);
+        } else {
+            EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+            EXPECT_EQ(bytes.substr(8, 4), "AVI ");
+        }
+        EXPECT_NE(bytes.substr(0, 4096).find(video.codec), std::string::npos);
     }
 }
 

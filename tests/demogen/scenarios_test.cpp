@@ -73,10 +73,16 @@ TEST(DemoScenarios, LevelOneTextsAreInBothLanguages) {
 //     VORN_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 // and read its difference before committing it.
 TEST(DemoScenarioGolden, LevelOne) {
-    const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {LevelFolder(1)});
+    const std::string folder = LevelFolder(1);
+    const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {folder});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(MatchesGoldenText("scenario/Level01.json", run.out));
+    // Video paths begin with the level folder, which is wherever the build lies.
+    std::string out = run.out;
+    for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at)) {
+        out.erase(at, folder.size());
+    }
+    EXPECT_TRUE(MatchesGoldenText("scenario/Level01.json", out));
 }
 
 }  // namespace

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libavutil/opt.h>
 }
 
 #include "io/byte_cursor.h"
+#include "tools/demogen/media_muxer.h"
 
 namespace {
 
@@ -57,99 +53,9 @@ float Oscillator(E_WAVEFORM wave, float phase, uint32_t* noise) {
     return 0.0f;
 }
 
-// The ASF file grows in memory; the muxer seeks back to complete its header.
-struct C_MEMORY_SINK {
-    std::vector<uint8_t> bytes;
-    size_t position = 0;
-};
-
-// FFmpeg 5 declares the data writable; later versions make it const.
-int SinkWrite(void* opaque, uint8_t* data, int size) {
-    auto* sink = static_cast<C_MEMORY_SINK*>(opaque);
-    if (size <= 0) {
-        return 0;
-    }
-    const size_t end = sink->position + static_cast<size_t>(size);
-    if (end > sink->bytes.size()) {
-        sink->bytes.resize(end);
-    }
-    std::memcpy(sink->bytes.data() + sink->position, data, static_cast<size_t>(size));
-    sink->position = end;
-    return size;
-}
-
-int64_t SinkSeek(void* opaque, int64_t offset, int whence) {
-    auto* sink = static_cast<C_MEMORY_SINK*>(opaque);
-    int64_t target;
-    switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET:
-            target = offset;
-            break;
-        case SEEK_CUR:
-            target = static_cast<int64_t>(sink->position) + offset;
-            break;
-        case SEEK_END:
-            target = static_cast<int64_t>(sink->bytes.size()) + offset;
-            break;
-        case AVSEEK_SIZE:
-            return static_cast<int64_t>(sink->bytes.size());
-        default:
-            return -1;
-    }
-    if (target < 0) {
-        return -1;
-    }
-    sink->position = static_cast<size_t>(target);
-    return target;
-}
-
-struct C_CODEC_DELETER {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct C_FRAME_DELETER {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct C_PACKET_DELETER {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-// The muxer and its memory I/O context, freed together.
-struct C_MUXER {
-    AVFormatContext* format = nullptr;
-    AVIOContext* io = nullptr;
-    ~C_MUXER() {
-        avformat_free_context(format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
-    }
-};
-
 bool Fail(const char* what) {
     std::fprintf(stderr, "demogen: wma: %s\n", what);
     return false;
-}
-
-// Sends FRAME (null: the end) and writes every packet the encoder gives back.
-bool Drain(AVCodecContext* codec, AVFormatContext* format, AVStream* stream, AVFrame* frame,
-           AVPacket* packet) {
-    if (avcodec_send_frame(codec, frame) < 0) {
-        return false;
-    }
-    for (;;) {
-        const int got = avcodec_receive_packet(codec, packet);
-        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) {
-            return true;
-        }
-        if (got < 0) {
-            return false;
-        }
-        av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
-        if (av_interleaved_write_frame(format, packet) < 0) {
-            return false;
-        }
-    }
 }
 
 }  // namespace
@@ -256,11 +162,10 @@ bool EncodeWma(const C_PCM_SOUND& sound, uint32_t bitRate, std::vector<uint8_t>*
         return Fail("the sound is empty");
     }
     const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_WMAV2);
-    const AVOutputFormat* asf = av_guess_format("asf", nullptr, nullptr);
-    if (encoder == nullptr || asf == nullptr) {
-        return Fail("FFmpeg has no wmav2 encoder or asf muxer");
+    if (encoder == nullptr) {
+        return Fail("FFmpeg has no wmav2 encoder");
     }
-    std::unique_ptr<AVCodecContext, C_CODEC_DELETER> codec(avcodec_alloc_context3(encoder));
+    C_CODEC_PTR codec(avcodec_alloc_context3(encoder));
     if (!codec) {
         return Fail("no codec context");
     }
@@ -273,35 +178,12 @@ bool EncodeWma(const C_PCM_SOUND& sound, uint32_t bitRate, std::vector<uint8_t>*
     if (avcodec_open2(codec.get(), encoder, nullptr) < 0) {
         return Fail("the encoder refuses the sound's rate or bit rate");
     }
-
-    C_MEMORY_SINK sink;
-    C_MUXER muxer;
-    if (avformat_alloc_output_context2(&muxer.format, asf, nullptr, nullptr) < 0) {
-        return Fail("no muxer");
+    C_MEMORY_MUXER muxer;
+    if (!muxer.Open("asf", codec.get())) {
+        return Fail("the ASF file cannot be started");
     }
-    constexpr int kBufferSize = 1 << 16;
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
-    muxer.io = buffer == nullptr ? nullptr
-                                 : avio_alloc_context(buffer, kBufferSize, 1, &sink, nullptr,
-                                                      SinkWrite, SinkSeek);
-    if (muxer.io == nullptr) {
-        av_free(buffer);
-        return Fail("no memory for the output");
-    }
-    muxer.format->pb = muxer.io;
-    muxer.format->flags |= AVFMT_FLAG_BITEXACT | AVFMT_FLAG_CUSTOM_IO;
-    AVStream* stream = avformat_new_stream(muxer.format, nullptr);
-    if (stream == nullptr || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0) {
-        return Fail("no stream");
-    }
-    stream->time_base = codec->time_base;
-    if (avformat_write_header(muxer.format, nullptr) < 0) {
-        return Fail("the header cannot be written");
-    }
-
-    std::unique_ptr<AVFrame, C_FRAME_DELETER> frame(av_frame_alloc());
-    std::unique_ptr<AVPacket, C_PACKET_DELETER> packet(av_packet_alloc());
-    if (!frame || !packet) {
+    C_FRAME_PTR frame(av_frame_alloc());
+    if (!frame) {
         return Fail("no memory for frames");
     }
     const int frameSize = codec->frame_size > 0 ? codec->frame_size : 2048;
@@ -329,15 +211,9 @@ bool EncodeWma(const C_PCM_SOUND& sound, uint32_t bitRate, std::vector<uint8_t>*
             }
         }
         frame->pts = at;
-        if (!Drain(codec.get(), muxer.format, stream, frame.get(), packet.get())) {
+        if (!muxer.Encode(frame.get())) {
             return Fail("encoding failed");
         }
     }
-    if (!Drain(codec.get(), muxer.format, stream, nullptr, packet.get()) ||
-        av_write_trailer(muxer.format) < 0) {
-        return Fail("encoding failed");
-    }
-    avio_flush(muxer.io);
-    *out = std::move(sink.bytes);
-    return true;
+    return muxer.Finish(out) || Fail("encoding failed");
 }

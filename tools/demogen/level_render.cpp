@@ -261,13 +261,57 @@ C_LEVEL_RENDERER::~C_LEVEL_RENDERER() {
     m_window.reset();
 }
 
-bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PICTURES* out) {
+bool C_LEVEL_RENDERER::Draw(C_GRO3D* scene, C_CAMERA* camera, const std::string& lights,
+                            uint32_t clearColor, std::vector<uint8_t>* rgba) {
     C_RENDER_CONTEXT& context = *m_context;
     C_VIEW* view = context.View();
-    C_GL_DEVICE* gl = m_device;
-    view->SetClearColor(request.clearColor);
+    view->SetClearColor(clearColor);
+    const C_DRIVER_ALLOCATIONS driver;
+    C_LIGHT_GROUP group(context);
+    group.LoadFromMemory(lights.data(), static_cast<uint32_t>(lights.size()));
+    group.ShineOn(scene);
+    scene->ComputeBounds(false);
+    view->AddPair(camera, scene);
+    view->DrawFrame();
+    const bool read = m_device->ReadBackBuffer(rgba);
+    view->RemoveAllPairs();
+    if (!read || rgba->size() != static_cast<size_t>(kWidth) * kHeight * 4) {
+        std::fputs("demogen: a picture of the scene cannot be read back\n", stderr);
+        return false;
+    }
+    return true;
+}
+
+bool C_LEVEL_RENDERER::RenderFrames(const C_SCENE_FRAMES_REQUEST& request,
+                                    const F_FRAME_SINK& frame) {
+    const std::string& sceneText = *request.sceneText;
+    const std::unique_ptr<C_GRO3D> scene(ParseXText(*m_context, "Frames.x", sceneText.data(),
+                                                    static_cast<uint32_t>(sceneText.size()),
+                                                    {.geometry = true}));
+    if (!scene) {
+        std::fputs("demogen: the scene of a video does not read back\n", stderr);
+        return false;
+    }
+    std::vector<uint8_t> rgba;
+    for (const std::string& cam : request.cameraTexts) {
+        C_ASE_CAMERA_READER cameraReader;
+        const std::unique_ptr<C_CAMERA> camera =
+            cameraReader.LoadFromMemory(cam.data(), static_cast<uint32_t>(cam.size()));
+        if (!camera) {
+            std::fputs("demogen: a camera of a video does not read back\n", stderr);
+            return false;
+        }
+        if (!Draw(scene.get(), camera.get(), *request.lightsText, request.clearColor, &rgba) ||
+            !frame(rgba)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PICTURES* out) {
+    C_RENDER_CONTEXT& context = *m_context;
     const std::string& cam = *request.cameraText;
-    const std::string& lights = *request.lightsText;
     const std::string& sceneText = *request.sceneText;
     C_ASE_CAMERA_READER cameraReader;
     const std::unique_ptr<C_CAMERA> camera =
@@ -280,20 +324,8 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
         return false;
     }
     std::vector<uint8_t> rgba;
-    {
-        const C_DRIVER_ALLOCATIONS driver;
-        C_LIGHT_GROUP group(context);
-        group.LoadFromMemory(lights.data(), static_cast<uint32_t>(lights.size()));
-        group.ShineOn(scene.get());
-        scene->ComputeBounds(false);
-        view->AddPair(camera.get(), scene.get());
-        view->DrawFrame();
-        const bool read = gl->ReadBackBuffer(&rgba);
-        view->RemoveAllPairs();
-        if (!read || rgba.size() != static_cast<size_t>(kWidth) * kHeight * 4) {
-            std::fputs("demogen: the level's picture cannot be read back\n", stderr);
-            return false;
-        }
+    if (!Draw(scene.get(), camera.get(), *request.lightsText, request.clearColor, &rgba)) {
+        return false;
     }
     std::vector<uint8_t> bgr(static_cast<size_t>(kWidth) * kHeight * 3);
     std::vector<uint8_t> bgra(static_cast<size_t>(kWidth) * kHeight * 4);

@@ -4,6 +4,7 @@
 // computed from the ground by picking along the camera's rays.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,15 @@ struct C_LEVEL_RENDER_REQUEST {
     uint32_t clearColor = 0xFF000000u;  // ARGB behind the scene
 };
 
+// A scene drawn through one camera after the other, for the frames of a video.
+struct C_SCENE_FRAMES_REQUEST {
+    // The .x scene text and its lights as ASE text (not owned).
+    const std::string* sceneText = nullptr;
+    const std::string* lightsText = nullptr;
+    std::vector<std::string> cameraTexts;  // ASE text of each frame's camera
+    uint32_t clearColor = 0xFF000000u;
+};
+
 struct C_LEVEL_PICTURES {
     std::vector<uint8_t> screenBmp;   // 1024 x 768, 24-bit bitmap ("Screen.bmp")
     std::vector<uint8_t> loadingTga;  // 1024 x 768, 32-bit targa ("Loading.tga")
@@ -27,7 +37,9 @@ struct C_LEVEL_PICTURES {
 namespace platform {
 class C_GL_WINDOW;
 }
+class C_CAMERA;
 class C_GL_DEVICE;
+class C_GRO3D;
 class C_RENDER_CONTEXT;
 
 // The headless window and view the pictures are drawn in, made once for all the levels (a GL
@@ -44,8 +56,19 @@ public:
     // cannot be read.
     bool Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PICTURES* out);
 
+    // Takes each frame drawn, 1024 x 768 pixels of red, green, blue, alpha bytes, top row
+    // first; false stops the drawing.
+    using F_FRAME_SINK = std::function<bool(const std::vector<uint8_t>& rgba)>;
+    // Draws the scene through each camera of REQUEST in turn and hands each frame to FRAME.
+    // False (with a line on stderr) when the scene or a camera does not read back, a frame
+    // cannot be read, or FRAME said false.
+    bool RenderFrames(const C_SCENE_FRAMES_REQUEST& request, const F_FRAME_SINK& frame);
+
 private:
     C_LEVEL_RENDERER() = default;
+    // SCENE lit by LIGHTS (ASE text) through CAMERA, read back into RGBA.
+    bool Draw(C_GRO3D* scene, C_CAMERA* camera, const std::string& lights, uint32_t clearColor,
+              std::vector<uint8_t>* rgba);
 
     std::unique_ptr<platform::C_GL_WINDOW> m_window;
     std::unique_ptr<C_RENDER_CONTEXT> m_context;  // owns the view, which owns the device

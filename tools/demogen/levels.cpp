@@ -24,6 +24,7 @@
 #include "tools/demogen/level_render.h"
 #include "tools/demogen/model_kit.h"
 #include "tools/demogen/scenarios.h"
+#include "tools/demogen/video_writers.h"
 #include "tools/demogen/x_writer.h"
 
 namespace {
@@ -140,6 +141,20 @@ struct C_SOUND_DESC {
     C_PCM_SOUND sound;
 };
 
+// A video of the level's "Videos" folder: frames of a scene drawn by our engine through a
+// camera that moves, one camera per frame.
+struct C_VIDEO_DESC {
+    std::string file;
+    E_VIDEO_FILE kind = E_VIDEO_FILE::kWmv;
+    uint32_t width = 256;
+    uint32_t height = 192;
+    uint32_t framesPerSecond = 10;
+    std::string sceneText;
+    std::vector<C_ASE_LIGHT_DESC> lights;
+    std::vector<C_ASE_CAMERA_DESC> cameras;
+    uint32_t clearColor = 0xFF000000u;
+};
+
 struct C_LEVEL_DESC {
     uint32_t number = 0;
     std::string sceneText;
@@ -158,6 +173,7 @@ struct C_LEVEL_DESC {
     std::vector<C_SOUND_DESC> sounds;
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
+    std::vector<C_VIDEO_DESC> videos;
     std::string scenario;  // "rscenar.vra"
 };
 
@@ -311,6 +327,62 @@ C_PCM_SOUND CreakSound() {
     return s;
 }
 
+// The lock clicks, then the door swings open on a creaking hinge.
+C_PCM_SOUND DoorOpenSound() {
+    C_PCM_SOUND s = C_PCM_SOUND::Silence(1.4f);
+    C_NOTE click = Note(E_WAVEFORM::kSquare, 0.02f, 0.04f, 900.0f, 0.6f);
+    click.lowPass = 0.3f;
+    click.envelope = {0.001f, 0.02f, 0.2f, 0.01f};
+    AddNote(&s, click);
+    C_NOTE bolt = Note(E_WAVEFORM::kNoise, 0.1f, 0.08f, 0.0f, 0.7f);
+    bolt.lowPass = 0.7f;
+    bolt.seed = 21;
+    bolt.envelope = {0.002f, 0.03f, 0.2f, 0.03f};
+    AddNote(&s, bolt);
+    C_NOTE hinge = Note(E_WAVEFORM::kSaw, 0.3f, 1.05f, 140.0f, 0.45f);
+    hinge.endFrequency = 310.0f;
+    hinge.vibrato = 0.12f;
+    hinge.lowPass = 0.65f;
+    hinge.envelope = {0.08f, 0.3f, 0.5f, 0.4f};
+    AddNote(&s, hinge);
+    Normalize(&s, 0.8f);
+    return s;
+}
+
+// Footsteps on wooden boards walking away: soft thuds that grow fainter.
+C_PCM_SOUND StepsSound() {
+    C_PCM_SOUND s = C_PCM_SOUND::Silence(2.2f);
+    for (int i = 0; i < 6; ++i) {
+        const float t = 0.05f + 0.34f * static_cast<float>(i);
+        const float fade = 1.0f - 0.12f * static_cast<float>(i);
+        C_NOTE heel = Note(E_WAVEFORM::kNoise, t, 0.09f, 0.0f, 0.8f * fade);
+        heel.lowPass = 0.9f;
+        heel.seed = 40u + static_cast<uint32_t>(i);
+        heel.envelope = {0.002f, 0.04f, 0.15f, 0.04f};
+        AddNote(&s, heel);
+        C_NOTE board = Note(E_WAVEFORM::kSine, t, 0.1f, 95.0f, 0.4f * fade);
+        board.endFrequency = 70.0f;
+        board.envelope = {0.002f, 0.05f, 0.1f, 0.04f};
+        AddNote(&s, board);
+    }
+    Normalize(&s, 0.8f);
+    return s;
+}
+
+// The magic lantern wakes: a soft shimmering chord that swells and fades.
+C_PCM_SOUND LanternSound() {
+    C_PCM_SOUND s = C_PCM_SOUND::Silence(2.0f);
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    for (int i = 0; i < 4; ++i) {
+        C_NOTE n = Note(E_WAVEFORM::kSine, 0.06f * static_cast<float>(i), 1.8f, notes[i], 0.3f);
+        n.vibrato = 0.01f;
+        n.envelope = {0.3f, 0.4f, 0.6f, 0.8f};
+        AddNote(&s, n);
+    }
+    Normalize(&s, 0.7f);
+    return s;
+}
+
 // A quiet room: soft wind at the window and a clock ticking, made to loop.
 C_PCM_SOUND RoomAmbience(float seconds) {
     C_PCM_SOUND s = C_PCM_SOUND::Silence(seconds, 22050, 2);
@@ -361,6 +433,8 @@ C_PCM_SOUND Tune(const std::vector<int>& melody, float beat, E_WAVEFORM lead) {
 }
 
 // ---- level 1: the first room ----
+
+std::vector<C_VIDEO_DESC> StudyVideos();
 
 // The room, 800 wide (x) and 600 deep (z, away from the camera), in centimetres: a lower floor
 // at the front, a platform 60 high at the back reached by a ramp, the door out in the back
@@ -668,6 +742,33 @@ std::string DummiesText() {
     return writer.Text(&text) ? text : std::string();
 }
 
+// The magic lantern's screen on the back wall, left of the painting: a pale sheet whose meshes
+// stay hidden until the lantern lights it, and which then shows its video. The texture
+// coordinates take the 256 x 192 picture in the top-left corner of the video's 256 x 256
+// texture.
+std::string ScreenText() {
+    C_X_WRITER writer;
+    C_X_MATERIAL sheet;
+    sheet.name = "LanternScreen";
+    sheet.diffuse = {0.3f, 0.3f, 0.3f, 1.0f};
+    sheet.emissive = {0.6f, 0.6f, 0.58f};
+    writer.AddMaterial(sheet);
+    const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Screen");
+    C_X_MESH mesh;
+    mesh.materials = {"LanternScreen"};
+    constexpr float kLeft = -168.0f, kRight = -12.0f, kBottom = 140.0f, kTop = 257.0f;
+    constexpr float kZ = kRoomBack - 3.0f;
+    mesh.positions = {
+        {kLeft, kTop, kZ}, {kRight, kTop, kZ}, {kLeft, kBottom, kZ}, {kRight, kBottom, kZ}};
+    mesh.normals.assign(4, {0.0f, 0.0f, -1.0f});
+    mesh.texCoords = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 0.75f}, {1.0f, 0.75f}};
+    // Clockwise seen from the room (-z).
+    mesh.faces = {{{0, 1, 3}}, {{0, 3, 2}}};
+    writer.SetMesh(frame, std::move(mesh));
+    std::string text;
+    return writer.Text(&text) ? text : std::string();
+}
+
 C_LEVEL_DESC Level1() {
     C_LEVEL_DESC level;
     level.number = 1;
@@ -774,12 +875,17 @@ C_LEVEL_DESC Level1() {
         "GRCHILDNAMEDFROMGR DUMMIES DummyQuimbelArrivee DUMMY_QUIMBEL_ARRIVEE\n"
         "REM the curtain sways between two folds\n"
         "GRFROMFILE Curtain.x CURTAIN\n"
-        "MORPHFROMFILE Curtain.vmh CURTAIN_SWAY\n";
+        "MORPHFROMFILE Curtain.vmh CURTAIN_SWAY\n"
+        "REM the magic lantern's screen, dark until the lamp lights it\n"
+        "GRFROMFILE Screen.x SCREEN\n"
+        "GRCHILDNAMEDFROMGR SCREEN Screen SCREEN_SHEET\n"
+        "GRHIDEMESHES SCREEN_SHEET\n";
     level.resourceFiles = {
         {"Key.x", KeyText(false)},
         {"KeyTurn.x", KeyText(true)},
         {"Dummies.x", DummiesText()},
         {"Curtain.x", CurtainText(0.0f)},
+        {"Screen.x", ScreenText()},
         {"CurtainSway1.x", CurtainText(1.0f)},
         {"CurtainSway2.x", CurtainText(-1.2f)},
         {"Curtain.vmh",
@@ -791,23 +897,34 @@ C_LEVEL_DESC Level1() {
         {"KEY", {"A small brass key", "Une petite cle de laiton"}},
         {"DOOR", {"The door is locked.", "La porte est fermee a cle."}},
         {"SHELF",
-         {"Dusty books about stars and stones.",
-          "Des livres poussiereux sur les etoiles et les pierres."}},
-        {"LAMP", {"A warm old lamp.", "Une vieille lampe chaleureuse."}},
+         {"A book of stars... the pages shine!", "Un livre d'etoiles... les pages brillent !"}},
+        {"LAMP",
+         {"The old lamp is a magic lantern!", "La vieille lampe est une lanterne magique !"}},
         {"CHEST", {"An old chest, shut tight.", "Un vieux coffre, bien ferme."}},
-        {"WINDOW", {"Blue sky over the roofs.", "Un ciel bleu sur les toits."}},
+        {"WINDOW",
+         {"Far over the roofs stands the hall of Vorn.",
+          "Loin sur les toits se dresse la salle de Vorn."}},
     };
     level.sounds.push_back({"DoorKnock.wav", "DOORKNOCK", KnockSound()});
     level.sounds.push_back({"KeyTaken.wav", "KEYTAKEN", ChimeSound()});
     level.sounds.push_back({"ChestCreak.wav", "CHESTCREAK", CreakSound()});
+    level.sounds.push_back({"DoorOpen.wav", "DOOROPEN", DoorOpenSound()});
+    level.sounds.push_back({"Steps.wav", "STEPS", StepsSound()});
+    level.sounds.push_back({"Lantern.wav", "LANTERN", LanternSound()});
     level.ambience = RoomAmbience(6.0f);
-    level.music =
-        Tune({0, 4, 7, 12, 11, 7, 4, 7, 5, 9, 12, 9, 7, -1, 4, -1}, 0.3f, E_WAVEFORM::kTriangle);
+    // Longer than the vision it times (StudyVideos).
+    level.music = Tune({0, 4, 7, 12, 11, 7,  4,  7, 5, 9, 12, 9, 7, -1, 4,  -1,
+                        0, 4, 7, 12, 14, 12, 11, 9, 7, 5, 4,  2, 0, -1, -1, -1},
+                       0.35f, E_WAVEFORM::kTriangle);
+    level.videos = StudyVideos();
     AddScenario(&level, Level1Scenario());
     return level;
 }
 
 // ---- level 0: the title scene behind the front end ----
+
+// Where the crystal floats over the dais.
+constexpr C_VECTOR3 kCrystalAt{0.0f, 60.0f, -40.0f};
 
 // A letter drawn with strokes between points of a 60 x 100 box, as blocks of DEPTH.
 void Letter(C_X_MESH* mesh, uint32_t material, char letter, float x0, float y0) {
@@ -844,7 +961,8 @@ void Letter(C_X_MESH* mesh, uint32_t material, char letter, float x0, float y0) 
     }
 }
 
-std::string Level0Scene() {
+// WITH_CRYSTAL adds the floating crystal, which the level itself has as a resource of its own.
+std::string Level0Scene(bool withCrystal = false) {
     C_SCENE_BUILDER s;
     const uint32_t gold = s.Material("TitleGold", {0.95f, 0.72f, 0.28f}, 0.25f, 40.0f);
     const uint32_t stone = s.Material("StageStone", {0.42f, 0.40f, 0.46f});
@@ -872,6 +990,10 @@ std::string Level0Scene() {
         AddSphere(pillar, At(x, hgt + 34, z), {14, 24, 14}, 4, 6, Surface(crystal));
     }
     AddSphere(s.Part("Sky"), At(260, 420, 900), {120, 120, 40}, 12, 24, Surface(moon));
+    if (withCrystal) {
+        AddSphere(s.Part("Crystal"), At(kCrystalAt.x, kCrystalAt.y, kCrystalAt.z), {18, 30, 18}, 4,
+                  6, Surface(crystal));
+    }
     std::string text;
     return s.Text(&text) ? text : std::string();
 }
@@ -886,7 +1008,7 @@ std::string CrystalText(bool withAnimation) {
     crystal.power = 60.0f;
     crystal.specular = {0.8f, 0.9f, 1.0f};
     writer.AddMaterial(crystal);
-    const C_VECTOR3 at{0.0f, 60.0f, -40.0f};
+    const C_VECTOR3 at = kCrystalAt;
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Crystal", At(at.x, at.y, at.z));
     C_X_MESH mesh;
     mesh.materials = {"FloatingCrystal"};
@@ -899,17 +1021,11 @@ std::string CrystalText(bool withAnimation) {
     return writer.Text(&text) ? text : std::string();
 }
 
-C_LEVEL_DESC Level0() {
-    C_LEVEL_DESC level;
-    level.number = 0;
-    level.sceneText = Level0Scene();
-    level.camera.position = {0.0f, 260.0f, -720.0f};
-    level.camera.target = {0.0f, 120.0f, 80.0f};
-    level.camera.horizontalFov = 0.9f;
-    level.camera.nearPlane = 10.0f;
-    level.camera.farPlane = 5000.0f;
-    level.clearColor = 0xFF0C0A1Eu;
-    level.lights = {
+constexpr uint32_t kTitleClearColor = 0xFF0C0A1Eu;
+
+// A warm key light, a cold rim and a glow in front of the dais.
+std::vector<C_ASE_LIGHT_DESC> TitleLights() {
+    return {
         {"Key",
          E_ASE_LIGHT_KIND::kDirectional,
          {},
@@ -932,6 +1048,19 @@ C_LEVEL_DESC Level0() {
          0.5f,
          false},
     };
+}
+
+C_LEVEL_DESC Level0() {
+    C_LEVEL_DESC level;
+    level.number = 0;
+    level.sceneText = Level0Scene();
+    level.camera.position = {0.0f, 260.0f, -720.0f};
+    level.camera.target = {0.0f, 120.0f, 80.0f};
+    level.camera.horizontalFov = 0.9f;
+    level.camera.nearPlane = 10.0f;
+    level.camera.farPlane = 5000.0f;
+    level.clearColor = kTitleClearColor;
+    level.lights = TitleLights();
     level.texts = {
         {"LOADING", {"Vorn", "Vorn"}},
         {"TITLE", {"The Three of Vorn", "Les Trois de Vorn"}},
@@ -961,6 +1090,66 @@ C_LEVEL_DESC Level0() {
     return level;
 }
 
+// ---- the videos of the study: the title scene filmed by a moving camera ----
+
+// FRAMES cameras looking at TARGET, each where PLACE puts it at its share 0..1 of the way.
+template <typename TM_PLACE>
+std::vector<C_ASE_CAMERA_DESC> CameraPath(uint32_t frames, C_VECTOR3 target, float fov,
+                                          TM_PLACE place) {
+    std::vector<C_ASE_CAMERA_DESC> cameras;
+    for (uint32_t i = 0; i < frames; ++i) {
+        C_ASE_CAMERA_DESC camera;
+        camera.position = place(static_cast<float>(i) / static_cast<float>(frames));
+        camera.target = target;
+        camera.horizontalFov = fov;
+        camera.nearPlane = 10.0f;
+        camera.farPlane = 5000.0f;
+        cameras.push_back(camera);
+    }
+    return cameras;
+}
+
+// A point on the circle of RADIUS about CENTRE, HEIGHT above it, at ANGLE (0: in front, -z).
+C_VECTOR3 OnCircle(C_VECTOR3 centre, float radius, float height, float angle) {
+    return centre + C_VECTOR3{radius * std::sin(angle), height, -radius * std::cos(angle)};
+}
+
+C_VIDEO_DESC TitleVideo(std::string file, E_VIDEO_FILE kind, uint32_t width, uint32_t height) {
+    C_VIDEO_DESC video;
+    video.file = std::move(file);
+    video.kind = kind;
+    video.width = width;
+    video.height = height;
+    video.sceneText = Level0Scene(true);
+    video.lights = TitleLights();
+    video.clearColor = kTitleClearColor;
+    return video;
+}
+
+std::vector<C_VIDEO_DESC> StudyVideos() {
+    // The magic lantern's show on the study's wall: the crystal turning, seen close (a full
+    // turn of the camera about it in three seconds).
+    C_VIDEO_DESC lantern = TitleVideo("Lantern.wmv", E_VIDEO_FILE::kWmv, 256, 192);
+    lantern.cameras = CameraPath(30, kCrystalAt, 0.9f, [](float share) {
+        return OnCircle(kCrystalAt, 170.0f, 40.0f, 2.0f * kPi * share);
+    });
+    // Far away through the window: the hall of Vorn, the camera swinging past its front.
+    C_VIDEO_DESC towers = TitleVideo("Towers.avi", E_VIDEO_FILE::kAvi, 256, 192);
+    const C_VECTOR3 hall{0.0f, 120.0f, 80.0f};
+    towers.cameras = CameraPath(40, hall, 0.9f, [&](float share) {
+        return OnCircle(hall, 800.0f, 160.0f, -0.6f + 1.2f * share);
+    });
+    // The vision of the book of stars, full screen and timed by the music (which lasts
+    // longer): from high over the hall down to the crystal, turning half around it.
+    C_VIDEO_DESC vision = TitleVideo("Vision.avi", E_VIDEO_FILE::kAvi, 320, 240);
+    vision.cameras = CameraPath(100, kCrystalAt, 1.0f, [](float share) {
+        const float ease = share * share * (3.0f - 2.0f * share);
+        return OnCircle(kCrystalAt, 1100.0f - 880.0f * ease, 700.0f - 640.0f * ease,
+                        -0.4f + kPi * 0.6f * share);
+    });
+    return {lantern, towers, vision};
+}
+
 // ---- writing a level ----
 
 // The sound list with its wave files, and the ambience and music streams.
@@ -985,6 +1174,37 @@ bool WriteSounds(C_DEMO_OUTPUT& out, const std::string& folder, const C_LEVEL_DE
     }
     return level.music.samples.empty() || (EncodeWma(level.music, 64000, &wma) &&
                                            out.Write(folder + "Sounds/Music/Music.wma", wma));
+}
+
+// The videos of the level's "Videos" folder, their frames drawn by RENDERER.
+bool WriteVideos(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const std::string& folder,
+                 const C_LEVEL_DESC& level) {
+    for (const C_VIDEO_DESC& video : level.videos) {
+        C_VIDEO_CLIP clip;
+        clip.width = video.width;
+        clip.height = video.height;
+        clip.framesPerSecond = video.framesPerSecond;
+        const std::string lights = AseLightsText(video.lights);
+        C_SCENE_FRAMES_REQUEST request;
+        request.sceneText = &video.sceneText;
+        request.lightsText = &lights;
+        request.clearColor = video.clearColor;
+        for (const C_ASE_CAMERA_DESC& camera : video.cameras) {
+            request.cameraTexts.push_back(AseCameraText(camera));
+        }
+        std::vector<uint8_t> bytes;
+        const bool drawn = renderer.RenderFrames(request, [&](const std::vector<uint8_t>& rgba) {
+            clip.frames.push_back(
+                ShrinkRgba(rgba, kScreenWidth, kScreenHeight, video.width, video.height));
+            return true;
+        });
+        if (!drawn || !EncodeVideo(clip, video.kind, &bytes) ||
+            !out.Write(folder + "Videos/" + video.file, bytes)) {
+            std::fprintf(stderr, "demogen: the video %s cannot be made\n", video.file.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DESC& level) {
@@ -1032,7 +1252,8 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
         std::fprintf(stderr, "demogen: the sounds of level %u cannot be made\n", level.number);
         return false;
     }
-    if (!out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=560\nX2=832\nY2=720\n")) {
+    if (!WriteVideos(out, renderer, folder, level) ||
+        !out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=560\nX2=832\nY2=720\n")) {
         return false;
     }
     if (level.groundParts.empty()) {

@@ -41,12 +41,7 @@ ReactionOnImpossible("ENTERING", DONTMANIFEST)
 // The chest cannot be opened: who has nothing to do with it shows so where he stands.
 ReactionOnImpossible("CHEST", MANIFESTBUTDONTMOVE)
 
-// ---- entering: the music, and the three talk in turn ----
-ACTION
-{
-    SetAction(ENTERING, ACTOR_NONE)
-    LaunchMusicAtEnd
-}
+// ---- entering: the three talk in turn, over the room's ambience ----
 ACTION
 {
     SetAction(ENTERING, ACTOR_ZIMPET)
@@ -92,7 +87,7 @@ ACTION
     SetAction(DOOR, ACTOR_ANYONE, KEY)
     SetActorAnimation(DUMMY_DOOR, ANM_ACTION)
     SetObjectAction(E_USE_AND_HIDE, KEY)
-    SetSound("CHESTCREAK")
+    SetSound("DOOROPEN")
     SetText(DOOR_OPENS)
     SetPassageToOpen("DoorPassage")
     AddInstruction(DOOR_OPEN, TRUE, SET)
@@ -110,9 +105,11 @@ ACTION
     SetAction(DOOR, ACTOR_ANYONE)
     AddCondition(DOOR_OPEN, TRUE)
     SetActorAnimation(DUMMY_BEYOND)
+    SetSound("STEPS")
     SetText(DOOR_OUT)
     LaunchActionBgn(FOLLOW, ACTOR_OTHERS)
     SetActorAsOutAndHidden
+    LaunchMusicAtEnd
     SetGameAsFinished
 }
 ACTION
@@ -132,23 +129,39 @@ ACTION
 }
 
 // ---- looking around ----
+// The book of stars shows a vision, full screen, timed by the music it starts.
 ACTION
 {
     SetAction(SHELF, ACTOR_ANYONE)
     SetActorAnimation(NULL, ANM_TALK01)
     SetText(SHELF)
+    LaunchVideo("Vision.avi")
+    SetVideoAsFullScreen
+    LaunchMusicAtEnd
 }
+// The lamp is a magic lantern: its light wakes the screen on the wall, which shows the crystal.
 ACTION
 {
     SetAction(LAMP, ACTOR_ANYONE)
     SetActorAnimation(NULL, ANM_TALK02)
+    SetSound("LANTERN")
     SetText(LAMP)
+    LaunchVideo("Lantern.wmv")
+    SetVideoMeshFromGR(SCREEN_SHEET)
+    LaunchActionBgn(SCREEN_LIGHTS)
 }
+ACTION
+{
+    SetAction(SCREEN_LIGHTS, ACTOR_NONE)
+    SetGRToUnhideMesh("SCREEN_SHEET")
+}
+// Far away through the window, the hall of Vorn, in a framed picture.
 ACTION
 {
     SetAction(WINDOW, ACTOR_ANYONE)
     SetActorAnimation(NULL, ANM_TALK01)
     SetText(WINDOW)
+    LaunchVideo("Towers.avi", 300)
 }
 
 // ---- life in the room ----

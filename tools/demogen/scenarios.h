@@ -21,5 +21,6 @@ struct C_DEMO_SCENARIO {
 // then.
 C_DEMO_SCENARIO Level0Scenario();
 // Level 1, the study: the characters talk, Zimpet takes the key, the key opens the door and
-// going through it ends the game's only room.
+// going through it ends the game's only room; the lamp, the window and the books show videos
+// (on the wall's screen, framed, and full screen with the music).
 C_DEMO_SCENARIO Level1Scenario();
