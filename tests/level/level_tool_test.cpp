@@ -199,6 +199,37 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
               "Click.vz: its bitmap cannot be read; expected a 24-bit bitmap in the .vz form\n");
 }
 
+// The media a scenario plays and shows: a sound the list lacks, a sound whose file is missing
+// and a video the folder lacks each give a finding, which goes once the file is there.
+TEST_F(SpoiltRoom, ReportsTheMediaTheScenarioNamesAndTheLevelLacks) {
+    Write("rscenar.vra",
+          "ACTION\n{\n    SetAction(FLOOR, ACTOR_ANYONE)\n    SetSound(\"DOOR_CREAK\")\n"
+          "    LaunchVideo(\"intro.wmv\")\n}\n"
+          "ACTION\n{\n    SetAction(EXIT, ACTOR_ANYONE)\n    SetSound(\"BELL\")\n}\n");
+    const std::string noBell = "rscenar.vra:10: SetSound: no sound BELL\n";
+    const struct {
+        const char* present;  // files written before the run
+        std::string findings;
+    } cases[] = {
+        {"", noBell + "rscenar.vra:1: action FLOOR: sound DOOR_CREAK has no file Sounds\\door.wav\n"
+                      "rscenar.vra:1: action FLOOR: no video file Videos\\intro.wmv\n"},
+        {"Sounds/DOOR.WAV",
+         noBell + "rscenar.vra:1: action FLOOR: no video file Videos\\intro.wmv\n"},
+        {"Videos/Intro.wmv", noBell},
+    };
+    fs::create_directories(m_folder / "Sounds");
+    fs::create_directories(m_folder / "Videos");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.present);
+        if (c.present[0] != '\0') {
+            Write(c.present, "any bytes");
+        }
+        const C_RUN run = RunTool(kCheckCommand, {m_folder.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.findings);
+    }
+}
+
 // Files emptied, cut or of another kind: each gives its one finding, and what the level then
 // lacks is told once.
 TEST_F(SpoiltRoom, ReportsFilesCutEmptiedOrOfAnotherKind) {

@@ -891,7 +891,9 @@ const C_TOOL_COMMAND kCheckCommand = {
     "lacks against its files (a drawing with no zones, a camera file with no camera, a\n"
     "lights file with no light, a road network with no landmarks, a ground list that names no\n"
     "node of the scene), passages that name no landmark, a click map whose size is not the\n"
-    "screen's, zones outside the screen, landmarks the graph cannot reach. Exit status 1 when\n"
-    "something was found, 0 on a clean level.\n",
+    "screen's, zones outside the screen, landmarks the graph cannot reach, and what the\n"
+    "scenario gets wrong: names that match nothing (a sound the sound list lacks among them),\n"
+    "sounds it plays whose files are missing, videos it shows that DIR/Videos lacks. Exit\n"
+    "status 1 when something was found, 0 on a clean level.\n",
     RunCheck,
 };

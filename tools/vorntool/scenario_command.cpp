@@ -12,6 +12,7 @@
 
 #include "engine/render/render_context.h"
 #include "engine/scene/node.h"
+#include "io/stdio_file.h"
 #include "io/text_table.h"
 #include "io/warnings.h"
 #include "io/word_list.h"
@@ -97,18 +98,55 @@ int RunScenario(int argc, char** argv) {
     return 0;
 }
 
+// PATH as the level's authors know it, from the level folder.
+std::string FromFolder(const std::string& path, const std::string& folder) {
+    return path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
+}
+
+// What the script plays or shows from files the level folder lacks: a sound the list names
+// without its file plays nothing, and a video without its file is skipped. Each is told at
+// the line of its record.
+void AddMediaFindings(const C_VORN_LEVELACTIONS& actions, const std::string& folder,
+                      std::vector<std::string>* lines) {
+    const auto add = [&](uint32_t line, const std::string& what, const std::string& text) {
+        lines->push_back("rscenar.vra:" + std::to_string(line) + ": " + what + ": " + text);
+    };
+    const auto sound = [&](uint32_t line, const std::string& what, const C_SOUND_REF& ref) {
+        if (ref && !FileExists(ref.target->file.c_str())) {
+            add(line, what,
+                "sound " + ref.target->name + " has no file " +
+                    FromFolder(ref.target->file, folder));
+        }
+    };
+    for (const auto& action : actions.Actions()) {
+        const std::string what = "action " + action->name;
+        sound(action->line, what, action->sound);
+        if (!action->videoPath.empty() && !FileExists(action->videoPath.c_str())) {
+            add(action->line, what, "no video file " + FromFolder(action->videoPath, folder));
+        }
+    }
+    for (const C_PERIODIC_ACTION& periodic : actions.Periodics()) {
+        for (int32_t i = 0; i < periodic.animationCount; ++i) {
+            sound(periodic.line, "periodic", periodic.sounds[static_cast<size_t>(i)]);
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ScenarioFindings(C_VORN_LEVEL& level) {
     C_WARNING_LIST warnings;
+    std::vector<std::string> media;
     {
         const C_WARNING_SCOPE scope(&warnings);
         const C_SCENARIO_READ read(level);
+        AddMediaFindings(*read.actions, level.Folder(), &media);
     }
     std::vector<std::string> lines;
     for (const C_WARNING& warning : warnings.Warnings()) {
         lines.push_back(warning.Text());
     }
+    lines.insert(lines.end(), media.begin(), media.end());
     return lines;
 }
 

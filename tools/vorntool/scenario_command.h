@@ -7,6 +7,7 @@
 class C_VORN_LEVEL;
 
 // One line per finding, "rscenar.vra:LINE: message", for the script of LEVEL's folder read over
-// the level, the game's object list beside it and every language's level texts. None when the
-// level has no script.
+// the level, the game's object list beside it and every language's level texts, then the
+// sounds it plays whose files are missing and the videos it shows that the folder lacks. None
+// when the level has no script.
 std::vector<std::string> ScenarioFindings(C_VORN_LEVEL& level);
