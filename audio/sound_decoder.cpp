@@ -1,8 +1,10 @@
 #include "audio/sound_decoder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -10,6 +12,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
+#include <libavutil/samplefmt.h>
 #include <libswresample/swresample.h>
 }
 
@@ -42,6 +45,9 @@ struct C_SOUND_DECODER::C_STATE {
     int inRate = 0;
     int inFormat = -1;
     AVChannelLayout inLayout{};
+    // Frames the input so far makes at the output rate, and frames made.
+    double expected = 0.0;
+    uint64_t produced = 0;
     std::vector<float> pending;
     size_t pendingOffset = 0;
     bool draining = false;
@@ -173,6 +179,12 @@ struct C_SOUND_DECODER::C_STATE {
             swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_FLT, out.rate, &inLayout,
                                 static_cast<AVSampleFormat>(in.format), in.sample_rate, 0, nullptr);
         av_channel_layout_uninit(&outLayout);
+        // A mono sound is heard at its own level on every speaker (the default spreads it at
+        // -3 dB).
+        if (made >= 0 && inLayout.nb_channels == 1) {
+            const std::vector<double> everywhere(static_cast<size_t>(out.channels), 1.0);
+            swr_set_matrix(swr, everywhere.data(), 1);
+        }
         if (made < 0 || swr_init(swr) < 0) {
             swr_free(&swr);
             return false;
@@ -197,6 +209,39 @@ struct C_SOUND_DECODER::C_STATE {
             in != nullptr ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inCount);
         pending.resize(start +
                        static_cast<size_t>(std::max(made, 0)) * static_cast<size_t>(out.channels));
+        produced += static_cast<uint64_t>(std::max(made, 0));
+        if (in != nullptr) {
+            expected += static_cast<double>(inCount) * out.rate / inRate;
+        }
+    }
+
+    // The resampler keeps the last input samples for its filter and gives nothing for them
+    // when flushed: silence pushes them through, and what the silence itself makes is cut, so
+    // that the sound keeps its length.
+    void FlushResampler() {
+        const int64_t delay = swr_get_delay(swr, inRate);
+        AVFrame* silence = av_frame_alloc();
+        if (delay >= 0 && silence != nullptr) {
+            silence->format = inFormat;
+            silence->sample_rate = inRate;
+            silence->nb_samples =
+                static_cast<int>(std::min<int64_t>(delay + inRate / 20 + 64, 1 << 16));
+            if (av_channel_layout_copy(&silence->ch_layout, &inLayout) == 0 &&
+                av_frame_get_buffer(silence, 0) == 0) {
+                av_samples_set_silence(silence->extended_data, 0, silence->nb_samples,
+                                       inLayout.nb_channels, static_cast<AVSampleFormat>(inFormat));
+                const double before = expected;
+                Convert(silence);
+                expected = before;
+            }
+        }
+        av_frame_free(&silence);
+        Convert(nullptr);
+        const uint64_t wanted = static_cast<uint64_t>(std::llround(expected));
+        const size_t channels = static_cast<size_t>(out.channels);
+        const size_t extra = static_cast<size_t>(produced > wanted ? produced - wanted : 0);
+        const size_t unread = (pending.size() - pendingOffset) / channels;
+        pending.resize(pending.size() - std::min(extra, unread) * channels);
     }
 
     // Decodes until some frames are pending or the sound ends.
@@ -214,7 +259,7 @@ struct C_SOUND_DECODER::C_STATE {
             }
             if (received == AVERROR_EOF) {
                 if (swr != nullptr) {
-                    Convert(nullptr);
+                    FlushResampler();
                 }
                 ended = true;
                 break;
