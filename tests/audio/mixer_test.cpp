@@ -188,7 +188,10 @@ TEST_F(Mixer, EffectsOfAnyRateAndChannelCountKeepTheirLengthAndLevel) {
         std::vector<float> decoded;
         ASSERT_TRUE(DecodeSoundBytes(bytes.data(), bytes.size(), kMix, &decoded))
             << c.format.rate << "/" << c.format.channels;
-        EXPECT_NEAR(static_cast<double>(decoded.size() / 2), 22050.0, 1.0) << c.format.rate;
+        EXPECT_NEAR(static_cast<double>(decoded.size() / 2),
+                    static_cast<double>(source.size() / c.format.channels) * 44100 / c.format.rate,
+                    1.0)
+            << c.format.rate;
         // The middle, away from the resampler's edges.
         for (size_t i = 4000; i < 18000; ++i) {
             ASSERT_NEAR(decoded[i], c.level, 2e-3f) << c.format.rate << " at " << i;
