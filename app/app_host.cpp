@@ -4,7 +4,13 @@
 #include "platform/window.h"
 
 C_VORN_APP_HOST::C_VORN_APP_HOST(C_VORN_APP& app)
-    : m_app(app), m_media(app.Seams().headless ? E_AUDIO_DEVICE::kNone : E_AUDIO_DEVICE::kOpen) {}
+    : m_app(app),
+      m_media(app.Seams().headless || app.Seams().audio != nullptr ? E_AUDIO_DEVICE::kNone
+                                                                   : E_AUDIO_DEVICE::kOpen) {}
+
+C_AUDIO& C_VORN_APP_HOST::Audio() {
+    return m_app.Seams().audio != nullptr ? *m_app.Seams().audio : *m_media.audio;
+}
 
 C_RENDER_CONTEXT& C_VORN_APP_HOST::RenderContext() {
     return m_app.RenderContext();

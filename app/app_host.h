@@ -20,7 +20,7 @@ public:
     void RequestQuit() override;
     bool QuitRequested() const override;
     void ShowSystemCursor(bool show) override;
-    C_AUDIO& Audio() override { return *m_media.audio; }
+    C_AUDIO& Audio() override;
     C_VIDEO_PLAYER& Videos() override { return *m_media.videos; }
 
 private:

@@ -24,6 +24,7 @@ class C_TIME_SOURCE;
 }
 
 class C_APPLICATION;
+class C_AUDIO;
 
 struct C_APP_SEAMS {
     // Not owned; null: the platform's millisecond clock.
@@ -35,6 +36,9 @@ struct C_APP_SEAMS {
     C_REPLAY_WRITER* record = nullptr;
     // No window shown (SDL_VIDEODRIVER=offscreen), frames only read back.
     bool headless = false;
+    // Not owned; the mixer the running game plays through (a tool's, pulled by the frame loop);
+    // null: the host starts its own (a device unless headless).
+    C_AUDIO* audio = nullptr;
     // Called after every frame the application ran.
     std::function<void(C_APPLICATION&)> afterFrame;
 };

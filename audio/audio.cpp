@@ -99,4 +99,14 @@ void C_AUDIO::NoteEffectStarted(const std::string& file) {
         m_recentEffects.pop_front();
     }
     m_recentEffects.push_back(file);
+    // Bounded for a mixer no frame loop advances.
+    if (m_startedEffects.size() < kRecentEffects * 16) {
+        m_startedEffects.push_back(file);
+    }
+}
+
+void C_AUDIO::Advance(uint32_t elapsedMs) {
+    m_frameEffects.swap(m_startedEffects);
+    m_startedEffects.clear();
+    MixFor(elapsedMs);
 }

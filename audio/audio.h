@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int32_t kFullVolume = 0;
 constexpr int32_t kSilentVolume = -10000;
@@ -142,10 +143,19 @@ public:
     // The files of the last effects started, oldest first.
     const std::deque<std::string>& RecentEffects() const { return m_recentEffects; }
 
+    // Once per frame of the game, at its end, with the frame's game time: a mixer pulled by the
+    // frame loop mixes that much sound now (one driven by a device ignores it), and the effects
+    // started since the last call become the frame's.
+    void Advance(uint32_t elapsedMs);
+    // The files of the effects started in the frame that the last Advance ended, in order.
+    const std::vector<std::string>& FrameEffects() const { return m_frameEffects; }
+
 protected:
     // FILE passed IsEffectFileName.
     virtual std::unique_ptr<C_AUDIO_EFFECT> MakeEffect(const char* file) = 0;
     virtual void ApplySoundVolume(int32_t volume) = 0;
+    // Mixes MS milliseconds of sound when the frame loop drives the mixer.
+    virtual void MixFor(uint32_t ms) { (void)ms; }
 
 private:
     friend class C_AUDIO_EFFECT;
@@ -153,4 +163,6 @@ private:
 
     int32_t m_soundVolume = kFullVolume;
     std::deque<std::string> m_recentEffects;
+    std::vector<std::string> m_startedEffects;
+    std::vector<std::string> m_frameEffects;
 };

@@ -10,6 +10,7 @@
 // Whether StartAudio may open an audio device (a headless run opens none).
 enum class E_AUDIO_DEVICE { kOpen, kNone };
 
-// The mixer for DEVICE. There is no device back end yet: asked to open one, it says in one line
-// on stderr that the game runs silent, and gives the silent mixer.
+// The mixer for DEVICE: our mixer on the default audio device when one opens; otherwise, or
+// when no device is wanted, the silent mixer (a device that does not open is told in one line
+// on stderr).
 std::unique_ptr<C_AUDIO> StartAudio(E_AUDIO_DEVICE device);

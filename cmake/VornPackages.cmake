@@ -36,6 +36,9 @@ vorn_require_module(VORN_GL_SDL2 libsdl2-dev sdl2)
 vorn_require_package(OpenGL "libgl-dev and libegl-dev" COMPONENTS OpenGL)
 vorn_require_module(DEMOGEN_FFMPEG "libavformat-dev, libavcodec-dev and libavutil-dev"
                     libavformat libavcodec libavutil)
+# The mixer's decoding and resampling.
+vorn_require_module(VORN_FFMPEG_AUDIO "libavformat-dev, libavcodec-dev and libswresample-dev"
+                    libavformat libavcodec libavutil libswresample)
 vorn_require_package(Freetype libfreetype-dev)
 # The setup programs' dialogs; desktop-file-validate and appstreamcli check what is installed.
 vorn_require_package(Qt6 qt6-base-dev COMPONENTS Widgets)

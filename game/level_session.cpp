@@ -59,6 +59,11 @@ C_LEVEL_SESSION::C_LEVEL_SESSION(const C_LEVEL_RUN& run, int32_t number)
     }
     // Always true: each part of the level reads its own file and stays empty without it.
     m_level.Load(m_run.view, m_folder);
+    // Loaded here, whole, so that an action's sound starts at once; a file that does not load
+    // is skipped, and the scenario's sound of that name is silent.
+    for (const C_LEVEL_SOUND& sound : m_level.Sounds()) {
+        m_sounds.Add(m_run.audio, sound.name, sound.file.c_str());
+    }
     if (m_level.Graph() != nullptr) {
         m_pathfinder = std::make_unique<C_PATHFINDER>(m_level.Graph());
     }
@@ -70,7 +75,7 @@ C_LEVEL_SESSION::C_LEVEL_SESSION(const C_LEVEL_RUN& run, int32_t number)
     m_binding->AddTextTable(&m_level.Texts().Secondary());
     m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_run.inventory);
     m_world =
-        std::make_unique<C_RLGAME_WORLD>(m_run.game, m_level, m_run.audio, &m_music, m_run.videos);
+        std::make_unique<C_RLGAME_WORLD>(m_run.game, m_level, m_sounds, &m_music, m_run.videos);
     m_runtime =
         std::make_unique<C_SCENARIO_RUNTIME>(*m_actions, *m_world, m_run.inventory, m_run.random);
     LoadScenario(m_folder + kScenarioFile);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "audio/level_music.h"
+#include "audio/sound_list.h"
 #include "characters/character_facts.h"
 #include "game/rlgame_world.h"
 #include "level/vorn_level.h"
@@ -93,6 +94,8 @@ public:
     const C_VORN_LEVEL& Level() const { return m_level; }
     // Null when the level has none.
     C_CAMERA* Camera() const { return m_level.Camera(); }
+    // The level's effects, loaded whole when the level loads, by their names.
+    const C_SOUND_LIST& Sounds() const { return m_sounds; }
     C_LEVEL_MUSIC& Music() { return m_music; }
     const C_LEVEL_MUSIC& Music() const { return m_music; }
     bool IsAbsent(int32_t index) const;
@@ -117,6 +120,7 @@ private:
     const bool m_folderFound;
     C_VORN_LEVEL m_level;
     C_LEVEL_MUSIC m_music;
+    C_SOUND_LIST m_sounds;
     std::array<bool, kCharacterCount> m_absent{};
     std::unique_ptr<C_PATHFINDER> m_pathfinder;
     std::unique_ptr<C_LEVEL_SCENARIO_BINDING> m_binding;

@@ -56,13 +56,18 @@ void C_VORN_RLGAME::Manage() {
     if (!m_running || !m_session) {
         return;
     }
-    // Whichever way the frame ends, the border is drawn as it stands then.
-    struct C_SHOW_BORDER {
-        C_VORN_RLGAME& game;
-        ~C_SHOW_BORDER() { game.ShowBorder(); }
-    } const showBorder{*this};
     const uint32_t t = m_clock.ScaledTick();
     const uint32_t d = m_clock.Delta();
+    // Whichever way the frame ends, the border is drawn as it stands then, and the frame's
+    // sound is mixed (under a virtual clock) with everything the frame started.
+    struct C_END_FRAME {
+        C_VORN_RLGAME& game;
+        uint32_t elapsed;
+        ~C_END_FRAME() {
+            game.ShowBorder();
+            game.m_audio.Advance(elapsed);
+        }
+    } const endFrame{*this, d};
 
     C_LEVEL_SESSION& session = *m_session;
     C_LEVEL_PLAY& play = session.Play();

@@ -2,6 +2,7 @@
 
 #include "audio/audio.h"
 #include "audio/level_music.h"
+#include "audio/sound_list.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/morph.h"
 #include "engine/scene/gro3d.h"
@@ -39,9 +40,10 @@ void C_RLGAME_CHARACTER_AUDIO::StopSound(int32_t character, int32_t slot) {
 
 // ---- the world ------------------------------------------------------------------------------
 
-C_RLGAME_WORLD::C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
-                               C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos)
-    : m_game(game), m_level(level), m_audio(audio), m_music(music), m_videos(videos) {
+C_RLGAME_WORLD::C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level,
+                               const C_SOUND_LIST& sounds, C_LEVEL_MUSIC* music,
+                               C_VIDEO_PLAYER& videos)
+    : m_game(game), m_level(level), m_sounds(sounds), m_music(music), m_videos(videos) {
     for (int32_t i = 0; i < 3; ++i) {
         SetCharacter(i, game.Character(i));
     }
@@ -64,14 +66,9 @@ void C_RLGAME_WORLD::CloseInventory() {
 }
 
 void C_RLGAME_WORLD::PlaySound(const C_LEVEL_SOUND& sound) {
-    auto it = m_sounds.find(sound.file);
-    if (it == m_sounds.end()) {
-        it = m_sounds.emplace(sound.file, m_audio.LoadEffect(sound.file.c_str())).first;
-    }
+    // By name: of two entries of one name the list keeps the later one that loaded.
     m_lastSound = sound.name;
-    if (it->second) {
-        it->second->Play();
-    }
+    m_sounds.Play(sound.name);
 }
 
 void C_RLGAME_WORLD::StartVideo(const C_VIDEO_REQUEST& request) {

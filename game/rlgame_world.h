@@ -16,6 +16,7 @@
 class C_AUDIO;
 class C_AUDIO_EFFECT;
 class C_LEVEL_MUSIC;
+class C_SOUND_LIST;
 class C_VIDEO_PLAYER;
 class C_VORN_MURL;
 class C_VORN_LEVEL;
@@ -53,8 +54,9 @@ private:
 
 class C_RLGAME_WORLD final : public C_MURL_WORLD {
 public:
-    // Everything given outlives the world; MUSIC may be null (no music).
-    C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, C_AUDIO& audio,
+    // Everything given outlives the world; SOUNDS are the level's effects by name; MUSIC may be
+    // null (no music).
+    C_RLGAME_WORLD(C_RLGAME_WORLD_HOST& game, C_VORN_LEVEL& level, const C_SOUND_LIST& sounds,
                    C_LEVEL_MUSIC* music, C_VIDEO_PLAYER& videos);
     ~C_RLGAME_WORLD() override;
 
@@ -90,10 +92,8 @@ private:
 
     C_RLGAME_WORLD_HOST& m_game;
     C_VORN_LEVEL& m_level;
-    C_AUDIO& m_audio;
+    const C_SOUND_LIST& m_sounds;
     C_LEVEL_MUSIC* m_music;
     C_VIDEO_PLAYER& m_videos;
-    // The level's sound effects, loaded on first use, by file.
-    std::map<std::string, std::unique_ptr<C_AUDIO_EFFECT>> m_sounds;
     std::string m_lastSound;
 };

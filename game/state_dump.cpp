@@ -132,6 +132,37 @@ void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
     json.EndObject();
 }
 
+// The effects started in the frame (files, in order) and the level's streams that play, with
+// their volume and the position the schedule read last (100-ns units).
+void Sound(C_JSON_WRITER& json, const C_AUDIO& audio, const C_LEVEL_MUSIC* music) {
+    json.BeginObject();
+    json.Key("effectsStarted");
+    json.BeginArray();
+    for (const std::string& file : audio.FrameEffects()) {
+        json.String(file);
+    }
+    json.EndArray();
+    json.Key("streams");
+    json.BeginArray();
+    const C_AUDIO_STREAM* streams[] = {music ? music->Ambience() : nullptr,
+                                       music ? music->Music() : nullptr};
+    for (const C_AUDIO_STREAM* stream : streams) {
+        if (stream == nullptr || !stream->IsPlaying()) {
+            continue;
+        }
+        json.BeginObject();
+        json.Key("file");
+        json.String(stream->File());
+        json.Key("volume");
+        json.Int(stream->Volume());
+        json.Key("position");
+        json.Int(static_cast<int64_t>(stream->StoredPosition()));
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+}
+
 }  // namespace
 
 std::string DumpGameState(const C_VORN_RLGAME& game) {
@@ -241,6 +272,9 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
     json.Key("ambience");
     json.Bool(music != nullptr && music->Ambience() != nullptr && music->Ambience()->IsPlaying());
     json.EndObject();
+
+    json.Key("sound");
+    Sound(json, game.Audio(), music);
 
     json.Key("videos");
     json.BeginArray();

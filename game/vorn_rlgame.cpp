@@ -142,6 +142,7 @@ void C_VORN_RLGAME::Start() {
     m_overlayCamera = std::make_unique<C_CAMERA>();
     m_overlayCamera->SetScreenProjection(width, height);
 
+    m_audio.SetSoundVolume(g_process.soundVolume);
     m_characterAudio = std::make_unique<C_RLGAME_CHARACTER_AUDIO>(m_audio);
 
     // The splash stays up while the characters load.

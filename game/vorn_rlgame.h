@@ -165,6 +165,7 @@ public:
     C_VORN_BORDER& Border() override { return m_border; }
     const C_VORN_BORDER& Border() const { return m_border; }
     const C_VIDEO_PLAYER& Videos() const { return m_videos; }
+    const C_AUDIO& Audio() const { return m_audio; }
     C_CURSOR* Cursor() const { return m_cursor.get(); }
     const C_FADE& Fade() const { return m_fade; }
     int32_t PendingLevelAdvance() const { return m_pendingAdvance; }

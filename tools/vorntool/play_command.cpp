@@ -17,6 +17,8 @@
 #include "app/event_source.h"
 #include "app/replay.h"
 #include "app/vorn_app.h"
+#include "audio/mixer.h"
+#include "audio/wave_file.h"
 #include "engine/pictures/png_writer.h"
 #include "game/games.h"
 #include "platform/keys.h"
@@ -34,11 +36,13 @@ constexpr const char* kPlayHelp =
     "usage: vorntool play [PROGRAM_DIR] [--headless] [--level N] [--replay FILE]\n"
     "                     [--record FILE] [--dump MS:OUT.json]... [--shot MS:OUT.png]...\n"
     "                     [--until MS] [--monkey SEED] [--frame-times FILE.csv]\n"
+    "                     [--audio-out FILE.wav]\n"
     "\n"
     "Runs the game of PROGRAM_DIR (default: the folder of this vorntool, the build's\n"
     "dist/Program) as VornGame does. With --replay, --monkey or --headless the game's clock is\n"
-    "virtual: every frame is 20 ms of game time, so a replay gives the same frames, states and\n"
-    "pictures on every run and machine. Every path (PROGRAM_DIR, FILE, OUT) is taken from the\n"
+    "virtual: every frame is 20 ms of game time, and the mixer mixes 20 ms of sound per frame of\n"
+    "the game (no audio device), so a replay gives the same frames, states, pictures and sound\n"
+    "on every run and machine. Every path (PROGRAM_DIR, FILE, OUT) is taken from the\n"
     "folder vorntool is run in, although the game runs in its program folder.\n"
     "\n"
     "  --headless      no window is shown and no audio device is opened\n"
@@ -56,7 +60,9 @@ constexpr const char* kPlayHelp =
     "                  --until, 60000 ms by default); a failed check of the game's state is\n"
     "                  exit status 1\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
-    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n";
+    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n"
+    "  --audio-out FILE  write what the mixer mixed to FILE as a 16-bit wave file (needs the\n"
+    "                  virtual clock: --headless, --replay or --monkey)\n";
 
 constexpr uint32_t kStepMs = 20;
 constexpr uint32_t kDefaultMonkeyMs = 60000;
@@ -74,6 +80,7 @@ struct C_PLAY_OPTIONS {
     std::string replay;
     std::string record;
     std::string frameTimes;
+    std::string audioOut;
     std::vector<C_TIMED_OUTPUT> dumps;
     std::vector<C_TIMED_OUTPUT> shots;
     std::optional<uint32_t> until;
@@ -136,14 +143,16 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
             } else {
                 options->monkeySeed = number;
             }
-        } else if (arg == "--replay" || arg == "--record" || arg == "--frame-times") {
+        } else if (arg == "--replay" || arg == "--record" || arg == "--frame-times" ||
+                   arg == "--audio-out") {
             const char* text = value();
             if (text == nullptr || *text == '\0') {
                 return std::string(arg) + " needs a file";
             }
-            (arg == "--replay"   ? options->replay
-             : arg == "--record" ? options->record
-                                 : options->frameTimes) = FromStartFolder(text);
+            (arg == "--replay"        ? options->replay
+             : arg == "--record"      ? options->record
+             : arg == "--frame-times" ? options->frameTimes
+                                      : options->audioOut) = FromStartFolder(text);
         } else if (arg == "--dump" || arg == "--shot") {
             const char* text = value();
             C_TIMED_OUTPUT output;
@@ -161,6 +170,10 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
     }
     if (!options->replay.empty() && options->monkeySeed) {
         return "--replay and --monkey cannot be used together";
+    }
+    if (!options->audioOut.empty() && !options->headless && options->replay.empty() &&
+        !options->monkeySeed) {
+        return "--audio-out needs --headless, --replay or --monkey";
     }
     return {};
 }
@@ -344,9 +357,20 @@ int RunPlay(int argc, char** argv) {
         events = std::make_unique<C_MONKEY_EVENT_SOURCE>(*options.monkeySeed);
     }
 
+    // Under the virtual clock the frame loop pulls the mixer: no device and no thread decides
+    // what is heard or where a stream stands.
+    std::unique_ptr<C_MIXER> mixer;
+    if (virtualClock) {
+        mixer = std::make_unique<C_MIXER>(C_SOUND_FORMAT{}, E_MIXER_DRIVE::kPulled);
+        if (!options.audioOut.empty()) {
+            mixer->StartCapture();
+        }
+    }
+
     C_PLAY_RUN run(options);
     run.SetUntil(until);
     C_APP_SEAMS seams;
+    seams.audio = mixer.get();
     seams.time = virtualClock ? &clock : nullptr;
     seams.events = events.get();
     seams.record = recorder.IsOpen() ? &recorder : nullptr;
@@ -368,6 +392,10 @@ int RunPlay(int argc, char** argv) {
     }
     if (status != 0) {
         return status;
+    }
+    if (!options.audioOut.empty() &&
+        !WriteOutputFile(options.audioOut, EncodeWave16(mixer->Captured(), mixer->Format()))) {
+        run.Fail("%s: the sound could not be written", options.audioOut.c_str());
     }
     for (const auto* outputs : {&options.dumps, &options.shots}) {
         for (const C_TIMED_OUTPUT& output : *outputs) {
