@@ -36,6 +36,8 @@ vorn_require_module(VORN_GL_SDL2 libsdl2-dev sdl2)
 vorn_require_package(OpenGL "libgl-dev and libegl-dev" COMPONENTS OpenGL)
 vorn_require_module(DEMOGEN_FFMPEG "libavformat-dev, libavcodec-dev and libavutil-dev"
                     libavformat libavcodec libavutil)
+vorn_require_module(VORN_VIDEO_FFMPEG "libavformat-dev, libavcodec-dev, libavutil-dev and libswscale-dev"
+                    libavformat libavcodec libavutil libswscale)
 vorn_require_package(Freetype libfreetype-dev)
 # The setup programs' dialogs; desktop-file-validate and appstreamcli check what is installed.
 vorn_require_package(Qt6 qt6-base-dev COMPONENTS Widgets)

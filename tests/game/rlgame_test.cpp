@@ -487,13 +487,14 @@ private:
 // A video player that counts what the game asks of it.
 class C_COUNTING_VIDEOS final : public C_VIDEO_PLAYER {
 public:
-    bool IsAvailable() const override { return false; }
+    void SetScreen(C_VIDEO_SCREEN* given) override { screen = given; }
     bool StartVideo(const C_VIDEO_REQUEST&) override { return false; }
     void UpdateVideos(uint32_t, uint32_t, uint64_t) override { ++updates; }
     void LeaveLevel() override { ++levelsLeft; }
     void StopAll() override { ++stops; }
     std::vector<C_VIDEO_ENTRY_STATE> Entries() const override { return {}; }
     bool IsPlaying() const override { return false; }
+    C_VIDEO_SCREEN* screen = nullptr;
     int updates = 0;
     int levelsLeft = 0;
     int stops = 0;
@@ -508,6 +509,7 @@ TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
     m_game = std::make_unique<C_VORN_RLGAME>(m_host);
     g_pumped = m_game.get();
     StartAt(1);
+    EXPECT_NE(videos.screen, nullptr);
     // The study's music and ambience.
     EXPECT_EQ(audio.streams, 2);
     Step(3);
@@ -518,6 +520,7 @@ TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
     m_game->Stop();
     EXPECT_EQ(videos.levelsLeft, 2);
     EXPECT_EQ(videos.stops, 1);
+    EXPECT_EQ(videos.screen, nullptr);
     // The back ends go after the game that plays through them.
     m_game.reset();
     g_pumped = nullptr;
