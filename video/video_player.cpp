@@ -78,8 +78,8 @@ bool C_FFMPEG_VIDEO_PLAYER::OpenEntry(C_VIDEO_ENTRY& entry) {
     std::string error;
     entry.video = C_VIDEO_TEXTURE::Open(m_screen->RenderContext(), entry.request.path, &error);
     if (!entry.video) {
-        std::fprintf(stderr, "VornGame: %s: %s; the video is skipped\n",
-                     entry.request.path.c_str(), error.c_str());
+        std::fprintf(stderr, "VornGame: %s: %s; the video is skipped\n", entry.request.path.c_str(),
+                     error.c_str());
         return false;
     }
     C_TEXTURE* texture = entry.video->Texture();
@@ -97,8 +97,9 @@ bool C_FFMPEG_VIDEO_PLAYER::OpenEntry(C_VIDEO_ENTRY& entry) {
     } else {
         const auto width = static_cast<int32_t>(entry.video->Width());
         const auto height = static_cast<int32_t>(entry.video->Height());
-        entry.node = OverlayNode(texture, side, width < kScreenWidth ? (kScreenWidth - width) / 2 : 0,
-                                 height < kScreenHeight ? (kScreenHeight - height) / 2 : 0);
+        entry.node =
+            OverlayNode(texture, side, width < kScreenWidth ? (kScreenWidth - width) / 2 : 0,
+                        height < kScreenHeight ? (kScreenHeight - height) / 2 : 0);
     }
     return true;
 }
@@ -197,7 +198,8 @@ std::vector<C_VIDEO_ENTRY_STATE> C_FFMPEG_VIDEO_PLAYER::Entries() const {
         C_VIDEO_ENTRY_STATE state;
         state.path = entry->request.path;
         state.remainingDelay =
-            entry->started ? 0u : static_cast<uint32_t>(std::max<int64_t>(entry->remainingDelay, 0));
+            entry->started ? 0u
+                           : static_cast<uint32_t>(std::max<int64_t>(entry->remainingDelay, 0));
         state.started = entry->started;
         state.opened = entry->video != nullptr;
         state.onMesh = entry->request.mesh != nullptr;

@@ -283,7 +283,7 @@ bool VideoDecoderFor(std::string_view name, E_VIDEO_DECODER* decoder) {
         return false;
     }
     *decoder = platform::AsciiEqualNoCase(name.substr(dot + 1), "wmv") ? E_VIDEO_DECODER::kWmv
-                                                                        : E_VIDEO_DECODER::kOther;
+                                                                       : E_VIDEO_DECODER::kOther;
     return true;
 }
 
@@ -310,8 +310,8 @@ std::unique_ptr<C_VIDEO_SOURCE> C_VIDEO_SOURCE::Open(const std::string& path, st
     return FromMemory(path, std::move(bytes), error);
 }
 
-std::unique_ptr<C_VIDEO_SOURCE> C_VIDEO_SOURCE::FromMemory(std::string_view name,
-                                                           std::string bytes, std::string* error) {
+std::unique_ptr<C_VIDEO_SOURCE> C_VIDEO_SOURCE::FromMemory(std::string_view name, std::string bytes,
+                                                           std::string* error) {
     E_VIDEO_DECODER decoder;
     if (!VideoDecoderFor(name, &decoder)) {
         Fail(error, "the file name has no extension");

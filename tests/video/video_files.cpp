@@ -103,8 +103,7 @@ bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
     av_log_set_level(AV_LOG_ERROR);
     const bool wmv = spec.kind == E_TEST_VIDEO::kWmv;
     const bool mjpeg = spec.kind == E_TEST_VIDEO::kMjpeg;
-    const AVCodecID id =
-        wmv ? AV_CODEC_ID_WMV2 : (mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
+    const AVCodecID id = wmv ? AV_CODEC_ID_WMV2 : (mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     const AVCodec* encoder = avcodec_find_encoder(id);
     C_ENCODING e;
     if (encoder == nullptr ||

@@ -47,12 +47,24 @@ TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
     } cases[] = {
         // WMV: the header's duration over the first interval; the duration is the header's.
         {"Clip.wmv", {E_TEST_VIDEO::kWmv, 64, 48, 25, 25}, E_VIDEO_DECODER::kWmv, 25, 1000, 40.0f},
-        {"Clip10.WMV", {E_TEST_VIDEO::kWmv, 96, 64, 12, 10}, E_VIDEO_DECODER::kWmv, 12, 1200,
+        {"Clip10.WMV",
+         {E_TEST_VIDEO::kWmv, 96, 64, 12, 10},
+         E_VIDEO_DECODER::kWmv,
+         12,
+         1200,
          100.0f},
         // Other: the samples' count and times; the duration ends where the last frame starts.
-        {"Clip.avi", {E_TEST_VIDEO::kAvi, 64, 48, 100, 25}, E_VIDEO_DECODER::kOther, 100, 3960,
+        {"Clip.avi",
+         {E_TEST_VIDEO::kAvi, 64, 48, 100, 25},
+         E_VIDEO_DECODER::kOther,
+         100,
+         3960,
          40.0f},
-        {"Motion.avi", {E_TEST_VIDEO::kMjpeg, 80, 32, 7, 20}, E_VIDEO_DECODER::kOther, 7, 300,
+        {"Motion.avi",
+         {E_TEST_VIDEO::kMjpeg, 80, 32, 7, 20},
+         E_VIDEO_DECODER::kOther,
+         7,
+         300,
          50.0f},
     };
     for (const auto& c : cases) {
@@ -74,9 +86,9 @@ TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
             ASSERT_NE(rows, nullptr) << index;
             EXPECT_EQ(source->CurrentIndex(), index);
             EXPECT_EQ(ReadFrameIndex(rows, c.spec.width, c.spec.height), index);
-            EXPECT_TRUE(NearColour(BottomUpPixel(rows, c.spec.width, c.spec.height, 4,
-                                                 c.spec.height - 2),
-                                   FrameColour(static_cast<uint32_t>(index))))
+            EXPECT_TRUE(
+                NearColour(BottomUpPixel(rows, c.spec.width, c.spec.height, 4, c.spec.height - 2),
+                           FrameColour(static_cast<uint32_t>(index))))
                 << index;
         }
         EXPECT_EQ(source->GetFrame(static_cast<int32_t>(c.frames)), nullptr);
