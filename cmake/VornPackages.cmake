@@ -39,6 +39,8 @@ vorn_require_module(DEMOGEN_FFMPEG "libavformat-dev, libavcodec-dev and libavuti
 # The mixer's decoding and resampling.
 vorn_require_module(VORN_FFMPEG_AUDIO "libavformat-dev, libavcodec-dev and libswresample-dev"
                     libavformat libavcodec libavutil libswresample)
+vorn_require_module(VORN_VIDEO_FFMPEG "libavformat-dev, libavcodec-dev, libavutil-dev and libswscale-dev"
+                    libavformat libavcodec libavutil libswscale)
 vorn_require_package(Freetype libfreetype-dev)
 # The setup programs' dialogs; desktop-file-validate and appstreamcli check what is installed.
 vorn_require_package(Qt6 qt6-base-dev COMPONENTS Widgets)

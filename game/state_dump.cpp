@@ -284,6 +284,10 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
         json.String(entry.path);
         json.Key("started");
         json.Bool(entry.started);
+        json.Key("opened");
+        json.Bool(entry.opened);
+        json.Key("frame");
+        json.Int(entry.frame);
         json.EndObject();
     }
     json.EndArray();

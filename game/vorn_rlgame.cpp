@@ -141,6 +141,7 @@ void C_VORN_RLGAME::Start() {
         m_view ? static_cast<float>(m_view->Parameters().backBufferHeight) : 768.0f;
     m_overlayCamera = std::make_unique<C_CAMERA>();
     m_overlayCamera->SetScreenProjection(width, height);
+    m_screenHeight = static_cast<int32_t>(height);
 
     m_audio.SetSoundVolume(g_process.soundVolume);
     m_characterAudio = std::make_unique<C_RLGAME_CHARACTER_AUDIO>(m_audio);
@@ -191,6 +192,7 @@ void C_VORN_RLGAME::Start() {
 
     m_videoRoot = std::make_unique<C_GRO3D>();
     m_videoRoot->SetName("Video root node");
+    m_videos.SetScreen(this);
     m_cursor = std::make_unique<C_CURSOR>();
     m_cursor->LoadPictures(context);
     m_cursor->SetKind(C_CURSOR::kNormal);
@@ -221,6 +223,7 @@ void C_VORN_RLGAME::Stop() {
     m_cursor.reset();
     // The player is the host's: it keeps nothing of this run.
     m_videos.StopAll();
+    m_videos.SetScreen(nullptr);
     m_videoRoot.reset();
     m_loadingPicture.reset();
 
@@ -279,6 +282,10 @@ void C_VORN_RLGAME::TellGamesList() const {
 }
 
 // ---- loading a level --------------------------------------------------------------------------
+
+C_RENDER_CONTEXT& C_VORN_RLGAME::RenderContext() {
+    return m_host.RenderContext();
+}
 
 C_LEVEL_RUN C_VORN_RLGAME::LevelRun() {
     return C_LEVEL_RUN{m_host.RenderContext(),

@@ -28,6 +28,7 @@
 #include "platform/keys.h"
 #include "scenario/inventory.h"
 #include "scenario/random15.h"
+#include "video/video_player.h"
 
 class C_AUDIO;
 class C_BORDER_VIEW;
@@ -36,7 +37,6 @@ class C_CURSOR;
 class C_GRO3D;
 class C_QUAD_MESH;
 class C_RENDER_CONTEXT;
-class C_VIDEO_PLAYER;
 class C_VIEW;
 class C_VORN_MURL;
 struct C_ACTION_ACTOR_USE;
@@ -74,7 +74,10 @@ struct C_LEVEL_CODE_STATE {
 };
 extern C_LEVEL_CODE_STATE g_levelCodeState;
 
-class C_VORN_RLGAME : public C_GAME_STATE, public C_BORDER_HOST, private C_LEVEL_SESSION_HOST {
+class C_VORN_RLGAME : public C_GAME_STATE,
+                      public C_BORDER_HOST,
+                      private C_LEVEL_SESSION_HOST,
+                      private C_VIDEO_SCREEN {
 public:
     static constexpr int kStateNumber = 1;
     static constexpr int32_t kCharacterCount = ::kCharacterCount;
@@ -199,6 +202,14 @@ private:
     void SetOverlayAlpha(uint32_t alpha);
     // C_LEVEL_SESSION_HOST
     void ShowLoadingScreen(const C_VORN_LEVEL& level) override { InitLoadingLevel(level); }
+    // C_VIDEO_SCREEN, lent to the player from Start to Stop
+    C_RENDER_CONTEXT& RenderContext() override;
+    C_GRO3D& OverlayRoot() override { return *m_videoRoot; }
+    int32_t ScreenHeight() const override { return m_screenHeight; }
+    void OpenVideoWindow(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+        m_border.OpenVideoWindow(left, top, right, bottom);
+    }
+    void CloseVideoWindow() override { m_border.CloseVideoWindow(); }
     // What the run lends the next level.
     C_LEVEL_RUN LevelRun();
     // Tells what the games list leaves the run without: a game, or the folders it names.
@@ -250,6 +261,7 @@ private:
     C_FADE m_fade;
     bool m_fadeInDrawList = false;
     std::unique_ptr<C_GRO3D> m_videoRoot;
+    int32_t m_screenHeight = 768;
     std::unique_ptr<C_GRO3D> m_loadingPicture;
     bool m_loadingPictureShown = false;
     bool m_introWait = false;

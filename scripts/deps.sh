@@ -10,7 +10,7 @@ packages=(
     libjpeg62-turbo-dev libpng-dev zlib1g-dev
     libassimp-dev
     libfreetype-dev fonts-dejavu-core
-    libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+    libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
     qt6-base-dev desktop-file-utils appstream
 )
 

@@ -4,9 +4,8 @@
 // owns one for the run and hands it to the game; its list of entries goes on across level
 // changes, except the entries on a level's meshes, which go with the level.
 //
-// MakeVideoPlayer is the one place that chooses the player: the decoder back end when the build
-// has one, else one that refuses every start. No decoder back end exists yet, so the game goes
-// on without the video, and the first refusal of the process says so once on stderr.
+// Videos are decoded by FFmpeg (C_VIDEO_SOURCE) into textures (C_VIDEO_TEXTURE). A video that
+// cannot be opened is skipped with one line on stderr and the game goes on without it.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,9 @@
 #include <vector>
 
 #include "video/video_request.h"
+
+class C_GRO3D;
+class C_RENDER_CONTEXT;
 
 // One entry of the running list, for state dumps.
 struct C_VIDEO_ENTRY_STATE {
@@ -25,17 +27,33 @@ struct C_VIDEO_ENTRY_STATE {
     bool opened = false;
     bool onMesh = false;
     bool fullScreen = false;
+    // The frame its texture holds, -1 before the first.
+    int32_t frame = -1;
+};
+
+// What the running game lends the player while it runs: the render context the video textures
+// are made in, the root the framed and full-screen pictures hang under (drawn through the
+// overlay camera, in pixels of the screen) and the border's framed video window.
+class C_VIDEO_SCREEN {
+public:
+    virtual ~C_VIDEO_SCREEN() = default;
+    virtual C_RENDER_CONTEXT& RenderContext() = 0;
+    virtual C_GRO3D& OverlayRoot() = 0;
+    virtual int32_t ScreenHeight() const = 0;
+    virtual void OpenVideoWindow(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void CloseVideoWindow() = 0;
 };
 
 class C_VIDEO_PLAYER {
 public:
     virtual ~C_VIDEO_PLAYER() = default;
 
-    // Whether this player can show videos at all.
-    virtual bool IsAvailable() const = 0;
+    // SCREEN (null: none) is where the videos are shown from now on; it outlives its use. Set
+    // it with no entry running (StopAll first).
+    virtual void SetScreen(C_VIDEO_SCREEN* screen) = 0;
     // Queues REQUEST: it replaces the first entry when that one plays, and starts after the
-    // request's delay. False when the request is refused (an empty path, or no video
-    // playback); nothing changes then.
+    // request's delay (at once, opened in this call, for no delay). False when the request is
+    // refused (an empty path, or no screen); nothing changes then.
     virtual bool StartVideo(const C_VIDEO_REQUEST& request) = 0;
     // Once per frame: the game clock's total and delta (ms), and the music position (100-ns
     // units), the time source of full-screen videos.

@@ -32,6 +32,7 @@
 #include "platform/time_source.h"
 #include "platform/window.h"
 #include "scenario/level_actions.h"
+#include "tests/video/video_files.h"
 #include "text/interface_texts.h"
 #include "text/object_catalogue.h"
 #include "video/video_player.h"
@@ -41,7 +42,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // The demo data with a few levels of our own beside it: Level05 is the study without Ravosh
-// and Quimbel and with a loading text window of defaults, Level06 a level of texts alone.
+// and Quimbel and with a loading text window of defaults, Level06 a level of texts alone,
+// Level07 the study whose entering action shows a video in the framed window.
 class C_TEST_TREE {
 public:
     C_TEST_TREE() {
@@ -66,6 +68,21 @@ public:
         }
         std::ofstream(absent / "Absents.ini") << "ravosh,QUIMBEL\n";
         std::ofstream(absent / "Loading.vni") << "[OTHER]\nX1=1\n";
+        const fs::path video = m_root / "Data" / "Levels" / "Level07";
+        fs::create_directories(video / "Videos");
+        for (const fs::directory_entry& entry : fs::directory_iterator(study)) {
+            if (entry.path().filename() != "rscenar.vra") {
+                fs::create_symlink(entry.path(), video / entry.path().filename());
+            }
+        }
+        std::ifstream in(study / "rscenar.vra", std::ios::binary);
+        std::string scenario(std::istreambuf_iterator<char>(in), {});
+        const std::string music = "    LaunchMusicAtEnd\n";
+        scenario.insert(scenario.find(music) + music.size(),
+                        "    LaunchVideo(\"Entering.avi\", 0, TRUE)\n");
+        std::ofstream(video / "rscenar.vra", std::ios::binary) << scenario;
+        WriteTestVideo((video / "Videos" / "Entering.avi").string(),
+                       {E_TEST_VIDEO::kMjpeg, 320, 240, 150, 25});
         const fs::path texts = m_root / "Data" / "Levels" / "Level06";
         fs::create_directories(texts);
         fs::create_directory_symlink(study / "lang", texts / "lang");
@@ -441,6 +458,41 @@ TEST_F(RlgameTest, TheStudyPuzzleAndItsStateDump) {
         .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
+// An action's video through the host's player: framed at the lower left over the level,
+// drawn, in the state dump, kept across a level change and gone with the game.
+TEST_F(RlgameTest, AnEnteringActionShowsItsVideoInTheFramedWindow) {
+    StartAt(7);
+    PlayIn();
+    Step();
+    ASSERT_EQ(m_game->Videos().Entries().size(), 1u);
+    const C_VIDEO_ENTRY_STATE entry = m_game->Videos().Entries()[0];
+    EXPECT_TRUE(entry.opened);
+    EXPECT_GT(entry.frame, 0);
+    EXPECT_TRUE(m_game->Border().IsVideoWindowOpen());
+    EXPECT_EQ(m_game->Border().VideoWindow().y1, 160);
+    ASSERT_EQ(m_game->VideoRoot()->Children().Count(), 1);
+    const std::string dump = DumpGameState(*m_game);
+    EXPECT_NE(dump.find("Entering.avi\",\"started\":true,\"opened\":true,\"frame\":" +
+                        std::to_string(entry.frame)),
+              std::string::npos)
+        << dump;
+
+    // The picture stands at (64, 192): its ground below the index blocks is the frame's colour.
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(m_host.ReadFrame(&rgba));
+    const uint8_t* pixel = &rgba[(size_t{192 + 120} * 1024 + 64 + 160) * 4];
+    const uint32_t colour = FrameColour(static_cast<uint32_t>(entry.frame));
+    EXPECT_NEAR(pixel[0], (colour >> 16) & 0xFF, 48);
+    EXPECT_NEAR(pixel[1], (colour >> 8) & 0xFF, 48);
+    EXPECT_NEAR(pixel[2], colour & 0xFF, 48);
+
+    m_game->ChangeLevel(1);
+    EXPECT_EQ(m_game->Videos().Entries().size(), 1u);
+    m_game->Stop();
+    EXPECT_TRUE(m_game->Videos().Entries().empty());
+    EXPECT_FALSE(m_game->Border().IsVideoWindowOpen());
+}
+
 TEST_F(RlgameTest, StopLeavesNothingBehind) {
     StartAt(1);
     PlayIn();
@@ -487,13 +539,14 @@ private:
 // A video player that counts what the game asks of it.
 class C_COUNTING_VIDEOS final : public C_VIDEO_PLAYER {
 public:
-    bool IsAvailable() const override { return false; }
+    void SetScreen(C_VIDEO_SCREEN* given) override { screen = given; }
     bool StartVideo(const C_VIDEO_REQUEST&) override { return false; }
     void UpdateVideos(uint32_t, uint32_t, uint64_t) override { ++updates; }
     void LeaveLevel() override { ++levelsLeft; }
     void StopAll() override { ++stops; }
     std::vector<C_VIDEO_ENTRY_STATE> Entries() const override { return {}; }
     bool IsPlaying() const override { return false; }
+    C_VIDEO_SCREEN* screen = nullptr;
     int updates = 0;
     int levelsLeft = 0;
     int stops = 0;
@@ -508,6 +561,7 @@ TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
     m_game = std::make_unique<C_VORN_RLGAME>(m_host);
     g_pumped = m_game.get();
     StartAt(1);
+    EXPECT_NE(videos.screen, nullptr);
     // The study's music and ambience.
     EXPECT_EQ(audio.streams, 2);
     Step(3);
@@ -518,6 +572,7 @@ TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
     m_game->Stop();
     EXPECT_EQ(videos.levelsLeft, 2);
     EXPECT_EQ(videos.stops, 1);
+    EXPECT_EQ(videos.screen, nullptr);
     // The back ends go after the game that plays through them.
     m_game.reset();
     g_pumped = nullptr;
