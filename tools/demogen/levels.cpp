@@ -399,7 +399,8 @@ C_PCM_SOUND RoomAmbience(float seconds) {
         AddNote(&s, tick);
     }
     FadeEnds(&s, 0.3f);
-    Normalize(&s, 0.5f);
+    // Well under the effects and the voices, so that they stand out from it.
+    Normalize(&s, 0.15f);
     return s;
 }
 
@@ -756,7 +757,8 @@ std::string ScreenText() {
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Screen");
     C_X_MESH mesh;
     mesh.materials = {"LanternScreen"};
-    constexpr float kLeft = -168.0f, kRight = -12.0f, kBottom = 140.0f, kTop = 257.0f;
+    // Low enough on the wall to stay clear of the text window at the top of the screen.
+    constexpr float kLeft = -168.0f, kRight = -12.0f, kBottom = 62.0f, kTop = 179.0f;
     constexpr float kZ = kRoomBack - 3.0f;
     mesh.positions = {
         {kLeft, kTop, kZ}, {kRight, kTop, kZ}, {kLeft, kBottom, kZ}, {kRight, kBottom, kZ}};
@@ -1133,15 +1135,17 @@ std::vector<C_VIDEO_DESC> StudyVideos() {
     lantern.cameras = CameraPath(30, kCrystalAt, 0.9f, [](float share) {
         return OnCircle(kCrystalAt, 170.0f, 40.0f, 2.0f * kPi * share);
     });
-    // Far away through the window: the hall of Vorn, the camera swinging past its front.
-    C_VIDEO_DESC towers = TitleVideo("Towers.avi", E_VIDEO_FILE::kAvi, 256, 192);
+    // Far away through the window: the hall of Vorn, the camera swinging past its front. Square
+    // as the framed window's texture is, so that the frame holds nothing but the picture.
+    C_VIDEO_DESC towers = TitleVideo("Towers.avi", E_VIDEO_FILE::kAvi, 256, 256);
     const C_VECTOR3 hall{0.0f, 120.0f, 80.0f};
     towers.cameras = CameraPath(40, hall, 0.9f, [&](float share) {
         return OnCircle(hall, 800.0f, 160.0f, -0.6f + 1.2f * share);
     });
     // The vision of the book of stars, full screen and timed by the music (which lasts
-    // longer): from high over the hall down to the crystal, turning half around it.
-    C_VIDEO_DESC vision = TitleVideo("Vision.avi", E_VIDEO_FILE::kAvi, 320, 240);
+    // longer): from high over the hall down to the crystal, turning half around it. Square
+    // too, in the middle of the screen.
+    C_VIDEO_DESC vision = TitleVideo("Vision.avi", E_VIDEO_FILE::kAvi, 512, 512);
     vision.cameras = CameraPath(100, kCrystalAt, 1.0f, [](float share) {
         const float ease = share * share * (3.0f - 2.0f * share);
         return OnCircle(kCrystalAt, 1100.0f - 880.0f * ease, 700.0f - 640.0f * ease,
@@ -1193,9 +1197,12 @@ bool WriteVideos(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const std::stri
             request.cameraTexts.push_back(AseCameraText(camera));
         }
         std::vector<uint8_t> bytes;
+        // A square video takes the middle of the 4:3 screen.
+        const uint32_t screenWidth = kScreenWidth, screenHeight = kScreenHeight;
+        const uint32_t width = std::min(screenWidth, screenHeight * video.width / video.height);
+        const C_PIXEL_RECT area{(screenWidth - width) / 2, 0, width, screenHeight};
         const bool drawn = renderer.RenderFrames(request, [&](const std::vector<uint8_t>& rgba) {
-            clip.frames.push_back(
-                ShrinkRgba(rgba, kScreenWidth, kScreenHeight, video.width, video.height));
+            clip.frames.push_back(ShrinkRgba(rgba, screenWidth, area, video.width, video.height));
             return true;
         });
         if (!drawn || !EncodeVideo(clip, video.kind, &bytes) ||

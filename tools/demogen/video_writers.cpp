@@ -74,7 +74,7 @@ bool EncodeVideo(const C_VIDEO_CLIP& clip, E_VIDEO_FILE kind, std::vector<uint8_
     codec->max_b_frames = 0;
     codec->thread_count = 1;
     codec->flags |= AV_CODEC_FLAG_BITEXACT | AV_CODEC_FLAG_QSCALE;
-    codec->global_quality = FF_QP2LAMBDA * 4;
+    codec->global_quality = FF_QP2LAMBDA * 6;
     if (kind == E_VIDEO_FILE::kAvi) {
         // The AVI's own four-character code, as AVIFile players know it.
         codec->codec_tag = MKTAG('F', 'M', 'P', '4');
@@ -102,6 +102,8 @@ bool EncodeVideo(const C_VIDEO_CLIP& clip, E_VIDEO_FILE kind, std::vector<uint8_
         }
         FillYuv(clip.frames[i], clip.width, clip.height, frame.get());
         frame->pts = static_cast<int64_t>(i);
+        // The encoder takes a fixed quantiser from each frame.
+        frame->quality = codec->global_quality;
         if (!muxer.Encode(frame.get())) {
             return Fail("encoding failed");
         }
@@ -110,29 +112,30 @@ bool EncodeVideo(const C_VIDEO_CLIP& clip, E_VIDEO_FILE kind, std::vector<uint8_
 }
 
 std::vector<uint8_t> ShrinkRgba(const std::vector<uint8_t>& source, uint32_t sourceWidth,
-                                uint32_t sourceHeight, uint32_t width, uint32_t height) {
+                                C_PIXEL_RECT area, uint32_t width, uint32_t height) {
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    if (width == 0 || height == 0 ||
-        source.size() < static_cast<size_t>(sourceWidth) * sourceHeight * 4) {
+    const size_t sourceHeight = sourceWidth == 0 ? 0 : source.size() / 4 / sourceWidth;
+    if (width == 0 || height == 0 || area.left + area.width > sourceWidth ||
+        area.top + area.height > sourceHeight) {
         return rgb;
     }
-    // Source pixel s lies in target pixel s * size / source size.
-    const auto span = [](uint32_t t, uint32_t size, uint32_t sourceSize, uint32_t* first,
+    // The source pixels s with s * size / area size = t lie in target pixel t.
+    const auto span = [](uint32_t t, uint32_t size, uint32_t areaSize, uint32_t* first,
                          uint32_t* end) {
-        *first = static_cast<uint32_t>((uint64_t{t} * sourceSize + size - 1) / size);
-        *end = static_cast<uint32_t>((uint64_t{t + 1} * sourceSize + size - 1) / size);
-        *end = std::max(*end, std::min(*first + 1, sourceSize));
+        *first = static_cast<uint32_t>((uint64_t{t} * areaSize + size - 1) / size);
+        *end = static_cast<uint32_t>((uint64_t{t + 1} * areaSize + size - 1) / size);
+        *end = std::max(*end, std::min(*first + 1, areaSize));
     };
     for (uint32_t y = 0; y < height; ++y) {
         uint32_t y0, y1;
-        span(y, height, sourceHeight, &y0, &y1);
+        span(y, height, area.height, &y0, &y1);
         for (uint32_t x = 0; x < width; ++x) {
             uint32_t x0, x1;
-            span(x, width, sourceWidth, &x0, &x1);
+            span(x, width, area.width, &x0, &x1);
             uint32_t sum[3] = {};
             uint32_t count = 0;
-            for (uint32_t sy = y0; sy < y1; ++sy) {
-                for (uint32_t sx = x0; sx < x1; ++sx) {
+            for (uint32_t sy = area.top + y0; sy < area.top + y1; ++sy) {
+                for (uint32_t sx = area.left + x0; sx < area.left + x1; ++sx) {
                     const uint8_t* p = &source[(static_cast<size_t>(sy) * sourceWidth + sx) * 4];
                     sum[0] += p[0];
                     sum[1] += p[1];

@@ -21,8 +21,17 @@ struct C_VIDEO_CLIP {
 // frame or size is wrong, or FFmpeg lacks the codec.
 bool EncodeVideo(const C_VIDEO_CLIP& clip, E_VIDEO_FILE kind, std::vector<uint8_t>* out);
 
-// The RGB pixels of a WIDTH x HEIGHT picture made from SOURCE (SOURCE_WIDTH x SOURCE_HEIGHT
-// pixels of red, green, blue, alpha bytes, top row first), each pixel the mean of the source
-// pixels whose centres fall in it: a smaller picture without the stairs of a sampled one.
+// A rectangle of pixels: left, top, width, height.
+struct C_PIXEL_RECT {
+    uint32_t left = 0;
+    uint32_t top = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+// The RGB pixels of a WIDTH x HEIGHT picture made from the AREA of SOURCE (rows of
+// SOURCE_WIDTH pixels of red, green, blue, alpha bytes, top row first), each pixel the mean of
+// the source pixels that fall in it: a smaller picture without the stairs of a sampled one.
+// Black where the area leaves SOURCE.
 std::vector<uint8_t> ShrinkRgba(const std::vector<uint8_t>& source, uint32_t sourceWidth,
-                                uint32_t sourceHeight, uint32_t width, uint32_t height);
+                                C_PIXEL_RECT area, uint32_t width, uint32_t height);
