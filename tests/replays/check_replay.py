@@ -5,11 +5,20 @@
 
 EXPECT.json names the game time of the final dump ("dumpAt"), the fields that dump must hold
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
-element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}) compared
-with the golden PNG within a tolerance. The run is made twice: the two dumps and pictures must
-be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden picture instead of comparing it.
+element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}, or a
+list of them under "shots") compared with the golden PNG within a tolerance. Optionally:
+"level": N starts the game at level N; "dumps": [{"at": MS, "expect": ...}] checks earlier
+states the same way; "audio": [{"from": MS, "to": MS, "minDb": X, "maxDb": Y}] writes the sound
+the mixer mixed (--audio-out) and checks the loudness (RMS in dB of full scale, both channels)
+of each window of it: at least minDb where a sound must be heard, at most maxDb where none may
+play. The sound's times are those of its samples, which the mixer mixes while a level is played:
+the level's game clock, the "time" of the dumps. The run is made twice: the two dumps, pictures
+and sounds must be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden pictures instead of
+comparing them.
 """
+import collections
 import json
+import math
 import os
 import struct
 import subprocess
@@ -102,14 +111,74 @@ def differences(expected, actual, where="$"):
     return []
 
 
+def read_wave16(path):
+    """The rate, channel count and samples (-1..1, interleaved) of a 16-bit PCM wave file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise ValueError(f"{path}: not a wave file")
+    pos, rate, channels, samples = 12, 0, 0, None
+    while pos + 8 <= len(data):
+        kind, length = struct.unpack("<4sI", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+            if bits != 16:
+                raise ValueError(f"{path}: only 16-bit samples are read here")
+        elif kind == b"data":
+            count = len(body) // 2
+            samples = [v / 32768.0 for v in struct.unpack(f"<{count}h", body[:count * 2])]
+        pos += 8 + length + (length & 1)
+    if samples is None or rate == 0 or channels == 0:
+        raise ValueError(f"{path}: no format or no samples")
+    return rate, channels, samples
+
+
+def loudness_problems(path, windows):
+    """Where the sound of PATH is not as loud or as quiet as each window asks, one line each."""
+    rate, channels, samples = read_wave16(path)
+    found = []
+    for w in windows:
+        first = int(w["from"] * rate / 1000) * channels
+        end = int(w["to"] * rate / 1000) * channels
+        part = samples[first:end]
+        where = f"the sound from {w['from']} to {w['to']} ms"
+        if end > len(samples) or not part:
+            found.append(f"{where}: the sound lasts only {len(samples) // channels * 1000 // rate} ms")
+            continue
+        rms = math.sqrt(sum(v * v for v in part) / len(part))
+        db = 20 * math.log10(rms) if rms > 0 else -200.0
+        if "minDb" in w and db < w["minDb"]:
+            found.append(f"{where}: {db:.1f} dB, quieter than {w['minDb']} dB")
+        if "maxDb" in w and db > w["maxDb"]:
+            found.append(f"{where}: {db:.1f} dB, louder than {w['maxDb']} dB")
+    return found
+
+
+def shots_of(expect):
+    return expect.get("shots", [expect["shot"]] if "shot" in expect else [])
+
+
+# What one run gave: the bytes of its dumps (the final one first), pictures and sound (or None),
+# and where the pictures and the sound were written.
+Run = collections.namedtuple("Run", "dumps pictures sound picture_paths sound_path")
+
+
 def play(vorntool, replay, expect, work, run):
-    dump = os.path.join(work, f"run{run}.json")
-    args = [vorntool, "play", "--headless", "--replay", replay,
-            "--dump", f"{expect['dumpAt']}:{dump}"]
-    shot = None
-    if "shot" in expect:
-        shot = os.path.join(work, f"run{run}.png")
-        args += ["--shot", f"{expect['shot']['at']}:{shot}"]
+    dump_times = [expect["dumpAt"]] + [d["at"] for d in expect.get("dumps", [])]
+    dumps = [os.path.join(work, f"run{run}_{i}.json") for i in range(len(dump_times))]
+    args = [vorntool, "play", "--headless", "--replay", replay]
+    if "level" in expect:
+        args += ["--level", str(expect["level"])]
+    for at, dump in zip(dump_times, dumps):
+        args += ["--dump", f"{at}:{dump}"]
+    shots = [os.path.join(work, f"run{run}_{i}.png") for i in range(len(shots_of(expect)))]
+    for shot, path in zip(shots_of(expect), shots):
+        args += ["--shot", f"{shot['at']}:{path}"]
+    sound = None
+    if "audio" in expect:
+        sound = os.path.join(work, f"run{run}.wav")
+        args += ["--audio-out", sound]
     env = dict(os.environ)
     env["VORN_REGISTRY"] = os.path.join(work, f"registry{run}.ini")
     if os.path.exists(env["VORN_REGISTRY"]):
@@ -117,13 +186,12 @@ def play(vorntool, replay, expect, work, run):
     result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         sys.exit(f"vorntool play failed ({result.returncode}):\n{result.stderr}")
-    with open(dump, "rb") as f:
-        dumped = f.read()
-    pictured = None
-    if shot:
-        with open(shot, "rb") as f:
-            pictured = f.read()
-    return dumped, pictured, shot
+
+    def read(path):
+        with open(path, "rb") as f:
+            return f.read()
+    return Run([read(d) for d in dumps], [read(s) for s in shots],
+               read(sound) if sound else None, shots, sound)
 
 
 def main():
@@ -138,26 +206,34 @@ def main():
     with open(expect_path) as f:
         expect = json.load(f)
 
-    first_dump, first_shot, shot_path = play(vorntool, replay, expect, work, 1)
-    second_dump, second_shot, _ = play(vorntool, replay, expect, work, 2)
+    first = play(vorntool, replay, expect, work, 1)
+    second = play(vorntool, replay, expect, work, 2)
     problems = []
-    if first_dump != second_dump:
+    if first.dumps != second.dumps:
         problems.append("two runs of the replay dumped different states")
-    if first_shot != second_shot:
+    if first.pictures != second.pictures:
         problems.append("two runs of the replay drew different pictures")
-    state = json.loads(first_dump)
-    problems += differences(expect["expect"], state)
+    if first.sound != second.sound:
+        problems.append("two runs of the replay mixed different sounds")
+    problems += differences(expect["expect"], json.loads(first.dumps[0]))
+    for i, earlier in enumerate(expect.get("dumps", [])):
+        problems += differences(earlier["expect"], json.loads(first.dumps[i + 1]),
+                                f"$@{earlier['at']}")
+    if first.sound_path:
+        problems += loudness_problems(first.sound_path, expect["audio"])
 
-    if shot_path and golden_dir:
-        golden = os.path.join(golden_dir, expect["shot"]["golden"])
+    for shot, shot_path, pictured in zip(shots_of(expect), first.picture_paths, first.pictures):
+        if not golden_dir:
+            break
+        golden = os.path.join(golden_dir, shot["golden"])
         if os.environ.get("VORN_UPDATE_GOLDEN", "0") not in ("", "0"):
             with open(golden, "wb") as f:
-                f.write(first_shot)
+                f.write(pictured)
             print(f"wrote {golden}")
         else:
             same, how = pictures_match(shot_path, golden)
             if not same:
-                problems.append(f"the picture at {expect['shot']['at']} ms differs from "
+                problems.append(f"the picture at {shot['at']} ms differs from "
                                 f"{golden}: {how} (see {shot_path})")
     if problems:
         print("\n".join(problems), file=sys.stderr)
