@@ -109,7 +109,6 @@ ACTION
     SetText(DOOR_OUT)
     LaunchActionBgn(FOLLOW, ACTOR_OTHERS)
     SetActorAsOutAndHidden
-    LaunchMusicAtEnd
     SetGameAsFinished
 }
 ACTION
