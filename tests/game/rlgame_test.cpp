@@ -71,15 +71,15 @@ public:
         const fs::path video = m_root / "Data" / "Levels" / "Level07";
         fs::create_directories(video / "Videos");
         for (const fs::directory_entry& entry : fs::directory_iterator(study)) {
-            if (entry.path().filename() != "rscenar.vra") {
+            if (entry.path().filename() != "rscenar.vra" && entry.path().filename() != "Videos") {
                 fs::create_symlink(entry.path(), video / entry.path().filename());
             }
         }
         std::ifstream in(study / "rscenar.vra", std::ios::binary);
         std::string scenario(std::istreambuf_iterator<char>(in), {});
-        const std::string music = "    LaunchMusicAtEnd\n";
-        scenario.insert(scenario.find(music) + music.size(),
-                        "    LaunchVideo(\"Entering.avi\", 0, TRUE)\n");
+        scenario +=
+            "ACTION\n{\n    SetAction(ENTERING, ACTOR_NONE)\n"
+            "    LaunchVideo(\"Entering.avi\", 0, TRUE)\n}\n";
         std::ofstream(video / "rscenar.vra", std::ios::binary) << scenario;
         WriteTestVideo((video / "Videos" / "Entering.avi").string(),
                        {E_TEST_VIDEO::kMjpeg, 320, 240, 150, 25});
@@ -615,11 +615,11 @@ TEST_F(RlgameTest, ALevelChangeLeavesNothingOfTheOldLevel) {
 // A level folder that is not there loads as an empty level, told once however often it loads.
 TEST_F(RlgameTest, AMissingLevelFolderIsToldOnceAndLoadsEmpty) {
     testing::internal::CaptureStderr();
-    StartAt(7);
-    m_game->ChangeLevel(7);
+    StartAt(8);
+    m_game->ChangeLevel(8);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(told, "..\\Data\\Levels\\Level07: no such level folder"), 1u) << told;
-    EXPECT_EQ(Occurrences(told, "Level07\\"), 0u) << told;
+    EXPECT_EQ(Occurrences(told, "..\\Data\\Levels\\Level08: no such level folder"), 1u) << told;
+    EXPECT_EQ(Occurrences(told, "Level08\\"), 0u) << told;
     ASSERT_TRUE(m_game->Running());
     ASSERT_NE(m_game->Level(), nullptr);
     EXPECT_EQ(m_game->Level()->ScreenPicture(), nullptr);
