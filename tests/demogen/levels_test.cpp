@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "audio/sound_decoder.h"
 #include "engine/formats/ase_reader.h"
 #include "engine/formats/model_loader.h"
 #include "engine/formats/resource_script.h"
@@ -33,6 +34,7 @@
 #include "platform/path_resolver.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/level_render.h"
+#include "video/video_source.h"
 
 namespace {
 
@@ -275,31 +277,49 @@ TEST_F(DemoLevels, LevelOneLoadsWhole) {
     }
 }
 
-// The videos the scenario shows, one of each kind the player reads: Windows Media video in
-// ASF and MPEG-4 in AVI, each with its codec's four-character code in its header.
-TEST_F(DemoLevels, VideosAreOfBothKinds) {
-    static const std::string kAsf("\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8);
+// The media of the study as the game decodes it: every effect of its list and both streams
+// decode, the videos through both of the player's decoders, each frame of them, and the vision
+// (timed by the music) ends before the music does, so that it is not left standing.
+TEST_F(DemoLevels, StudyMediaDecode) {
+    for (const char* file : {"Sounds/DoorKnock.wav", "Sounds/KeyTaken.wav", "Sounds/ChestCreak.wav",
+                             "Sounds/DoorOpen.wav", "Sounds/Steps.wav", "Sounds/Lantern.wav",
+                             "Sounds/Ambience/Ambience.wma", "Sounds/Music/Music.wma"}) {
+        const std::string bytes = ReadFile(Level(1, file));
+        std::vector<float> frames;
+        EXPECT_TRUE(DecodeSoundBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     C_SOUND_FORMAT{}, &frames))
+            << file;
+    }
+    const std::string music = ReadFile(Level(1, "Sounds/Music/Music.wma"));
+    const std::unique_ptr<C_SOUND_DECODER> musicDecoder =
+        C_SOUND_DECODER::Open({music.begin(), music.end()}, C_SOUND_FORMAT{});
+    ASSERT_NE(musicDecoder, nullptr);
     const struct {
         const char* file;
-        bool asf;
-        const char* codec;
+        E_VIDEO_DECODER decoder;
+        uint32_t width, height, frames;
     } kVideos[] = {
-        {"Videos/Lantern.wmv", true, "WMV2"},
-        {"Videos/Towers.avi", false, "FMP4"},
-        {"Videos/Vision.avi", false, "FMP4"},
+        {"Videos/Lantern.wmv", E_VIDEO_DECODER::kWmv, 256, 192, 30},
+        {"Videos/Towers.avi", E_VIDEO_DECODER::kOther, 256, 256, 40},
+        {"Videos/Vision.avi", E_VIDEO_DECODER::kOther, 512, 512, 100},
     };
     for (const auto& video : kVideos) {
         SCOPED_TRACE(video.file);
-        const std::string bytes = ReadFile(Level(1, video.file));
-        ASSERT_GT(bytes.size(), 10000u);
-        if (video.asf) {
-            EXPECT_EQ(bytes.substr(0, 8), kAsf);
-        } else {
-            EXPECT_EQ(bytes.substr(0, 4), "RIFF");
-            EXPECT_EQ(bytes.substr(8, 4), "AVI ");
-        }
-        EXPECT_NE(bytes.substr(0, 4096).find(video.codec), std::string::npos);
+        std::string error;
+        const std::unique_ptr<C_VIDEO_SOURCE> source =
+            C_VIDEO_SOURCE::Open(Level(1, video.file), &error);
+        ASSERT_NE(source, nullptr) << error;
+        EXPECT_EQ(source->Decoder(), video.decoder);
+        EXPECT_EQ(source->Width(), video.width);
+        EXPECT_EQ(source->Height(), video.height);
+        EXPECT_EQ(source->FrameCount(), video.frames);
+        EXPECT_NEAR(source->FrameDurationMs(), 100.0f, 0.5f);
+        EXPECT_TRUE(source->CheckWhole());
     }
+    const std::unique_ptr<C_VIDEO_SOURCE> vision =
+        C_VIDEO_SOURCE::Open(Level(1, "Videos/Vision.avi"));
+    ASSERT_NE(vision, nullptr);
+    EXPECT_LT(uint64_t{vision->DurationMs()} * 10000 + 1000000, musicDecoder->Duration());
 }
 
 // Click colours on small screens: W walkable, then the expected colour of each pixel

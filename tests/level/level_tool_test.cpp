@@ -200,7 +200,8 @@ TEST_F(SpoiltRoom, ReportsABadClickMap) {
 }
 
 // The media a scenario plays and shows: a sound the list lacks, a sound whose file is missing
-// and a video the folder lacks each give a finding, which goes once the file is there.
+// and a video the folder lacks each give a finding, which goes once the file is there; a video
+// file the player cannot open gives one of its own.
 TEST_F(SpoiltRoom, ReportsTheMediaTheScenarioNamesAndTheLevelLacks) {
     Write("rscenar.vra",
           "ACTION\n{\n    SetAction(FLOOR, ACTOR_ANYONE)\n    SetSound(\"DOOR_CREAK\")\n"
@@ -215,7 +216,9 @@ TEST_F(SpoiltRoom, ReportsTheMediaTheScenarioNamesAndTheLevelLacks) {
                       "rscenar.vra:1: action FLOOR: no video file Videos\\intro.wmv\n"},
         {"Sounds/DOOR.WAV",
          noBell + "rscenar.vra:1: action FLOOR: no video file Videos\\intro.wmv\n"},
-        {"Videos/Intro.wmv", noBell},
+        {"Videos/Intro.wmv",
+         noBell + "rscenar.vra:1: action FLOOR: video Videos\\intro.wmv cannot be played: not a "
+                  "Windows Media file\n"},
     };
     fs::create_directories(m_folder / "Sounds");
     fs::create_directories(m_folder / "Videos");

@@ -314,15 +314,20 @@ C_PCM_SOUND ChimeSound() {
     return s;
 }
 
-// A creaking hinge: a saw tone that glides and wavers through a filter.
-C_PCM_SOUND CreakSound() {
-    C_PCM_SOUND s = C_PCM_SOUND::Silence(1.0f);
-    C_NOTE n = Note(E_WAVEFORM::kSaw, 0.0f, 0.95f, 180.0f, 0.5f);
-    n.endFrequency = 260.0f;
+// A creaking hinge from START for DURATION seconds: a saw tone that glides from FROM to TO Hz
+// and wavers through a filter.
+C_NOTE Hinge(float start, float duration, float from, float to) {
+    C_NOTE n = Note(E_WAVEFORM::kSaw, start, duration, from, 0.5f);
+    n.endFrequency = to;
     n.vibrato = 0.08f;
     n.lowPass = 0.6f;
     n.envelope = {0.05f, 0.2f, 0.6f, 0.3f};
-    AddNote(&s, n);
+    return n;
+}
+
+C_PCM_SOUND CreakSound() {
+    C_PCM_SOUND s = C_PCM_SOUND::Silence(1.0f);
+    AddNote(&s, Hinge(0.0f, 0.95f, 180.0f, 260.0f));
     Normalize(&s, 0.7f);
     return s;
 }
@@ -339,12 +344,7 @@ C_PCM_SOUND DoorOpenSound() {
     bolt.seed = 21;
     bolt.envelope = {0.002f, 0.03f, 0.2f, 0.03f};
     AddNote(&s, bolt);
-    C_NOTE hinge = Note(E_WAVEFORM::kSaw, 0.3f, 1.05f, 140.0f, 0.45f);
-    hinge.endFrequency = 310.0f;
-    hinge.vibrato = 0.12f;
-    hinge.lowPass = 0.65f;
-    hinge.envelope = {0.08f, 0.3f, 0.5f, 0.4f};
-    AddNote(&s, hinge);
+    AddNote(&s, Hinge(0.3f, 1.05f, 140.0f, 310.0f));
     Normalize(&s, 0.8f);
     return s;
 }

@@ -94,6 +94,11 @@ bool C_MEMORY_MUXER::Encode(AVFrame* frame) {
         if (got < 0) {
             return false;
         }
+        // A video's time base is one frame (the writers make it so), and each packet lasts
+        // one: the container's stated length then takes in the last frame.
+        if (m_packet->duration == 0 && m_codec->codec_type == AVMEDIA_TYPE_VIDEO) {
+            m_packet->duration = 1;
+        }
         av_packet_rescale_ts(m_packet.get(), m_codec->time_base, m_stream->time_base);
         m_packet->stream_index = m_stream->index;
         if (av_interleaved_write_frame(m_format, m_packet.get()) < 0) {

@@ -1,3 +1,3 @@
 # vorntool scenario: a level's scenario as JSON; its lint is part of vorntool check.
 list(APPEND VORNTOOL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/scenario_command.cpp)
-list(APPEND VORNTOOL_DEPENDS vorn_scenario)
+list(APPEND VORNTOOL_DEPENDS vorn_scenario vorn_video)

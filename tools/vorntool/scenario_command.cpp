@@ -25,6 +25,7 @@
 #include "text/language_files.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
+#include "video/video_source.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ std::string FromFolder(const std::string& path, const std::string& folder) {
 }
 
 // What the script plays or shows from files the level folder lacks: a sound the list names
-// without its file plays nothing, and a video without its file is skipped. Each is told at
-// the line of its record.
+// without its file plays nothing, and a video without its file, or one the player cannot open,
+// is skipped. Each is told at the line of its record.
 void AddMediaFindings(const C_VORN_LEVELACTIONS& actions, const std::string& folder,
                       std::vector<std::string>* lines) {
     const auto add = [&](uint32_t line, const std::string& what, const std::string& text) {
@@ -121,8 +122,16 @@ void AddMediaFindings(const C_VORN_LEVELACTIONS& actions, const std::string& fol
     for (const auto& action : actions.Actions()) {
         const std::string what = "action " + action->name;
         sound(action->line, what, action->sound);
-        if (!action->videoPath.empty() && !FileExists(action->videoPath.c_str())) {
-            add(action->line, what, "no video file " + FromFolder(action->videoPath, folder));
+        const std::string& video = action->videoPath;
+        if (video.empty()) {
+            continue;
+        }
+        std::string error;
+        if (!FileExists(video.c_str())) {
+            add(action->line, what, "no video file " + FromFolder(video, folder));
+        } else if (!C_VIDEO_SOURCE::Open(video, &error)) {
+            add(action->line, what,
+                "video " + FromFolder(video, folder) + " cannot be played: " + error);
         }
     }
     for (const C_PERIODIC_ACTION& periodic : actions.Periodics()) {
