@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 #include "tools/demogen/audio_writers.h"
 #include "tools/demogen/demo_output.h"
 #include "tools/demogen/image_writers.h"
+#include "tools/demogen/video_writers.h"
+#include "video/video_source.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -282,6 +285,99 @@ TEST(DemoAudioWriters, WmaDecodesToTheSoundsLength) {
         // Whole encoder frames: the sound's length, padded by less than two of them.
         EXPECT_GE(decoded.frames, static_cast<int64_t>(sound.FrameCount()) - 2048);
         EXPECT_LE(decoded.frames, static_cast<int64_t>(sound.FrameCount()) + 2 * 2048);
+    }
+}
+
+// A clip of FRAMES frames of WIDTH x HEIGHT: a colour that changes from frame to frame.
+C_VIDEO_CLIP ColourClip(uint32_t width, uint32_t height, uint32_t frames) {
+    C_VIDEO_CLIP clip;
+    clip.width = width;
+    clip.height = height;
+    for (uint32_t i = 0; i < frames; ++i) {
+        std::vector<uint8_t> rgb(size_t{width} * height * 3);
+        for (size_t p = 0; p < rgb.size(); p += 3) {
+            rgb[p] = static_cast<uint8_t>(40 + 20 * i);
+            rgb[p + 1] = 128;
+            rgb[p + 2] = static_cast<uint8_t>(220 - 20 * i);
+        }
+        clip.frames.push_back(std::move(rgb));
+    }
+    return clip;
+}
+
+// Both kinds of file, the same bytes from the same frames, read back by the game's own video
+// source with the decoder of their kind, frame by frame in their colours.
+TEST(DemoVideoWriters, BothKindsAreBitExactAndPlayBack) {
+    const C_VIDEO_CLIP clip = ColourClip(64, 48, 8);
+    const struct {
+        E_VIDEO_FILE kind;
+        const char* name;
+        E_VIDEO_DECODER decoder;
+    } kKinds[] = {{E_VIDEO_FILE::kWmv, "clip.wmv", E_VIDEO_DECODER::kWmv},
+                  {E_VIDEO_FILE::kAvi, "clip.avi", E_VIDEO_DECODER::kOther}};
+    for (const auto& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        std::vector<uint8_t> first, second;
+        ASSERT_TRUE(EncodeVideo(clip, kind.kind, &first));
+        ASSERT_TRUE(EncodeVideo(clip, kind.kind, &second));
+        EXPECT_EQ(first, second);
+        std::string error;
+        const std::unique_ptr<C_VIDEO_SOURCE> source =
+            C_VIDEO_SOURCE::FromMemory(kind.name, std::string(first.begin(), first.end()), &error);
+        ASSERT_NE(source, nullptr) << error;
+        EXPECT_EQ(source->Decoder(), kind.decoder);
+        EXPECT_EQ(source->Width(), 64u);
+        EXPECT_EQ(source->Height(), 48u);
+        EXPECT_EQ(source->FrameCount(), 8u);
+        EXPECT_NEAR(source->FrameDurationMs(), 100.0f, 0.5f);
+        for (int32_t i = 0; i < 8; ++i) {
+            const uint8_t* bgr = source->GetFrame(i);
+            ASSERT_NE(bgr, nullptr) << i;
+            const uint8_t* centre = bgr + (24 * 64 + 32) * 3;
+            EXPECT_NEAR(centre[2], clip.frames[i][0], 12) << i;
+            EXPECT_NEAR(centre[1], clip.frames[i][1], 12) << i;
+            EXPECT_NEAR(centre[0], clip.frames[i][2], 12) << i;
+        }
+    }
+}
+
+TEST(DemoVideoWriters, RefusesWhatIsNoClip) {
+    C_VIDEO_CLIP odd = ColourClip(64, 48, 2);
+    odd.width = 63;
+    C_VIDEO_CLIP shortFrame = ColourClip(64, 48, 2);
+    shortFrame.frames[1].pop_back();
+    for (const C_VIDEO_CLIP& clip : {ColourClip(64, 48, 0), odd, shortFrame}) {
+        std::vector<uint8_t> out = {1, 2, 3};
+        EXPECT_FALSE(EncodeVideo(clip, E_VIDEO_FILE::kAvi, &out));
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+// Each pixel of the smaller picture is the mean of the pixels of the area that fall in it.
+TEST(DemoVideoWriters, ShrinkAveragesTheArea) {
+    // Four by two pixels; only red matters here: 0, 40, 80, 120 / 20, 60, 100, 140.
+    std::vector<uint8_t> source;
+    for (const int red : {0, 40, 80, 120, 20, 60, 100, 140}) {
+        source.insert(source.end(), {static_cast<uint8_t>(red), 7, 9, 255});
+    }
+    const struct {
+        const char* what;
+        C_PIXEL_RECT area;
+        uint32_t width, height;
+        std::vector<int> reds;
+    } kCases[] = {
+        {"halves", {0, 0, 4, 2}, 2, 1, {30, 110}},
+        {"the right half alone", {2, 0, 2, 2}, 1, 1, {110}},
+        {"unchanged size", {1, 1, 2, 1}, 2, 1, {60, 100}},
+        {"an area past the source is black", {3, 0, 2, 2}, 1, 1, {0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> rgb = ShrinkRgba(source, 4, c.area, c.width, c.height);
+        ASSERT_EQ(rgb.size(), size_t{c.width} * c.height * 3);
+        for (size_t i = 0; i < c.reds.size(); ++i) {
+            EXPECT_EQ(rgb[i * 3], c.reds[i]) << i;
+        }
     }
 }
 
