@@ -36,11 +36,11 @@ protected:
 
 TEST_F(SoundListFile, EveryRuleOfTheFormatLineByLine) {
     struct C_CASE {
-        const char* text;
+        std::string text;
         // Name -> file under the folder, of what the list holds after loading.
         std::map<std::string, std::string> sounds;
     };
-    const C_CASE cases[] = {
+    std::vector<C_CASE> cases = {
         {"ARFROMFILE(\"a.wav\", A);", {{"A", "a.wav"}}},
         {"ARFROMFILE a.wav A", {{"A", "a.wav"}}},
         {"arFromFile\ta.wav\tA\r\n", {{"A", "a.wav"}}},
@@ -70,26 +70,13 @@ TEST_F(SoundListFile, EveryRuleOfTheFormatLineByLine) {
         {"ARFROMFILE a.wav A\nARFROMFILE c.WAV a", {{"A", "a.wav"}, {"a", "c.WAV"}}},
         {"ARFROMFILE a.wav A\nARFROMFILE c.WAV A", {{"A", "c.WAV"}}},
         {"ARFROMFILE a.wav A\nARFROMFILE missing.wav A\nARFROMFILE d.mp3 A", {{"A", "a.wav"}}},
-        // A line past 1023 characters is cut there: its words beyond are lost.
-        {"ARFROMFILE a.wav                                                                   "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         "                                                                                  "
-         " TOO_FAR\nARFROMFILE c.WAV C",
-         {{"C", "c.WAV"}}},
     };
+    // A line past 1023 characters is cut there: its words beyond are lost.
+    cases.push_back({"ARFROMFILE a.wav" + std::string(1100, ' ') + "TOO_FAR\nARFROMFILE c.WAV C",
+                     {{"C", "c.WAV"}}});
     const std::string folder = m_folder.string() + "/";
     for (const C_CASE& c : cases) {
-        const std::string text = c.text;
+        const std::string& text = c.text;
         C_SOUND_LIST list;
         for (const C_LEVEL_SOUND& sound :
              ReadSoundList(text.data(), static_cast<uint32_t>(text.size()), folder)) {
