@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(sound.file.rfind(kFolder, 0) == 0 && sound.file.size() <= 255 + 7);
         Check(sound.name.find_first_of(" \t(,);=\"\r\n") == std::string::npos);
         Check(sound.name.find("//") == std::string::npos);
-        Check(list.Add(audio, sound.name, sound.file.c_str()) == IsEffectFileName(sound.file));
+        // The list takes the file as a C string: a NUL byte in it ends it there.
+        Check(list.Add(audio, sound.name, sound.file.c_str()) ==
+              IsEffectFileName(sound.file.c_str()));
     }
     for (const C_LEVEL_SOUND& sound : sounds) {
         const C_AUDIO_EFFECT* effect = list.Find(sound.name);
