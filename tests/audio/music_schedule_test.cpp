@@ -27,7 +27,8 @@ constexpr float kMusicLevel = 0.5f;
 class MusicSchedule : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = fs::path(::testing::TempDir()) / "music_schedule";
+        m_folder = fs::path(::testing::TempDir()) / "music_schedule" /
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_folder);
         Write("Ambience.wav", 0.3, kAmbienceLevel);
         Write("Music.wav", 0.5, kMusicLevel);
