@@ -251,7 +251,7 @@ void C_MIXER::RetireEffect(std::unique_ptr<C_EFFECT_DATA> data) {
 void C_MIXER::RetireStream(std::unique_ptr<C_STREAM_DATA> data) {
     {
         const std::lock_guard<std::mutex> lock(m_decodeMutex);
-        m_decoding.erase(std::find(m_decoding.begin(), m_decoding.end(), data.get()));
+        std::erase(m_decoding, data.get());
     }
     --m_openStreams;
     Send({E_COMMAND::kRemoveStream, nullptr, data.get(), 0.0f, 0});
