@@ -251,7 +251,7 @@ void C_MIXER::RetireEffect(std::unique_ptr<C_EFFECT_DATA> data) {
 void C_MIXER::RetireStream(std::unique_ptr<C_STREAM_DATA> data) {
     {
         const std::lock_guard<std::mutex> lock(m_decodeMutex);
-        m_decoding.erase(std::find(m_decoding.begin(), m_decoding.end(), data.get()));
+        std::erase(m_decoding, data.get());
     }
     --m_openStreams;
     Send({E_COMMAND::kRemoveStream, nullptr, data.get(), 0.0f, 0});
@@ -397,16 +397,34 @@ void C_MIXER::MixVoice(C_VOICE& voice, float* out, size_t frames) {
     C_EFFECT_DATA& effect = *voice.effect;
     const size_t channels = static_cast<size_t>(m_format.channels);
     const float target = voice.stopping ? 0.0f : effect.gain * m_soundGain;
-    for (size_t i = 0; i < frames; ++i) {
-        voice.gain = StepGain(voice.gain, target);
-        if (voice.stopping && voice.gain == 0.0f) {
-            break;
-        }
+    size_t i = 0;
+    while (i < frames) {
         const float* sample = effect.samples.data() + voice.frame * channels;
-        for (size_t c = 0; c < channels; ++c) {
-            out[i * channels + c] += sample[c] * voice.gain;
+        float* mixed = out + i * channels;
+        if (voice.gain == target) {
+            if (voice.stopping && voice.gain == 0.0f) {
+                break;
+            }
+            // At its gain: the rest of the buffer or of the effect in one run.
+            const size_t run = std::min(frames - i, effect.frames - voice.frame);
+            const float gain = voice.gain;
+            for (size_t k = 0; k < run * channels; ++k) {
+                mixed[k] += sample[k] * gain;
+            }
+            i += run;
+            voice.frame += run;
+        } else {
+            voice.gain = StepGain(voice.gain, target);
+            if (voice.stopping && voice.gain == 0.0f) {
+                break;
+            }
+            for (size_t c = 0; c < channels; ++c) {
+                mixed[c] += sample[c] * voice.gain;
+            }
+            ++i;
+            ++voice.frame;
         }
-        if (++voice.frame == effect.frames) {
+        if (voice.frame == effect.frames) {
             if (voice.repeatsLeft == 0) {
                 voice.stopping = true;
                 voice.gain = 0.0f;

@@ -17,13 +17,16 @@ C_RLGAME_CHARACTER_AUDIO::C_RLGAME_CHARACTER_AUDIO(C_AUDIO& audio) : m_audio(aud
 
 C_RLGAME_CHARACTER_AUDIO::~C_RLGAME_CHARACTER_AUDIO() = default;
 
+void C_RLGAME_CHARACTER_AUDIO::Load(const std::string& path) {
+    if (!path.empty() && m_effects.find(path) == m_effects.end()) {
+        m_effects.emplace(path, m_audio.LoadEffect(path.c_str()));
+    }
+}
+
 void C_RLGAME_CHARACTER_AUDIO::StartSound(int32_t character, int32_t slot, const std::string& path,
                                           bool loop) {
-    auto it = m_effects.find(path);
-    if (it == m_effects.end()) {
-        it = m_effects.emplace(path, m_audio.LoadEffect(path.c_str())).first;
-    }
-    C_AUDIO_EFFECT* effect = it->second.get();
+    Load(path);
+    C_AUDIO_EFFECT* effect = m_effects.find(path)->second.get();
     m_playing[{character, slot}] = effect;
     if (effect != nullptr) {
         effect->SetRepeats(loop ? C_AUDIO_EFFECT::kRepeatForever : 0);

@@ -41,6 +41,9 @@ public:
     // AUDIO outlives this object.
     explicit C_RLGAME_CHARACTER_AUDIO(C_AUDIO& audio);
     ~C_RLGAME_CHARACTER_AUDIO() override;
+    // Loads the effect of PATH now (when not yet loaded), so that its first start does not wait
+    // for its decoding: the game loads every character's sounds with the character.
+    void Load(const std::string& path);
     void StartSound(int32_t character, int32_t slot, const std::string& path, bool loop) override;
     void StopSound(int32_t character, int32_t slot) override;
 

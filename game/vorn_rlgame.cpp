@@ -169,6 +169,9 @@ void C_VORN_RLGAME::Start() {
         if (g_interfaceTexts.HasInterfaceText(kCharacters[i].displayKey)) {
             murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
+        for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+            m_characterAudio->Load(murl->SoundPath(slot));
+        }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
     }
     // Before a first level only Zimpet is needed.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -297,6 +299,40 @@ TEST_F(Mixer, FrameEffectsAreThoseStartedSinceTheLastAdvance) {
     EXPECT_EQ(m_mixer.FrameEffects().size(), 2u);
     m_mixer.Advance(20);
     EXPECT_TRUE(m_mixer.FrameEffects().empty());
+}
+
+TEST_F(Mixer, UnderTheDeviceDriveTheDecoderThreadFeedsTheStreamsRing) {
+    C_MIXER mixer(kMix, E_MIXER_DRIVE::kDevice);
+    // Two seconds rising from 0 to 1: a sample tells where in the file it was taken.
+    const auto stream = mixer.OpenStream(
+        Wave("long.wav", Samples(kMix, 88200, [](size_t i) { return i / 88200.0f; })).c_str());
+    ASSERT_NE(stream, nullptr);
+    stream->Play();
+    // What the stream holds when it opens is mixed at once, in order, with nothing skipped.
+    std::vector<float> out(512 * 2);
+    float previous = -1.0f;
+    for (int buffer = 0; buffer < 20; ++buffer) {
+        mixer.Mix(out.data(), 512);
+        for (size_t i = 2 * kRampFrames; i < out.size(); i += 2) {
+            ASSERT_GE(out[i], previous) << buffer << " " << i;
+            previous = out[i];
+        }
+    }
+    EXPECT_NEAR(previous, 20 * 512 / 88200.0f, 2e-3f);
+    // After a rewind the old frames go unheard; the thread decodes from the start again.
+    stream->Rewind();
+    EXPECT_EQ(stream->ReadPosition(), 0u);
+    bool heard = false;
+    for (int tries = 0; tries < 5000 && !heard; ++tries) {
+        mixer.Mix(out.data(), 64);
+        heard = out[2 * 63] != 0.0f;
+        if (!heard) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_TRUE(heard);
+    EXPECT_LT(out[2 * 63], 0.01f) << "from the start";
+    EXPECT_LT(stream->ReadPosition(), 1'000'000u);
 }
 
 TEST(MixerDevice, TheDummyDeviceGivesTheMixer) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
 #include "audio/silent_audio.h"
 #include "characters/vorn_murl.h"
 #include "engine/pictures/png_writer.h"
@@ -576,6 +577,45 @@ TEST_F(RlgameTest, TheGamePlaysThroughTheBackEndsItsHostHandsIt) {
     // The back ends go after the game that plays through them.
     m_game.reset();
     g_pumped = nullptr;
+}
+
+// Through a mixer the frame loop pulls, as vorntool play runs the game: the options' sound
+// volume is the mixer's, the level's effects are loaded with it, each frame mixes its 20 ms so
+// the ambience advances as it is heard, and the state dump tells what plays.
+TEST_F(RlgameTest, TheGamePlaysThroughAMixerPulledFrameByFrame) {
+    C_MIXER mixer(C_SOUND_FORMAT{}, E_MIXER_DRIVE::kPulled);
+    m_game.reset();
+    m_host.audio = &mixer;
+    g_process.soundVolume = -700;
+    m_game = std::make_unique<C_VORN_RLGAME>(m_host);
+    g_pumped = m_game.get();
+    StartAt(1);
+    EXPECT_EQ(mixer.SoundVolume(), -700);
+    const C_LEVEL_SESSION& session = *m_game->Session();
+    EXPECT_EQ(session.Sounds().Size(), session.Level().Sounds().size());
+    EXPECT_NE(session.Sounds().Find("KEYTAKEN"), nullptr);
+
+    // Whichever stream plays, its position is the frames mixed since it started.
+    const auto playing = [&session] {
+        return session.Music().MusicPlaying() ? session.Music().Music()
+                                              : session.Music().Ambience();
+    };
+    ASSERT_NE(playing(), nullptr);
+    Step(2);
+    const C_AUDIO_STREAM* heard = playing();
+    const uint64_t before = heard->StoredPosition();
+    Step(5);
+    ASSERT_EQ(playing(), heard);
+    EXPECT_TRUE(heard->IsPlaying());
+    EXPECT_EQ(heard->StoredPosition(), before + 5 * 200'000u);
+    const std::string dump = DumpGameState(*m_game);
+    EXPECT_NE(dump.find("\"sound\":{\"effectsStarted\":["), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"position\":"), std::string::npos) << dump;
+
+    m_game->Stop();
+    m_game.reset();
+    g_pumped = nullptr;
+    m_host.audio = nullptr;
 }
 
 // Whatever of a level the next one must not find: the absents, the hover, the click rule, the

@@ -262,7 +262,7 @@ TEST_F(VorntoolPlayTest, UsageErrorsAreRefusedBeforeAnythingRuns) {
         {"play", "--level", "100"}, {"play", "--until"},
         {"play", "--frobnicate"},   {"play", "one", "two"},
         {"play", "--headless"},     {"play", "--replay", Path("good.replay"), "--monkey", "1"},
-        {"play", "--frame-times"},
+        {"play", "--frame-times"},  {"play", "--audio-out", Path("sound.wav")},
     };
     for (const auto& args : cases) {
         const C_RUN run = Run(args);
@@ -297,17 +297,24 @@ TEST_F(VorntoolPlayTest, ABadReplayLineIsToldWithItsFileAndLineAndNothingRuns) {
 TEST_F(VorntoolPlayTest, AReplayGivesTheSameStateAndPictureOnEveryRun) {
     // The title level: Return starts a new game once its fade-in is over.
     WriteFile(Path("title.replay"), "# start a new game\n5000 key Return\n");
-    std::string dumps[2], shots[2];
+    std::string dumps[2], shots[2], sounds[2];
     for (int i = 0; i < 2; ++i) {
-        const C_RUN run = Run({"play", "--headless", "--replay", Path("title.replay"), "--dump",
-                               "6000:" + Path("state.json").string(), "--shot",
-                               "6000:" + Path("frame.png").string()});
+        const C_RUN run =
+            Run({"play", "--headless", "--replay", Path("title.replay"), "--dump",
+                 "6000:" + Path("state.json").string(), "--shot",
+                 "6000:" + Path("frame.png").string(), "--audio-out", Path("sound.wav").string()});
         ASSERT_EQ(run.status, 0) << run.err;
         dumps[i] = ReadFile(Path("state.json"));
         shots[i] = ReadFile(Path("frame.png"));
+        sounds[i] = ReadFile(Path("sound.wav"));
     }
     EXPECT_EQ(dumps[0], dumps[1]);
     EXPECT_EQ(shots[0], shots[1]);
+    EXPECT_EQ(sounds[0], sounds[1]);
+    // The title's chime and ambience are heard: the mix is not all silence.
+    ASSERT_GT(sounds[0].size(), 44u);
+    EXPECT_NE(sounds[0].find_first_not_of('\0', 44), std::string::npos);
+    EXPECT_NE(dumps[0].find("\"sound\":{\"effectsStarted\":["), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[0].find("\"level\":0,"), std::string::npos) << dumps[0];
     EXPECT_NE(dumps[0].find("\"pendingLevelAdvance\":1,"), std::string::npos) << dumps[0];
     EXPECT_EQ(shots[0].rfind("\x89PNG", 0), 0u);
