@@ -262,7 +262,7 @@ bool C_VIDEO_SOURCE::C_DECODER::Convert(const AVFrame& frame, uint32_t width, ui
     m_sws.reset(sws_getCachedContext(
         m_sws.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
         static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_BGR24,
-        SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+        SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_sws) {
         return false;
     }
