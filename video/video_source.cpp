@@ -259,10 +259,12 @@ bool C_VIDEO_SOURCE::C_DECODER::Convert(const AVFrame& frame, uint32_t width, ui
     if (frame.width <= 0 || frame.height <= 0 || frame.format < 0) {
         return false;
     }
-    m_sws.reset(sws_getCachedContext(
-        m_sws.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-        static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_BGR24,
-        SWS_BILINEAR, nullptr, nullptr, nullptr));
+    // The fast conversion: its rounding may differ by one between processors, which no state
+    // shows and the pictures' tolerance takes; the exact one costs a millisecond a frame.
+    m_sws.reset(sws_getCachedContext(m_sws.release(), frame.width, frame.height,
+                                     static_cast<AVPixelFormat>(frame.format),
+                                     static_cast<int>(width), static_cast<int>(height),
+                                     AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_sws) {
         return false;
     }
