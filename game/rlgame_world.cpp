@@ -75,7 +75,7 @@ void C_RLGAME_WORLD::PlaySound(const C_LEVEL_SOUND& sound) {
 }
 
 void C_RLGAME_WORLD::StartVideo(const C_VIDEO_REQUEST& request) {
-    // Refused while no video can be played: the action goes on without it.
+    // A video that cannot be opened is skipped by the player: the action goes on without it.
     m_videos.StartVideo(request);
 }
 

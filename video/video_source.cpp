@@ -211,9 +211,10 @@ bool C_VIDEO_SOURCE::C_DECODER::Open(std::string* error) {
         Fail(error, "no memory for the decoder");
         return false;
     }
-    // One thread and exact arithmetic: the same pictures on every machine.
+    // One thread: each frame is there when its packets are. The processor's fastest transforms
+    // may round a little differently from machine to machine, which the pictures' tolerance
+    // takes; the exact ones cost a quarter of a WMV frame's decoding.
     m_codec->thread_count = 1;
-    m_codec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (avcodec_open2(m_codec.get(), codec, nullptr) < 0) {
         Fail(error, "the video decoder refuses the stream");
         return false;
@@ -259,10 +260,12 @@ bool C_VIDEO_SOURCE::C_DECODER::Convert(const AVFrame& frame, uint32_t width, ui
     if (frame.width <= 0 || frame.height <= 0 || frame.format < 0) {
         return false;
     }
-    m_sws.reset(sws_getCachedContext(
-        m_sws.release(), frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-        static_cast<int>(width), static_cast<int>(height), AV_PIX_FMT_BGR24,
-        SWS_BILINEAR | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+    // The fast conversion, for the same reason as the decoder's transforms: the exact one costs
+    // about a millisecond a frame.
+    m_sws.reset(sws_getCachedContext(m_sws.release(), frame.width, frame.height,
+                                     static_cast<AVPixelFormat>(frame.format),
+                                     static_cast<int>(width), static_cast<int>(height),
+                                     AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!m_sws) {
         return false;
     }

@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 // The demo data with a few levels of our own beside it: Level05 is the study without Ravosh
 // and Quimbel and with a loading text window of defaults, Level06 a level of texts alone,
-// Level07 the study whose entering action shows a video in the framed window.
+// Level08 the study whose entering action shows a video in the framed window.
 class C_TEST_TREE {
 public:
     C_TEST_TREE() {
@@ -69,7 +69,7 @@ public:
         }
         std::ofstream(absent / "Absents.ini") << "ravosh,QUIMBEL\n";
         std::ofstream(absent / "Loading.vni") << "[OTHER]\nX1=1\n";
-        const fs::path video = m_root / "Data" / "Levels" / "Level07";
+        const fs::path video = m_root / "Data" / "Levels" / "Level08";
         fs::create_directories(video / "Videos");
         for (const fs::directory_entry& entry : fs::directory_iterator(study)) {
             if (entry.path().filename() != "rscenar.vra" && entry.path().filename() != "Videos") {
@@ -462,7 +462,7 @@ TEST_F(RlgameTest, TheStudyPuzzleAndItsStateDump) {
 // An action's video through the host's player: framed at the lower left over the level,
 // drawn, in the state dump, kept across a level change and gone with the game.
 TEST_F(RlgameTest, AnEnteringActionShowsItsVideoInTheFramedWindow) {
-    StartAt(7);
+    StartAt(8);
     PlayIn();
     Step();
     ASSERT_EQ(m_game->Videos().Entries().size(), 1u);

@@ -34,14 +34,25 @@ uint8_t Clamp(double value) {
 }
 
 // The frame's picture in the codec's YUV 4:2:0: limited range, or full range for JPEG.
-void Paint(AVFrame* frame, uint32_t index, bool fullRange) {
+// A busy ground, as a rendered scene has: rings and gradients that move with the frame.
+uint32_t BusyGround(uint32_t index, int x, int y) {
+    const double dx = x - 200.0 - 4.0 * index;
+    const double dy = y - 150.0;
+    const auto ring = static_cast<uint32_t>(std::sqrt(dx * dx + dy * dy) * 4.0);
+    const auto u = static_cast<uint32_t>(x);
+    const auto v = static_cast<uint32_t>(y) + index * 2;
+    return ((ring & 0xFF) << 16) | (((u + ring / 4) & 0xFF) << 8) | ((v + u / 2) & 0xFF);
+}
+
+void Paint(AVFrame* frame, uint32_t index, bool fullRange, bool busy) {
     const uint32_t ground = FrameColour(index);
     for (int y = 0; y < frame->height; ++y) {
         for (int x = 0; x < frame->width; ++x) {
             const auto block = static_cast<uint32_t>(x) / kTestBlock;
             const bool marker = static_cast<uint32_t>(y) < kTestBlock && block < 8;
-            const uint32_t rgb =
-                marker ? ((index >> (7 - block)) & 1u ? 0xFFFFFFu : 0x000000u) : ground;
+            const uint32_t rgb = marker ? ((index >> (7 - block)) & 1u ? 0xFFFFFFu : 0x000000u)
+                                 : busy ? BusyGround(index, x, y)
+                                        : ground;
             const double r = (rgb >> 16) & 0xFF;
             const double g = (rgb >> 8) & 0xFF;
             const double b = rgb & 0xFF;
@@ -121,7 +132,7 @@ bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
     e.codec->max_b_frames = 0;
     // Near-lossless, so the colours come back close to what was painted.
     e.codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-    e.codec->global_quality = FF_QP2LAMBDA * 2;
+    e.codec->global_quality = FF_QP2LAMBDA * (spec.busy ? 4 : 2);
     if (e.format->oformat->flags & AVFMT_GLOBALHEADER) {
         e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -148,7 +159,7 @@ bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
         if (av_frame_make_writable(e.frame) < 0) {
             return false;
         }
-        Paint(e.frame, i, mjpeg);
+        Paint(e.frame, i, mjpeg, spec.busy);
         e.frame->pts = i;
         if (!Drain(e, stream, e.frame)) {
             ADD_FAILURE() << "encoding " << path << " failed at frame " << i;

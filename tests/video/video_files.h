@@ -19,6 +19,9 @@ struct C_TEST_VIDEO_SPEC {
     uint32_t frames = 10;
     // Frames per second.
     uint32_t rate = 25;
+    // The ground is a moving pattern of rings and gradients instead of a flat colour, so the
+    // decoder has work like a rendered scene's (for benchmarks).
+    bool busy = false;
 };
 
 // The side of one index block in pixels.

@@ -29,6 +29,8 @@ extern const C_TOOL_COMMAND kScenarioCommand;
 extern const C_TOOL_COMMAND kPlayCommand;
 extern const C_TOOL_COMMAND kSoundCommand;
 extern const C_TOOL_COMMAND kSoundsCommand;
+extern const C_TOOL_COMMAND kVideoInfoCommand;
+extern const C_TOOL_COMMAND kVideoFrameCommand;
 
 namespace {
 
@@ -38,7 +40,8 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
     &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
-    &kPlayCommand,        &kSoundCommand,          &kSoundsCommand,
+    &kPlayCommand,        &kSoundCommand,          &kSoundsCommand,     &kVideoInfoCommand,
+    &kVideoFrameCommand,
 };
 
 bool IsHelp(const char* arg) {
