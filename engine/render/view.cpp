@@ -300,6 +300,9 @@ bool C_VIEW::CaptureBackground() {
         known = 0;
     }
     m_device->BeginCapture();
+    // The clear the background is drawn over is part of what it shows.
+    m_device->Clear(d3d::CLEAR_TARGET | d3d::CLEAR_ZBUFFER | d3d::CLEAR_STENCIL, m_clearColor, 1.0f,
+                    0);
     m_triangles = 0;
     m_nodes = 0;
     m_lastMesh = nullptr;

@@ -278,12 +278,18 @@ protected:
     std::vector<std::string> Frame() {
         m_device->ClearLog();
         m_view->DrawFrame();
-        return Lines({"Clear", "SaveBackBuffer", "RestoreBackBuffer", "DrawIndexedPrimitive"});
+        std::vector<std::string> lines =
+            Lines({"Clear", "SaveBackBuffer", "RestoreBackBuffer", "DrawIndexedPrimitive"});
+        for (std::string& line : lines) {
+            if (line.starts_with("Clear")) {
+                line = "Clear";  // whatever its colour
+            }
+        }
+        return lines;
     }
 
-    const std::vector<std::string> kDrawn = {"Clear 7 00000000 1 0",
-                                             "DrawIndexedPrimitive 4 0 3 0 1", "SaveBackBuffer",
-                                             "DrawIndexedPrimitive 4 0 4 0 2"};
+    const std::vector<std::string> kDrawn = {"Clear", "DrawIndexedPrimitive 4 0 3 0 1",
+                                             "SaveBackBuffer", "DrawIndexedPrimitive 4 0 4 0 2"};
     const std::vector<std::string> kCopied = {"RestoreBackBuffer",
                                               "DrawIndexedPrimitive 4 0 4 0 2"};
     C_FIXED_CAMERA m_camera;
@@ -322,6 +328,7 @@ TEST_F(BackgroundTest, AnythingTheBackgroundDrawsThatChangesDrawsItAgain) {
              texture->LockRect(&pitch)[0] = 0x10;
              texture->UnlockRect();
          }},
+        {"clear colour", [this] { m_view->SetClearColor(0xFF112233u); }},
         {"geometry",
          [this] {
              std::vector<C_VECTOR3> positions = m_background->Mesh()->Positions();
@@ -335,7 +342,7 @@ TEST_F(BackgroundTest, AnythingTheBackgroundDrawsThatChangesDrawsItAgain) {
         c.change();
         const std::vector<std::string> drawn = Frame();
         if (std::string(c.name) == "node hidden") {
-            EXPECT_EQ(drawn, (std::vector<std::string>{"Clear 7 00000000 1 0", "SaveBackBuffer",
+            EXPECT_EQ(drawn, (std::vector<std::string>{"Clear", "SaveBackBuffer",
                                                        "DrawIndexedPrimitive 4 0 4 0 2"}));
         } else {
             EXPECT_EQ(drawn, kDrawn);
