@@ -15,6 +15,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "engine/scene/mesh_ops.h"
 #include "io/stdio_file.h"
 #include "level/grounds.h"
 #include "level/vorn_level.h"
@@ -194,6 +195,9 @@ void C_VORN_MURL::SetModel(std::unique_ptr<C_GRO3D> model) {
         }
     }
     m_model->SetName(m_name);
+    // The device skins the body over its palette and morphs the face between kept shapes:
+    // the vertices never change, so the buffers stay from one draw to the next.
+    SetKeepBuffers(m_model.Get(), true);
     m_skeleton = m_model->FindByName(SkeletonRootName(m_name));
     if (C_NODE* head = m_model->FindByName(HeadNodeName(m_name))) {
         m_head = FirstMesh(head);

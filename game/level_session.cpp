@@ -179,6 +179,9 @@ void C_LEVEL_SESSION::AddToDrawList(C_CAMERA* overlay, C_CAMERA* mainCamera) con
         view->AddPair(levelCamera, m_level.SceneLevel());
     }
     view->AddPair(overlay, m_level.ScreenPicture());
+    // The scene's depth and the picture change only with the level's own animations: the
+    // device keeps them and copies them back while they stand still.
+    view->SetBackgroundPairs(view->PairCount());
     C_CAMERA* camera = levelCamera != nullptr ? levelCamera : mainCamera;
     if (m_level.SceneGame() != nullptr) {
         view->AddPair(camera, m_level.SceneGame());

@@ -23,10 +23,12 @@
 namespace {
 
 // The screen picture covers the scene mesh's colours but must leave its depth, against which
-// the game scene is drawn: its tiles neither test nor write depth.
+// the game scene is drawn: its tiles neither test nor write depth. They are drawn unchanged
+// every frame, so their buffers stay.
 void DrawAsBackdrop(C_NODE& picture) {
     if (C_GRO3D* node = picture.AsGRO3D(); node != nullptr && node->Mesh() != nullptr) {
         node->Mesh()->States().depth = state_word::MakeDepth(0, d3d::CMP_ALWAYS);
+        node->Mesh()->SetKeepBuffers(true);
     }
     for (C_OBJECT* child : picture.Children()) {
         if (C_NODE* tile = child->AsNode()) {

@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
@@ -354,54 +356,37 @@ bool C_MESH::FacesValid() const {
 
 uint32_t C_MESH::DrawVertexCount() const {
     const C_MESH* g = GeometryMesh();
+    if (g->m_built) {
+        return g->m_vertexCount;
+    }
     return static_cast<uint32_t>(Expanded() ? 3 * g->m_faces.size() : g->m_positions.size());
 }
 
-bool C_MESH::WriteStream(C_VIEW& view, C_STREAM_BUFFER& stream, bool expanded) {
+void C_MESH::WriteVertices(uint8_t* out, uint32_t components, bool expanded) const {
     const C_MESH* g = this;  // called on the geometry mesh
     const size_t n = g->m_positions.size();
-    const size_t faceCount = g->m_faces.size();
-    const uint32_t vertexCount = static_cast<uint32_t>(expanded ? 3 * faceCount : n);
-    const uint64_t bytes = uint64_t{vertexCount} * stream.stride;
-    if (vertexCount == 0 || bytes > UINT32_MAX) {
-        return false;
-    }
-    if (!stream.buffer) {
-        stream.buffer =
-            view.Device().CreateVertexBuffer(static_cast<uint32_t>(bytes), d3d::USAGE_WRITEONLY,
-                                             ComponentFvf(stream.components), d3d::POOL_MANAGED);
-        if (!stream.buffer) {
-            return false;
-        }
-    }
-    if (stream.buffer->SizeBytes() < bytes) {
-        return false;
-    }
-    uint8_t* out = stream.buffer->Lock();
-    if (!out) {
-        return false;
-    }
+    const uint32_t vertexCount = static_cast<uint32_t>(expanded ? 3 * g->m_faces.size() : n);
     const bool perVertexNormals = !g->m_normalsPerFace && g->m_normals.size() == n;
     for (uint32_t i = 0; i < vertexCount; ++i) {
         // The vertex, and for expanded writing the face and corner it stands for.
         const size_t face = expanded ? i / 3 : 0;
         const size_t corner = expanded ? i : 0;
         const size_t v = expanded ? g->m_faces[face].v[i % 3] : i;
-        if (stream.components & ComponentPosition) {
+        if (components & ComponentPosition) {
             out = Put(out, g->m_positions[v]);
         }
-        if (stream.components & ComponentWeights) {
+        if (components & ComponentWeights) {
             for (uint32_t w = 0; w < kBoneWeights; ++w) {
                 out = Put(out, g->m_boneWeights[v * kBoneWeights + w]);
             }
         }
-        if (stream.components & ComponentBoneIndices) {
+        if (components & ComponentBoneIndices) {
             for (uint32_t b = 0; b < 4; ++b) {
                 const uint32_t slot = g->m_boneIndices[v * 4 + b] + kBoneIndexBias;
                 *out++ = static_cast<uint8_t>(slot > 255 ? 255 : slot);
             }
         }
-        if (stream.components & ComponentNormal) {
+        if (components & ComponentNormal) {
             C_VECTOR3 normal;
             if (perVertexNormals) {
                 normal = g->m_normals[v];
@@ -410,7 +395,7 @@ bool C_MESH::WriteStream(C_VIEW& view, C_STREAM_BUFFER& stream, bool expanded) {
             }
             out = Put(out, normal);
         }
-        if (stream.components & ComponentColor) {
+        if (components & ComponentColor) {
             uint32_t color = kOpaqueWhite;
             if (g->m_colors.size() == n) {
                 color = g->m_colors[v];
@@ -420,7 +405,7 @@ bool C_MESH::WriteStream(C_VIEW& view, C_STREAM_BUFFER& stream, bool expanded) {
             out = Put(out, color);
         }
         for (uint32_t set = 0; set < kMaxTexCoordSets; ++set) {
-            if (!(stream.components & (ComponentTexCoord0 << set))) {
+            if (!(components & (ComponentTexCoord0 << set))) {
                 continue;
             }
             const std::vector<C_VECTOR2>& coords = g->m_texCoords[set];
@@ -433,12 +418,66 @@ bool C_MESH::WriteStream(C_VIEW& view, C_STREAM_BUFFER& stream, bool expanded) {
             out = Put(out, uv);
         }
     }
+}
+
+bool C_MESH::UploadStream(C_VIEW& view, C_STREAM_BUFFER& stream, const uint8_t* bytes,
+                          bool expanded) {
+    const uint64_t size = uint64_t{m_vertexCount} * stream.stride;
+    if (m_vertexCount == 0 || size > UINT32_MAX) {
+        return false;
+    }
+    if (!stream.buffer) {
+        stream.buffer =
+            view.Device().CreateVertexBuffer(static_cast<uint32_t>(size), d3d::USAGE_WRITEONLY,
+                                             ComponentFvf(stream.components), d3d::POOL_MANAGED);
+        if (!stream.buffer) {
+            return false;
+        }
+    }
+    if (stream.buffer->SizeBytes() < size) {
+        return false;
+    }
+    uint8_t* out = stream.buffer->Lock();
+    if (!out) {
+        return false;
+    }
+    if (bytes) {
+        std::memcpy(out, bytes, static_cast<size_t>(size));
+    } else {
+        WriteVertices(out, stream.components, expanded);
+    }
     stream.buffer->Unlock();
     return true;
 }
 
-bool C_MESH::BuildIndices(C_VIEW& view) {
-    const uint64_t bytes = uint64_t{3} * m_faces.size() * sizeof(uint16_t);
+bool C_MESH::ShareCorners(const C_STREAM_BUFFER& stream, std::vector<uint8_t>* vertices,
+                          std::vector<uint16_t>* indices) const {
+    const uint32_t stride = stream.stride;
+    const size_t corners = 3 * m_faces.size();
+    std::vector<uint8_t> expanded(corners * stride);
+    WriteVertices(expanded.data(), stream.components, true);
+    // Corners with the same bytes become one vertex, numbered in the order of first use.
+    std::unordered_map<std::string_view, uint16_t> shared;
+    shared.reserve(corners);
+    vertices->clear();
+    indices->assign(corners, 0);
+    for (size_t c = 0; c < corners; ++c) {
+        const std::string_view bytes(reinterpret_cast<const char*>(expanded.data()) + c * stride,
+                                     stride);
+        if (!shared.contains(bytes) && shared.size() == kMaxIndexedVertices) {
+            return false;
+        }
+        const auto [at, added] = shared.emplace(bytes, static_cast<uint16_t>(shared.size()));
+        if (added) {
+            vertices->insert(vertices->end(), bytes.begin(), bytes.end());
+        }
+        (*indices)[c] = at->second;
+    }
+    return true;
+}
+
+bool C_MESH::BuildIndices(C_VIEW& view, const uint16_t* indices, size_t count) {
+    const uint64_t bytes = uint64_t{count} * sizeof(uint16_t);
     if (bytes == 0 || bytes > UINT32_MAX) {
         return false;
     }
@@ -457,7 +496,7 @@ bool C_MESH::BuildIndices(C_VIEW& view) {
         }
         return false;
     }
-    std::memcpy(out, m_faces.data(), static_cast<size_t>(bytes));
+    std::memcpy(out, indices, static_cast<size_t>(bytes));
     m_indices->Unlock();
     return true;
 }
@@ -491,16 +530,33 @@ bool C_MESH::Build(C_VIEW& view) {
     }
     for (uint32_t s = 0; s < m_streamCount; ++s) {
         m_streams[s].stride = ComponentStride(m_streams[s].components);
-        if (!WriteStream(view, m_streams[s], expanded)) {
-            ReleaseBuffers();
-            return false;
-        }
     }
-    if (!expanded && !BuildIndices(view)) {
+    // Attributes per face corner would have every corner shaded on its own. A mesh drawn
+    // from kept buffers shares the corners that match (position, normal, coordinates and
+    // all): the sharing is paid once, the smaller vertex count at every draw. Tween meshes
+    // stay per corner, as their morph targets must line up with them vertex for vertex.
+    std::vector<uint8_t> vertices;
+    std::vector<uint16_t> indices;
+    const bool shared = expanded && m_keepBuffers && !TweenDrawing() &&
+                        ShareCorners(m_streams[0], &vertices, &indices);
+    m_vertexCount = static_cast<uint32_t>(shared     ? vertices.size() / m_streams[0].stride
+                                          : expanded ? 3 * m_faces.size()
+                                                     : m_positions.size());
+    bool made = true;
+    for (uint32_t s = 0; s < m_streamCount && made; ++s) {
+        made = UploadStream(view, m_streams[s], shared ? vertices.data() : nullptr, expanded);
+    }
+    if (made && shared) {
+        made = BuildIndices(view, indices.data(), indices.size());
+    } else if (made && !expanded) {
+        made = BuildIndices(view, reinterpret_cast<const uint16_t*>(m_faces.data()),
+                            3 * m_faces.size());
+    }
+    if (!made) {
         ReleaseBuffers();
         return false;
     }
-    m_expanded = expanded ? 1 : 0;
+    m_expanded = expanded && !shared ? 1 : 0;
     m_built = 1;
     return true;
 }
@@ -596,8 +652,7 @@ void C_MESH::Draw(C_VIEW& view) {
     const uint32_t faceCount = static_cast<uint32_t>(g->m_faces.size());
     const auto drawFaces = [&]() {
         if (g->m_indices) {
-            device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0,
-                                        static_cast<uint32_t>(g->m_positions.size()), 0, faceCount);
+            device.DrawIndexedPrimitive(d3d::PT_TRIANGLELIST, 0, g->m_vertexCount, 0, faceCount);
         } else {
             device.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, faceCount);
         }

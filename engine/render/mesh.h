@@ -146,9 +146,12 @@ public:
     uint32_t VertexFormat() const;
     // True once the buffers exist (of the source, for an instance).
     bool Built() const { return GeometryMesh()->m_built != 0; }
-    // Drawn per face corner without indices: attributes not one per vertex (see Build).
+    // Attributes not one per vertex (see Build): the vertices are written per face corner,
+    // drawn without indices or, for a mesh that keeps its buffers and is not a tween mesh,
+    // with the corners that match shared through indices.
     bool Expanded() const;
-    // Vertices in the buffers: 3 x face count when expanded, else the vertex count.
+    // Vertices in the buffers once built (the shared corners of an expanded mesh); before,
+    // 3 x face count when expanded, else the vertex count.
     uint32_t DrawVertexCount() const;
     // Builds the buffers now; false when the device refused one (nothing is drawn then).
     bool Build(C_VIEW& view);
@@ -168,6 +171,7 @@ protected:
 
 private:
     static constexpr uint8_t kTweenDrawing = 1u << 1;
+    static constexpr size_t kMaxIndexedVertices = 65536;
 
     struct C_STREAM_BUFFER {
         uint32_t components = 0;
@@ -178,8 +182,15 @@ private:
     uint32_t Components() const;
     bool FacesValid() const;
     bool MorphUsable() const;
-    bool WriteStream(C_VIEW& view, C_STREAM_BUFFER& stream, bool expanded);
-    bool BuildIndices(C_VIEW& view);
+    // Writes the COMPONENTS of every vertex (every face corner when EXPANDED) into OUT.
+    void WriteVertices(uint8_t* out, uint32_t components, bool expanded) const;
+    // Fills STREAM's buffer with m_vertexCount vertices: BYTES, or (null) the mesh's vertices.
+    bool UploadStream(C_VIEW& view, C_STREAM_BUFFER& stream, const uint8_t* bytes, bool expanded);
+    // The distinct corner vertices of STREAM and an index per corner; false when there are
+    // more than 16-bit indices can name.
+    bool ShareCorners(const C_STREAM_BUFFER& stream, std::vector<uint8_t>* vertices,
+                      std::vector<uint16_t>* indices) const;
+    bool BuildIndices(C_VIEW& view, const uint16_t* indices, size_t count);
     void SetStreams(C_VIEW& view) const;
 
     std::vector<C_VECTOR3> m_positions;
@@ -197,6 +208,7 @@ private:
     std::array<C_STREAM_BUFFER, kMaxStreams> m_streams;
     uint32_t m_streamCount = 0;
     std::unique_ptr<C_DEVICE_BUFFER> m_indices;
+    uint32_t m_vertexCount = 0;  // in the buffers
     uint8_t m_expanded = 0;
     uint8_t m_built = 0;
     uint8_t m_keepBuffers = 0;

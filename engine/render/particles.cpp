@@ -128,20 +128,25 @@ void C_PARTICLE_SYSTEM::Update(uint32_t now) {
 }
 
 void C_PARTICLE_SYSTEM::Draw(C_VIEW& view) {
-    if (m_live.empty()) {
+    // A prepared frame draws an emitter that has not emitted yet as one invisible particle at
+    // its position: its first particles must find the device's programs for its states made.
+    const bool standIn = m_live.empty() && view.DrawsHidden();
+    if (m_live.empty() && !standIn) {
         return;
     }
     if (!m_buffer && !MakeBuffer(view.Device())) {
         return;
     }
     // An emitter larger than the shared quad indices draws only what they cover.
-    uint32_t count = static_cast<uint32_t>(m_live.size());
+    uint32_t count = standIn ? 1 : static_cast<uint32_t>(m_live.size());
     if (count > view.QuadIndexCount()) {
         count = view.QuadIndexCount();
     }
     if (count == 0 || !view.QuadIndices()) {
         return;
     }
+    C_PARTICLE invisible;
+    invisible.position = position;
     C_VECTOR3 right{1.0f, 0.0f, 0.0f};
     C_VECTOR3 up{0.0f, 1.0f, 0.0f};
     if (camera) {
@@ -155,7 +160,7 @@ void C_PARTICLE_SYSTEM::Draw(C_VIEW& view) {
     }
     static constexpr C_VECTOR2 kCornerCoords[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (uint32_t i = 0; i < count; ++i) {
-        const C_PARTICLE& p = m_particles[m_live[i]];
+        const C_PARTICLE& p = standIn ? invisible : m_particles[m_live[i]];
         const C_VECTOR3 r = right * (p.size * 0.5f);
         const C_VECTOR3 u = up * (p.size * 0.5f);
         const C_VECTOR3 corners[4] = {p.position - r - u, p.position - r + u, p.position + r + u,

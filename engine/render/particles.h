@@ -2,7 +2,8 @@
 // C_PARTICLE_SYSTEM: a particle emitter drawn as an extra mesh of a node. It carries the mesh
 // state words and a texture (set them with the C_MESH operations); each live particle is drawn
 // as a quad facing the camera, through the view's shared quad index buffer (so at most that
-// many particles are drawn). Reference-counted like every mesh.
+// many particles are drawn). Reference-counted like every mesh. A prepared frame (C_VIEW::
+// PrepareFrame) draws an emitter without live particles as one invisible particle.
 
 #include <cstdint>
 #include <memory>

@@ -142,13 +142,18 @@ public:
         m_locked = true;
         return m_bytes.data();
     }
-    void Unlock() override { m_locked = false; }
+    void Unlock() override {
+        m_locked = false;
+        m_generation = m_device ? m_device->NextGeneration() : 0;
+    }
     uint32_t SizeBytes() const override { return static_cast<uint32_t>(m_bytes.size()); }
+    uint64_t Generation() const override { return m_generation; }
 
     C_RECORDING_DEVICE* m_device;
     uint32_t m_id;
     std::vector<uint8_t> m_bytes;
     bool m_locked = false;
+    uint64_t m_generation = m_device->NextGeneration();
 };
 
 class C_RECORDING_DEVICE::C_TEXTURE_IMAGE : public C_DEVICE_TEXTURE {
@@ -181,10 +186,14 @@ public:
         }
         return m_bytes.data();
     }
-    void UnlockRect() override { m_locked = false; }
+    void UnlockRect() override {
+        m_locked = false;
+        m_generation = m_device ? m_device->NextGeneration() : 0;
+    }
     uint32_t Width() const override { return m_width; }
     uint32_t Height() const override { return m_height; }
     uint32_t Format() const override { return m_format; }
+    uint64_t Generation() const override { return m_generation; }
 
     C_RECORDING_DEVICE* m_device;
     uint32_t m_id;
@@ -193,6 +202,7 @@ public:
     uint32_t m_format;
     std::vector<uint8_t> m_bytes;
     bool m_locked = false;
+    uint64_t m_generation = m_device->NextGeneration();
 };
 
 // ---- the device ----------------------------------------------------------------------------
@@ -327,6 +337,7 @@ d3d::E_RESULT C_RECORDING_DEVICE::Reset(const C_PRESENT_PARAMETERS& parameters) 
     }
     Record("Reset");
     m_lost = false;
+    m_backBufferSaved = false;
     (void)parameters;
     return d3d::OK;
 }
@@ -369,6 +380,27 @@ d3d::E_RESULT C_RECORDING_DEVICE::EndScene() {
 void C_RECORDING_DEVICE::Finish() {
     ++m_calls;
     Record("Finish");
+}
+
+bool C_RECORDING_DEVICE::SaveBackBuffer() {
+    ++m_calls;
+    if (!m_inScene) {
+        Record("SaveBackBuffer failed");
+        return false;
+    }
+    m_backBufferSaved = true;
+    Record("SaveBackBuffer");
+    return true;
+}
+
+bool C_RECORDING_DEVICE::RestoreBackBuffer() {
+    ++m_calls;
+    if (!m_inScene || !m_backBufferSaved) {
+        Record("RestoreBackBuffer failed");
+        return false;
+    }
+    Record("RestoreBackBuffer");
+    return true;
 }
 
 d3d::E_RESULT C_RECORDING_DEVICE::Present() {

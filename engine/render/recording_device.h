@@ -81,6 +81,9 @@ public:
     d3d::E_RESULT EndScene() override;
     d3d::E_RESULT Present() override;
     void Finish() override;
+    // Logged; a copy is kept from the first save in a scene until the next Reset.
+    bool SaveBackBuffer() override;
+    bool RestoreBackBuffer() override;
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) override;
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value) override;
     void SetTransform(uint32_t transform, const C_MATRIX& matrix) override;
@@ -116,6 +119,7 @@ private:
     friend class C_TEXTURE_IMAGE;
 
     void Record(std::string line);
+    uint64_t NextGeneration() { return ++m_generations; }
     bool Logging() const { return m_logging; }
     void Forget(const C_DEVICE_BUFFER* buffer);
     void Forget(const C_DEVICE_TEXTURE* texture);
@@ -137,6 +141,8 @@ private:
     bool m_failCreation = false;
     bool m_lost = false;
     bool m_inScene = false;
+    bool m_backBufferSaved = false;
+    uint64_t m_generations = 0;
     uint32_t m_renderStates[d3d::kRenderStateCount] = {};
     uint32_t m_stageStates[d3d::kMaxTextureStages][d3d::kStageStateCount] = {};
     std::vector<C_MATRIX> m_transforms;

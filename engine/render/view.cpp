@@ -1,5 +1,7 @@
 #include "engine/render/view.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -149,7 +151,9 @@ C_PRESENT_PARAMETERS C_VIEW::PresentParameters(const C_VIEW_SETTINGS& settings,
 }
 
 C_VIEW::C_VIEW(std::unique_ptr<C_RENDER_DEVICE> device, const C_VIEW_LIGHTS* lights)
-    : m_device(std::move(device)), m_lights(lights) {
+    : m_ownedDevice(std::move(device)),
+      m_device(std::make_unique<C_DRAW_CAPTURE>(*m_ownedDevice)),
+      m_lights(lights) {
     m_overrides.reserve(16);
 }
 
@@ -223,10 +227,12 @@ void C_VIEW::RemoveLastPair() {
     if (!m_pairs.empty()) {
         m_pairs.pop_back();
     }
+    m_backgroundPairs = std::min(m_backgroundPairs, m_pairs.size());
 }
 
 void C_VIEW::RemoveAllPairs() {
     m_pairs.clear();
+    m_backgroundPairs = 0;
 }
 
 void C_VIEW::SetPause(F_PAUSE pause) {
@@ -234,12 +240,6 @@ void C_VIEW::SetPause(F_PAUSE pause) {
 }
 
 void C_VIEW::DrawFrame() {
-    if (m_ready && !m_lost) {
-        // Clearing the depth buffer needs depth writes on.
-        SetRenderState(d3d::RS_ZWRITEENABLE, 1);
-        m_device->Clear(d3d::CLEAR_TARGET | d3d::CLEAR_ZBUFFER | d3d::CLEAR_STENCIL, m_clearColor,
-                        1.0f, 0);
-    }
     if (!m_ready) {
         return;
     }
@@ -247,10 +247,27 @@ void C_VIEW::DrawFrame() {
         Recover();
         return;
     }
+    const bool copy = CaptureBackground();
+    if (!copy) {
+        // Clearing the depth buffer needs depth writes on.
+        SetRenderState(d3d::RS_ZWRITEENABLE, 1);
+        m_device->Clear(d3d::CLEAR_TARGET | d3d::CLEAR_ZBUFFER | d3d::CLEAR_STENCIL, m_clearColor,
+                        1.0f, 0);
+    }
     if (!d3d::Succeeded(m_device->BeginScene())) {
         return;
     }
-    DrawPairs();
+    if (copy && m_device->RestoreBackBuffer()) {
+        DrawPairs(m_backgroundPairs);
+    } else {
+        if (copy) {
+            m_backgroundKept = false;
+            SetRenderState(d3d::RS_ZWRITEENABLE, 1);
+            m_device->Clear(d3d::CLEAR_TARGET | d3d::CLEAR_ZBUFFER | d3d::CLEAR_STENCIL,
+                            m_clearColor, 1.0f, 0);
+        }
+        DrawPairs();
+    }
     if (d3d::Succeeded(m_device->EndScene())) {
         if (m_device->Present() == d3d::ERR_DEVICELOST) {
             m_lost = 1;
@@ -263,33 +280,69 @@ void C_VIEW::PrepareFrame() {
         return;
     }
     m_drawsHidden = 1;
+    // What it draws is not the background of a frame: nothing of it is kept.
+    const size_t background = m_backgroundPairs;
+    m_backgroundPairs = 0;
     DrawPairs();
+    m_backgroundPairs = background;
     m_drawsHidden = 0;
     if (d3d::Succeeded(m_device->EndScene())) {
         m_device->Finish();
     }
 }
 
-void C_VIEW::DrawPairs() {
+bool C_VIEW::CaptureBackground() {
+    if (m_backgroundPairs == 0 || m_backgroundPairs > m_pairs.size()) {
+        return false;
+    }
+    // Textures are sent anew, so that the capture sees the contents they have now.
+    for (uint8_t& known : m_textureKnown) {
+        known = 0;
+    }
+    m_device->BeginCapture();
+    // The clear the background is drawn over is part of what it shows.
+    m_device->Clear(d3d::CLEAR_TARGET | d3d::CLEAR_ZBUFFER | d3d::CLEAR_STENCIL, m_clearColor, 1.0f,
+                    0);
     m_triangles = 0;
     m_nodes = 0;
     m_lastMesh = nullptr;
     m_overrides.clear();
-    for (const C_PAIR& pair : m_pairs) {
-        if (pair.camera) {
-            m_device->SetTransform(d3d::TS_VIEW, pair.camera->ViewMatrix());
-            m_device->SetTransform(d3d::TS_PROJECTION, pair.camera->ProjectionMatrix());
-        }
-        m_device->SetTransform(d3d::TS_WORLD, C_MATRIX::Identity());
-        m_matrixStack.Reset();
-        SetLightMask(0);
-        if (pair.scene) {
-            pair.scene->Render(*this);
+    for (size_t i = 0; i < m_backgroundPairs; ++i) {
+        DrawPair(m_pairs[i]);
+    }
+    return m_device->EndCapture() && m_backgroundKept;
+}
+
+void C_VIEW::DrawPairs(size_t first) {
+    if (first == 0) {
+        m_triangles = 0;
+        m_nodes = 0;
+    }
+    m_lastMesh = nullptr;
+    m_overrides.clear();
+    for (size_t i = first; i < m_pairs.size(); ++i) {
+        DrawPair(m_pairs[i]);
+        if (first == 0 && i + 1 == m_backgroundPairs) {
+            m_backgroundKept = m_device->SaveBackBuffer();
         }
     }
 }
 
+void C_VIEW::DrawPair(const C_PAIR& pair) {
+    if (pair.camera) {
+        m_device->SetTransform(d3d::TS_VIEW, pair.camera->ViewMatrix());
+        m_device->SetTransform(d3d::TS_PROJECTION, pair.camera->ProjectionMatrix());
+    }
+    m_device->SetTransform(d3d::TS_WORLD, C_MATRIX::Identity());
+    m_matrixStack.Reset();
+    SetLightMask(0);
+    if (pair.scene) {
+        pair.scene->Render(*this);
+    }
+}
+
 void C_VIEW::Recover() {
+    m_backgroundKept = false;
     DeleteDeclarations();
     if (!d3d::Succeeded(m_device->Reset(m_parameters))) {
         (m_pause ? m_pause : SleepPause)(kResetPauseMs);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/draw_capture.h"
 #include "engine/render/render_device.h"
 #include "engine/render/state_words.h"
 #include "engine/render/view_interfaces.h"
@@ -85,6 +86,13 @@ public:
     void RemoveLastPair();
     void RemoveAllPairs();
     size_t PairCount() const { return m_pairs.size(); }
+    // The first COUNT pairs draw a background that the device keeps a copy of: in a frame
+    // where they send the same draws, states and resource contents as in the frame before,
+    // the copy is put back instead of clearing and drawing them (their traversal still runs,
+    // held back from the device, to tell). 0, the default, draws every pair every frame.
+    // Removing pairs takes the removed ones out of the count.
+    void SetBackgroundPairs(size_t count) { m_backgroundPairs = count; }
+    size_t BackgroundPairs() const { return m_backgroundPairs; }
 
     // ---- the frame ----
     // Nothing is drawn until the application says the view is ready.
@@ -166,8 +174,13 @@ private:
     bool CreateDeclarations();
     void DeleteDeclarations();
     void Recover();
-    // Draws every pair between BeginScene and EndScene.
-    void DrawPairs();
+    // Runs the background pairs' traversal with the draws held back; true when they draw
+    // what the kept copy shows.
+    bool CaptureBackground();
+    // Draws the pairs from FIRST on between BeginScene and EndScene (the ones before were
+    // captured and their copy put back); from the first, the background is copied once drawn.
+    void DrawPairs(size_t first = 0);
+    void DrawPair(const C_PAIR& pair);
     // Raw sends through the cache of single states (the packed words are not touched).
     void SendRenderState(d3d::E_RENDER_STATE state, uint32_t value);
     void SendStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value);
@@ -179,10 +192,15 @@ private:
     void SendVertexBlend(uint32_t vertexBlend, uint32_t special);
     void SendStage(uint32_t stage, uint32_t color, uint32_t alpha, uint32_t sampler);
 
-    std::unique_ptr<C_RENDER_DEVICE> m_device;
+    std::unique_ptr<C_RENDER_DEVICE> m_ownedDevice;
+    // Everything reaches the device through the capture.
+    std::unique_ptr<C_DRAW_CAPTURE> m_device;
     const C_VIEW_LIGHTS* m_lights;
     C_PRESENT_PARAMETERS m_parameters;
     std::vector<C_PAIR> m_pairs;
+    size_t m_backgroundPairs = 0;
+    // The device holds a copy of the background the last capture describes.
+    bool m_backgroundKept = false;
     // The packed words last applied (kUnknown: must be sent); vertexBlend holds the vertex
     // blend and special words together.
     C_STATE_WORDS m_words;

@@ -80,25 +80,49 @@ TEST_F(DeviceMeshTest, PerVertexAttributesAreDrawnIndexed) {
               (std::vector<uint16_t>{0, 2, 1, 1, 2, 3}));
 }
 
-TEST_F(DeviceMeshTest, TexturedXMeshWithCornerCoordinatesIsDrawnExpanded) {
-    // Texture coordinates per face corner, as the .x reader gives them.
+TEST_F(DeviceMeshTest, TexturedXMeshWithCornerCoordinatesSharesTheCornersThatMatch) {
+    // Texture coordinates per face corner, as the .x reader gives them: corners 2 and 3 are
+    // vertex 1 with (1, 0), corners 1 and 4 vertex 2 with (0, 1).
     TM_REF<C_MESH> mesh = Square();
     mesh->SetTexCoords(0, {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}});
     mesh->SetNormals({{0, 0, -1}, {0, 0, -2}, {0, 0, -3}, {0, 0, -4}});
     mesh->SetKeepBuffers(true);
     EXPECT_TRUE(mesh->Expanded());
     DrawOnce(mesh);
-    EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 1u);
-    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive"), 0u);
-    EXPECT_EQ(m_device->CountLines("CreateIndexBuffer"), 0u);
+    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive 4 0 4 0 2"), 1u);
+    EXPECT_EQ(mesh->DrawVertexCount(), 4u);
     const uint32_t stride = 12 + 12 + 8;
     const std::vector<uint8_t>& v = Stream(0);
-    ASSERT_EQ(v.size(), 6u * stride);
+    ASSERT_EQ(v.size(), 4u * stride);
+    ASSERT_NE(m_device->Indices(), nullptr);
+    const std::vector<uint8_t>& i = C_RECORDING_DEVICE::Bytes(*m_device->Indices());
+    std::vector<uint16_t> indices(i.size() / 2);
+    std::memcpy(indices.data(), i.data(), i.size());
+    EXPECT_EQ(indices, (std::vector<uint16_t>{0, 1, 2, 2, 1, 3}));
     // Corner 4 is face 1's second corner: vertex 2, with its own normal and corner 4's (u, v).
-    ExpectVector(v, stride * 4, {0, 1, 0});
-    ExpectVector(v, stride * 4 + 12, {0, 0, -3});
-    EXPECT_EQ(Read<float>(v, stride * 4 + 24), 0.0f);
-    EXPECT_EQ(Read<float>(v, stride * 4 + 28), 1.0f);
+    ExpectVector(v, stride * 1, {0, 1, 0});
+    ExpectVector(v, stride * 1 + 12, {0, 0, -3});
+    EXPECT_EQ(Read<float>(v, stride * 1 + 24), 0.0f);
+    EXPECT_EQ(Read<float>(v, stride * 1 + 28), 1.0f);
+
+    // Buffers built for one draw are not worth the sharing: every corner is drawn.
+    mesh->SetKeepBuffers(false);
+    mesh->ReleaseBuffers();
+    m_device->ClearLog();
+    DrawOnce(mesh);
+    EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 1u);
+    EXPECT_EQ(m_device->CountLines("CreateIndexBuffer"), 0u);
+}
+
+TEST_F(DeviceMeshTest, TweenMeshesKeepEveryCornerForTheirMorphTargets) {
+    TM_REF<C_MESH> mesh = Square();
+    mesh->SetTexCoords(0, {{0, 0}, {0, 1}, {1, 0}, {1, 0}, {0, 1}, {1, 1}});
+    mesh->SetNormals({{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    mesh->SetTweenDrawing(true);
+    mesh->SetKeepBuffers(true);
+    DrawOnce(mesh);
+    EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 1u);
+    EXPECT_EQ(mesh->DrawVertexCount(), 6u);
 }
 
 TEST_F(DeviceMeshTest, NormalsByFacesRepeatOnTheCornersAndSwitchLightingOn) {
@@ -112,10 +136,15 @@ TEST_F(DeviceMeshTest, NormalsByFacesRepeatOnTheCornersAndSwitchLightingOn) {
     EXPECT_TRUE(mesh->Expanded());
     EXPECT_EQ(mesh->States().lighting, state_word::kLighting);
     DrawOnce(mesh);
+    // Both faces lie in one plane: the corners they share are one vertex each.
     const std::vector<uint8_t>& v = Stream(0);
-    ASSERT_EQ(v.size(), 6u * 24);
-    for (int corner = 3; corner < 6; ++corner) {
-        ExpectVector(v, 24 * corner + 12, mesh->Normals()[1]);
+    ASSERT_EQ(v.size(), 4u * 24);
+    ASSERT_NE(m_device->Indices(), nullptr);
+    const std::vector<uint8_t>& indices = C_RECORDING_DEVICE::Bytes(*m_device->Indices());
+    ASSERT_EQ(indices.size(), 6u * 2);
+    for (size_t corner = 0; corner < 6; ++corner) {
+        const uint16_t vertex = Read<uint16_t>(indices, 2 * corner);
+        ExpectVector(v, 24 * vertex + 12, mesh->Normals()[corner / 3]);
     }
 
     mesh->RemoveNormals();
@@ -386,10 +415,11 @@ TEST_F(DeviceMeshTest, ShortAttributeArraysAreNotReadPast) {
     mesh->SetTexCoords(1, {{0.5f, 0.5f}});
     mesh->SetKeepBuffers(true);
     DrawOnce(mesh);
-    EXPECT_EQ(m_device->CountLines("DrawPrimitive 4 0 2"), 1u);
+    // Corners 0 (green, the one given pair) 1 and 2 differ; 3 and 4 are 2 and 1 again.
+    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive 4 0 4 0 2"), 1u);
     const uint32_t stride = 12 + 4 + 8 + 8;
     const std::vector<uint8_t>& v = Stream(0);
-    ASSERT_EQ(v.size(), 6u * stride);
+    ASSERT_EQ(v.size(), 4u * stride);
     EXPECT_EQ(Read<uint32_t>(v, 12), 0xFF00FF00u);
     EXPECT_EQ(Read<uint32_t>(v, stride + 12), 0xFFFFFFFFu);
 }

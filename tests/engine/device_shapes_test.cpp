@@ -344,4 +344,29 @@ TEST_F(DeviceParticleTest, DrawsCameraFacingQuadsThroughTheSharedIndices) {
     EXPECT_EQ(m_view->TrianglesDrawn(), 6u);
 }
 
+TEST_F(DeviceParticleTest, APreparedFrameDrawsAnIdleEmitterAsOneInvisibleParticle) {
+    C_GRO3D* root = Root();
+    AttachOwnedExtraMesh(root, TM_REF<C_PARTICLE_SYSTEM>(m_system).Detach());
+    m_view->AddPair(nullptr, root);
+    ASSERT_TRUE(m_view->PrepareQuadIndices(128));
+    m_view->DrawFrame();  // not started: nothing to show
+    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive"), 0u);
+
+    m_view->PrepareFrame();
+    EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive 4 0 4 0 2"), 1u);
+    EXPECT_EQ(m_device->VertexShader(), C_PARTICLE_SYSTEM::kVertexFormat);
+    const std::vector<uint8_t>& v = C_RECORDING_DEVICE::Bytes(*m_device->StreamSource(0));
+    ASSERT_GE(v.size(), 4u * 24);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        C_VECTOR3 corner;
+        std::memcpy(&corner, v.data() + 24 * c, 12);
+        EXPECT_EQ(corner, m_system->position);  // no size
+        uint32_t color = 1;
+        std::memcpy(&color, v.data() + 24 * c + 12, 4);
+        EXPECT_EQ(color, 0u);  // no alpha
+    }
+    EXPECT_EQ(m_system->LiveCount(), 0u);
+}
+
 }  // namespace

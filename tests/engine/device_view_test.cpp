@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/state_words.h"
@@ -246,6 +248,126 @@ TEST_F(DeviceTest, APreparedFrameDrawsHiddenNodesAndPresentsNothing) {
     m_device->ClearLog();
     m_view->DrawFrame();
     EXPECT_EQ(m_device->CountLines("DrawIndexedPrimitive"), 0u);
+}
+
+// ---- the kept background -------------------------------------------------------------------
+
+// A background pair (one textured mesh under a camera) and a foreground pair.
+class BackgroundTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(DeviceTest::SetUp());
+        const uint32_t pixel = 0xFF808080u;
+        m_texture = TM_REF<C_TEXTURE>::Adopt(
+            C_TEXTURE::Create(m_context, 1, 1, &pixel, C_TEXTURE::FormatX8R8G8B8));
+        ASSERT_NE(m_texture, nullptr);
+        m_camera.view.m[3][2] = 2.0f;
+        m_background = Child(Root(), FanMesh(1));
+        m_background->Mesh()->SetTexture(0, m_texture.Get());
+        m_background->Mesh()->SetKeepBuffers(true);
+        m_view->AddPair(&m_camera, m_background->Parent()->AsGRO3D());
+        m_view->AddPair(nullptr, Child(Root(), FanMesh(2))->Parent()->AsGRO3D());
+        m_view->SetBackgroundPairs(1);
+    }
+    void TearDown() override {
+        m_roots.clear();
+        m_texture.Reset();
+        DeviceTest::TearDown();
+    }
+    // The frame's clears, copies and draws (face counts name the meshes).
+    std::vector<std::string> Frame() {
+        m_device->ClearLog();
+        m_view->DrawFrame();
+        std::vector<std::string> lines =
+            Lines({"Clear", "SaveBackBuffer", "RestoreBackBuffer", "DrawIndexedPrimitive"});
+        for (std::string& line : lines) {
+            if (line.starts_with("Clear")) {
+                line = "Clear";  // whatever its colour
+            }
+        }
+        return lines;
+    }
+
+    const std::vector<std::string> kDrawn = {"Clear", "DrawIndexedPrimitive 4 0 3 0 1",
+                                             "SaveBackBuffer", "DrawIndexedPrimitive 4 0 4 0 2"};
+    const std::vector<std::string> kCopied = {"RestoreBackBuffer",
+                                              "DrawIndexedPrimitive 4 0 4 0 2"};
+    C_FIXED_CAMERA m_camera;
+    TM_REF<C_TEXTURE> m_texture;
+    C_GRO3D* m_background = nullptr;
+};
+
+TEST_F(BackgroundTest, AnUnchangedBackgroundIsCopiedBackInsteadOfDrawn) {
+    EXPECT_EQ(Frame(), kDrawn);
+    EXPECT_EQ(Frame(), kCopied);
+    EXPECT_EQ(Frame(), kCopied);
+    // The traversal still ran: the frame's statistics count the background.
+    EXPECT_EQ(m_view->TrianglesDrawn(), 3u);
+    // A pair without a camera after the background keeps the background's transforms.
+    EXPECT_EQ(m_device->Transform(d3d::TS_VIEW).m[3][2], 2.0f);
+}
+
+TEST_F(BackgroundTest, AnythingTheBackgroundDrawsThatChangesDrawsItAgain) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"node moved",
+         [this] {
+             m_background->LocalMatrix().SetTranslation({1, 0, 0});
+         }},
+        {"node hidden", [this] { m_background->SetHidden(true); }},
+        {"node shown", [this] { m_background->SetHidden(false); }},
+        {"camera moved", [this] { m_camera.view.m[3][2] = 5.0f; }},
+        {"state word",
+         [this] { m_background->Mesh()->States().blend |= state_word::kBlendAlphaBlend; }},
+        {"texture contents",
+         [this] {
+             C_DEVICE_TEXTURE* texture = m_texture->DeviceTexture();
+             uint32_t pitch = 0;
+             texture->LockRect(&pitch)[0] = 0x10;
+             texture->UnlockRect();
+         }},
+        {"clear colour", [this] { m_view->SetClearColor(0xFF112233u); }},
+        {"geometry",
+         [this] {
+             std::vector<C_VECTOR3> positions = m_background->Mesh()->Positions();
+             positions[0].z = 0.5f;
+             m_background->Mesh()->SetPositions(std::move(positions));
+         }},
+    };
+    EXPECT_EQ(Frame(), kDrawn);
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const std::vector<std::string> drawn = Frame();
+        if (std::string(c.name) == "node hidden") {
+            EXPECT_EQ(drawn, (std::vector<std::string>{"Clear", "SaveBackBuffer",
+                                                       "DrawIndexedPrimitive 4 0 4 0 2"}));
+        } else {
+            EXPECT_EQ(drawn, kDrawn);
+        }
+        EXPECT_EQ(Frame(), kCopied);
+    }
+}
+
+TEST_F(BackgroundTest, NothingIsCopiedThatWasNotKept) {
+    // A prepared frame draws hidden nodes: it keeps nothing.
+    m_view->PrepareFrame();
+    EXPECT_EQ(m_device->CountLines("SaveBackBuffer"), 0u);
+    EXPECT_EQ(Frame(), kDrawn);
+    // After a lost device the copy is gone: the background is drawn and kept again.
+    m_device->LoseDeviceOnPresent();
+    EXPECT_EQ(Frame(), kCopied);
+    EXPECT_TRUE(m_view->Lost());
+    Frame();  // the reset
+    EXPECT_EQ(Frame(), kDrawn);
+    EXPECT_EQ(Frame(), kCopied);
+    // A changed draw list draws everything.
+    m_view->RemoveLastPair();
+    EXPECT_EQ(m_view->BackgroundPairs(), 1u);
+    m_view->RemoveAllPairs();
+    EXPECT_EQ(m_view->BackgroundPairs(), 0u);
 }
 
 // ---- the frame and the draw list -----------------------------------------------------------

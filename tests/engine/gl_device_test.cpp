@@ -193,6 +193,35 @@ TEST_F(GlDeviceTest, ColourWritesOffLeaveTheColourAndWriteTheDepth) {
     EXPECT_TRUE(RgbNear(Pixel(48, 32), 0x00FF00, 0));
 }
 
+TEST_F(GlDeviceTest, AKeptBackBufferComesBackWithItsDepthAndStencil) {
+    EXPECT_FALSE(m_device->RestoreBackBuffer()) << "nothing kept yet";
+    // The left half: red, at depth 0.3, stencil 5.
+    m_device->SetRenderState(RS_STENCILENABLE, 1);
+    m_device->SetRenderState(RS_STENCILFUNC, CMP_ALWAYS);
+    m_device->SetRenderState(RS_STENCILPASS, STENCILOP_REPLACE);
+    m_device->SetRenderState(RS_STENCILREF, 5);
+    ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 0, 1, 0.3f, 0xFFFF0000u)), OK);
+    ASSERT_TRUE(m_device->SaveBackBuffer());
+    ASSERT_EQ(m_device->Clear(CLEAR_TARGET | CLEAR_ZBUFFER | CLEAR_STENCIL, 0xFF0000FFu, 1.0f, 0),
+              OK);
+    // Write masks do not hold the copy back.
+    m_device->SetRenderState(RS_COLORWRITEENABLE, 0);
+    m_device->SetRenderState(RS_ZWRITEENABLE, 0);
+    ASSERT_TRUE(m_device->RestoreBackBuffer());
+    m_device->SetRenderState(RS_COLORWRITEENABLE, 0xF);
+    m_device->SetRenderState(RS_STENCILENABLE, 0);
+    // Green behind the red: hidden by the depth that came back.
+    ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.6f, 0xFF00FF00u)), OK);
+    // Blue in front, only where the stencil is at most 3: kept off the red by its stencil.
+    m_device->SetRenderState(RS_STENCILENABLE, 1);
+    m_device->SetRenderState(RS_STENCILFUNC, CMP_GREATEREQUAL);
+    m_device->SetRenderState(RS_STENCILPASS, STENCILOP_KEEP);
+    m_device->SetRenderState(RS_STENCILREF, 3);
+    ASSERT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.1f, 0xFF0000FFu)), OK);
+    EXPECT_TRUE(RgbNear(Pixel(16, 32), 0xFF0000, 0));
+    EXPECT_TRUE(RgbNear(Pixel(48, 32), 0x0000FF, 0));
+}
+
 TEST_F(GlDeviceTest, OneProgramPerStateAndAnotherWhereTheStatesDiffer) {
     const auto draw = [this]() {
         EXPECT_EQ(Draw(kColoredFvf, Rect(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu)), OK);

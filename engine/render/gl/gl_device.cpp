@@ -336,13 +336,51 @@ C_DISPLAY_MODE C_GL_DEVICE::GetDisplayMode() const {
 }
 
 void C_GL_DEVICE::ReleaseFramebuffer() {
-    if (m_framebuffer != 0) {
-        m_gl.DeleteFramebuffers(1, &m_framebuffer);
-        m_gl.DeleteRenderbuffers(1, &m_colorBuffer);
-        m_gl.DeleteRenderbuffers(1, &m_depthBuffer);
-        m_framebuffer = m_colorBuffer = m_depthBuffer = 0;
+    for (uint32_t* framebuffer : {&m_framebuffer, &m_savedFramebuffer}) {
+        if (*framebuffer != 0) {
+            m_gl.DeleteFramebuffers(1, framebuffer);
+            *framebuffer = 0;
+        }
     }
+    for (uint32_t* buffer : {&m_colorBuffer, &m_depthBuffer, &m_savedColor, &m_savedDepth}) {
+        if (*buffer != 0) {
+            m_gl.DeleteRenderbuffers(1, buffer);
+            *buffer = 0;
+        }
+    }
+    m_saved = false;
 }
+
+namespace {
+
+// A framebuffer with colour and depth-stencil renderbuffers of the back buffer's size and
+// formats; 0 when it is not complete.
+uint32_t MakeFramebuffer(const C_GL_API& gl, uint32_t width, uint32_t height, uint32_t* color,
+                         uint32_t* depth) {
+    uint32_t framebuffer = 0;
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.GenRenderbuffers(1, color);
+    gl.GenRenderbuffers(1, depth);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, *color);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
+    gl.BindRenderbuffer(GL_RENDERBUFFER, *depth);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
+    gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, *color);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                               *depth);
+    if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl.DeleteFramebuffers(1, &framebuffer);
+        gl.DeleteRenderbuffers(1, color);
+        gl.DeleteRenderbuffers(1, depth);
+        *color = *depth = 0;
+        return 0;
+    }
+    return framebuffer;
+}
+
+}  // namespace
 
 E_RESULT C_GL_DEVICE::SetUpBackBuffer(const C_PRESENT_PARAMETERS& parameters) {
     m_window->MakeCurrent();
@@ -370,21 +408,8 @@ E_RESULT C_GL_DEVICE::SetUpBackBuffer(const C_PRESENT_PARAMETERS& parameters) {
         return ERR_INVALIDCALL;
     }
     ReleaseFramebuffer();
-    m_gl.GenFramebuffers(1, &m_framebuffer);
-    m_gl.GenRenderbuffers(1, &m_colorBuffer);
-    m_gl.GenRenderbuffers(1, &m_depthBuffer);
-    m_gl.BindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
-    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(width), GLsizei(height));
-    m_gl.BindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
-    m_gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height));
-    m_gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                 m_colorBuffer);
-    m_gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                 m_depthBuffer);
-    if (m_gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        ReleaseFramebuffer();
+    m_framebuffer = MakeFramebuffer(m_gl, width, height, &m_colorBuffer, &m_depthBuffer);
+    if (m_framebuffer == 0) {
         m_gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         return ERR_OUTOFVIDEOMEMORY;
     }
@@ -497,6 +522,46 @@ void C_GL_DEVICE::Finish() {
     const auto start = std::chrono::steady_clock::now();
     m_gl.Finish();
     CountWait(start);
+}
+
+bool C_GL_DEVICE::SaveBackBuffer() {
+    m_window->MakeCurrent();
+    if (!m_offscreen || !m_inScene || m_framebuffer == 0) {
+        return false;
+    }
+    if (m_savedFramebuffer == 0) {
+        m_savedFramebuffer = MakeFramebuffer(m_gl, m_backBufferWidth, m_backBufferHeight,
+                                             &m_savedColor, &m_savedDepth);
+        if (m_savedFramebuffer == 0) {
+            m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+            return false;
+        }
+    }
+    CopyFramebuffer(m_framebuffer, m_savedFramebuffer);
+    m_saved = true;
+    return true;
+}
+
+bool C_GL_DEVICE::RestoreBackBuffer() {
+    m_window->MakeCurrent();
+    if (!m_inScene || !m_saved) {
+        return false;
+    }
+    CopyFramebuffer(m_savedFramebuffer, m_framebuffer);
+    return true;
+}
+
+void C_GL_DEVICE::CopyFramebuffer(uint32_t from, uint32_t to) {
+    // Same size and formats, no scaling: a driver copies the bytes (write masks do not apply
+    // to a blit).
+    m_gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    m_gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    const GLint w = GLint(m_backBufferWidth);
+    const GLint h = GLint(m_backBufferHeight);
+    m_gl.BlitFramebuffer(0, 0, w, h, 0, 0, w, h,
+                         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                         GL_NEAREST);
+    m_gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 
 void C_GL_DEVICE::CountWait(std::chrono::steady_clock::time_point start) {

@@ -44,6 +44,10 @@ public:
     d3d::E_RESULT EndScene() override;
     d3d::E_RESULT Present() override;
     void Finish() override;
+    // Offscreen devices only: the copy is a framebuffer of the back buffer's formats, so
+    // copying is a plain blit in both directions.
+    bool SaveBackBuffer() override;
+    bool RestoreBackBuffer() override;
 
     void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) override;
     void SetTextureStageState(uint32_t stage, d3d::E_STAGE_STATE state, uint32_t value) override;
@@ -93,6 +97,7 @@ public:
     // Resources tell their device when they go, so that nothing set on it dangles.
     void ForgetBuffer(const C_GL_BUFFER* buffer) override;
     void ForgetTexture(const C_GL_TEXTURE* texture) override;
+    uint64_t NextGeneration() override { return ++m_generations; }
     const C_GL_API& Gl() const override { return m_gl; }
     // Makes the window's context current, for work outside a scene (a program may have a
     // device per window).
@@ -136,6 +141,8 @@ private:
     bool Start(std::string* error);
     d3d::E_RESULT SetUpBackBuffer(const C_PRESENT_PARAMETERS& parameters);
     void ReleaseFramebuffer();
+    // Copies the whole back buffer (colour, depth and stencil) from one framebuffer to another.
+    void CopyFramebuffer(uint32_t from, uint32_t to);
     void ShowBackBuffer();
     void SetDefaultStates();
     // Adds the time since START to the finish wait.
@@ -165,6 +172,12 @@ private:
     uint32_t m_framebuffer = 0;
     uint32_t m_colorBuffer = 0;
     uint32_t m_depthBuffer = 0;
+    // The kept copy of the back buffer (SaveBackBuffer), made on first use.
+    uint32_t m_savedFramebuffer = 0;
+    uint32_t m_savedColor = 0;
+    uint32_t m_savedDepth = 0;
+    bool m_saved = false;
+    uint64_t m_generations = 0;
     uint32_t m_vertexArray = 0;
     uint32_t m_whiteTexture = 0;
     uint32_t m_samplers[d3d::kMaxTextureStages] = {};

@@ -56,7 +56,7 @@ bool GlTextureFormat(uint32_t format, C_GL_TEXTURE_FORMAT* out) {
 }
 
 C_GL_BUFFER::C_GL_BUFFER(C_GL_RESOURCE_OWNER* device, uint32_t sizeBytes, bool index)
-    : m_device(device), m_bytes(sizeBytes), m_index(index) {
+    : m_device(device), m_bytes(sizeBytes), m_index(index), m_generation(device->NextGeneration()) {
     m_device->MakeCurrent();
     m_device->Gl().GenBuffers(1, &m_id);
 }
@@ -80,6 +80,7 @@ void C_GL_BUFFER::Unlock() {
         return;
     }
     m_locked = false;
+    m_generation = m_device->NextGeneration();
     if (m_index) {
         m_maxIndex = 0;
         const size_t count = m_bytes.size() / 2;
@@ -144,6 +145,7 @@ void C_GL_TEXTURE::UnlockRect() {
 }
 
 void C_GL_TEXTURE::Upload() {
+    m_generation = m_device->NextGeneration();
     // Unit 0 is borrowed for the upload; the device binds its stages again before a draw.
     m_device->MakeCurrent();
     const C_GL_API& gl = m_device->Gl();

@@ -23,6 +23,8 @@ public:
     virtual void ForgetBuffer(const C_GL_BUFFER* buffer) = 0;
     // Null: a texture upload borrowed unit 0, whose binding must be made again.
     virtual void ForgetTexture(const C_GL_TEXTURE* texture) = 0;
+    // A content generation no resource of the device has had before.
+    virtual uint64_t NextGeneration() = 0;
 
 protected:
     ~C_GL_RESOURCE_OWNER() = default;
@@ -46,6 +48,7 @@ public:
     uint8_t* Lock() override;
     void Unlock() override;
     uint32_t SizeBytes() const override { return uint32_t(m_bytes.size()); }
+    uint64_t Generation() const override { return m_generation; }
 
     uint32_t Id() const { return m_id; }
     // False until the first Unlock: the buffer has no contents yet.
@@ -63,6 +66,7 @@ private:
     bool m_locked = false;
     bool m_uploaded = false;
     uint32_t m_maxIndex = 0;
+    uint64_t m_generation;
 };
 
 // A texture: the top level in memory for LockRect, uploaded on UnlockRect; a mip chain is
@@ -78,6 +82,7 @@ public:
     uint32_t Width() const override { return m_width; }
     uint32_t Height() const override { return m_height; }
     uint32_t Format() const override { return m_format; }
+    uint64_t Generation() const override { return m_generation; }
     uint32_t Id() const { return m_id; }
     bool HasMips() const { return m_levels > 1; }
 
@@ -94,4 +99,5 @@ private:
     uint32_t m_levels = 1;
     uint32_t m_id = 0;
     bool m_locked = false;
+    uint64_t m_generation = 0;
 };
