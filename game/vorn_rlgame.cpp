@@ -34,7 +34,6 @@
 #include "video/video_player.h"
 
 const C_TIMER* g_gameClock = nullptr;
-C_LEVEL_CODE_STATE g_levelCodeState;
 
 namespace {
 
@@ -181,6 +180,7 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot = std::make_unique<C_GRO3D>();
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
+    m_frontEnd.LoadProfiles();
     m_borderView = std::make_unique<C_BORDER_VIEW>(context, g_process.edition);
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
@@ -321,9 +321,9 @@ void C_VORN_RLGAME::LoadLevel() {
     m_session->Play().clickGreyAsWhite = false;
 
     if (IsMainLevel()) {
-        m_border.ShowMainMenu();
+        m_frontEnd.ShowMainMenu();
         m_inventory.Clear();
-        g_levelCodeState = C_LEVEL_CODE_STATE();
+        m_frontEnd.ForgetLevelCode();
     }
     if (const char* title = m_session->Level().Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
@@ -385,7 +385,9 @@ void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
         m_border.CloseTextWindow();
     }
     m_border.ShowLoadingLabel();
-    m_border.ShowLevelCode();
+    // Object 0 is the one a level code counts.
+    m_frontEnd.ShowLevelCode(n, g_process.mainLevel, m_inventory.CountOf(0),
+                             [this] { return m_random.Next(); });
 
     const std::string picture = LevelFile(n, "Loading.tga");
     m_loadingPicture.reset();
@@ -549,6 +551,7 @@ void C_VORN_RLGAME::UnloadLevel() {
     m_border.ShowLevelTitle({});
     m_session->Music().StopAmbience();
     m_border.LeaveLevel();
+    m_frontEnd.CloseAllWindows();
     m_fadeInDrawList = false;
     m_fade.active = false;
     // No one stays selected behind the next level's back (one absent there would stay so).

@@ -18,8 +18,6 @@ constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
-// The main menu window without the language item.
-constexpr C_BORDER_RECT kMenuRect = {640, 384, 1024, 672};
 
 // The alignment a line opens with "\a" + any character + 'c', 'l' or 'r'; -1 for another fourth
 // character, which is dropped all the same.
@@ -85,7 +83,7 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
 
 bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {
     return IsPopupOpen() || (m_inventoryOpen && m_inventoryWindow.Contains(x, y)) ||
-           (m_menuOpen && kMenuRect.Contains(x, y));
+           (m_menuOpen && m_menuRect.Contains(x, y));
 }
 
 bool C_VORN_BORDER::IsInTextWindow(int32_t x, int32_t y) const {
@@ -264,10 +262,8 @@ void C_VORN_BORDER::BlinkClickForNext(uint32_t t) {
     }
 }
 
-void C_VORN_BORDER::ShowLevelCode() {
-    // The code of a solved level is made and remembered by the profiles; until they exist no
-    // level has a code to show.
-    m_codeLabel.clear();
+void C_VORN_BORDER::ShowLevelCode(std::string_view label) {
+    m_codeLabel = label;
 }
 
 void C_VORN_BORDER::RemoveLevelCodeLabel() {
@@ -304,8 +300,9 @@ void C_VORN_BORDER::LeaveLevel() {
     CloseAllWindows();
 }
 
-void C_VORN_BORDER::ShowMainMenu() {
+void C_VORN_BORDER::ShowMainMenu(const C_BORDER_RECT& rect) {
     m_menuOpen = true;
+    m_menuRect = rect;
     m_popup = E_POPUP::kNone;
     m_decorators = E_DECORATORS::kSkin;
 }
@@ -314,6 +311,11 @@ void C_VORN_BORDER::ShowQuitConfirmation(bool leaveLevel) {
     CloseTextWindow();
     m_popup = leaveLevel ? E_POPUP::kLeaveLevel : E_POPUP::kQuitGame;
     m_decorators = E_DECORATORS::kSkin;
+}
+
+void C_VORN_BORDER::ShowPopup(E_POPUP popup) {
+    CloseTextWindow();
+    m_popup = popup;
 }
 
 void C_VORN_BORDER::ClosePopup() {

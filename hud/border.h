@@ -78,7 +78,7 @@ public:
     // Which frames new windows get.
     enum class E_DECORATORS { kSkin, kPanelAndSkin };
     // The pop-up windows of the front end; while one is open the border is modal.
-    enum class E_POPUP { kNone, kQuitGame, kLeaveLevel };
+    enum class E_POPUP { kNone, kQuitGame, kLeaveLevel, kFrontEnd };
 
     struct C_TEXT_LINE {
         std::string text;
@@ -159,9 +159,8 @@ public:
     void HideClickForNext();
     // Blinks the click-for-next caption with the time T (ms): hidden while bit 9 is set.
     void BlinkClickForNext(uint32_t t);
-    // The level code caption of a level being entered; the code itself comes with the
-    // profiles, so none is shown yet.
-    void ShowLevelCode();
+    // The level code caption of a level being entered (empty: none).
+    void ShowLevelCode(std::string_view label);
     void RemoveLevelCodeLabel();
     // The title of the level (empty: none); control characters become spaces, and the text is
     // cut at kMaxTitle characters.
@@ -177,8 +176,10 @@ public:
     // icons hide and every front-end window closes.
     void LeaveLevel();
     void HideSelectionIcons() { m_selectionShown = -1; }
-    // The main menu of the front-end level.
-    void ShowMainMenu();
+    // The main menu of the front-end level, over RECT.
+    void ShowMainMenu(const C_BORDER_RECT& rect = {640, 384, 1024, 672});
+    // A front-end pop-up is open (the front end draws it): the border turns modal.
+    void ShowPopup(E_POPUP popup);
     // The quit question (Escape): of the level when LEAVE_LEVEL, else of the program.
     void ShowQuitConfirmation(bool leaveLevel);
     void ClosePopup();
@@ -226,6 +227,7 @@ private:
     E_DECORATORS m_decorators = E_DECORATORS::kSkin;
     E_POPUP m_popup = E_POPUP::kNone;
     bool m_menuOpen = false;
+    C_BORDER_RECT m_menuRect;
 
     bool m_textOpen = false;
     int32_t m_textType = 0;

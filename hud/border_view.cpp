@@ -97,8 +97,7 @@ void C_BORDER_VIEW::Update(const C_VORN_BORDER& border, C_NODE& root) {
     Build(border);
 }
 
-C_GRO3D* C_BORDER_VIEW::AddPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                 uint32_t colour) {
+C_GRO3D* C_BORDER_VIEW::AddPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
     if (x2 <= x1 || y2 <= y1) {
         return nullptr;
     }
@@ -155,9 +154,9 @@ void C_BORDER_VIEW::Build(const C_VORN_BORDER& border) {
             AddPanel(x + kSlotInset, y + kSlotInset, x + side - kSlotInset, y + side - kSlotInset,
                      kSlotColour);
             if (C_TEXTURE* icon = g_objectCatalogue.ObjectIcon(item.object)) {
-                if (C_GRO3D* picture = AddPanel(x + 2 * kSlotInset, y + 2 * kSlotInset,
-                                                x + side - 2 * kSlotInset,
-                                                y + side - 2 * kSlotInset, 0xFFFFFFFFu)) {
+                if (C_GRO3D* picture =
+                        AddPanel(x + 2 * kSlotInset, y + 2 * kSlotInset, x + side - 2 * kSlotInset,
+                                 y + side - 2 * kSlotInset, 0xFFFFFFFFu)) {
                     static_cast<C_QUAD_MESH*>(picture->Mesh())->SetQuadTexture(icon, false, 0);
                 }
             }

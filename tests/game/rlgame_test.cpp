@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/silent_audio.h"
@@ -27,6 +28,7 @@
 #include "hud/cursor.h"
 #include "level/level_folder.h"
 #include "level/vorn_level.h"
+#include "platform/keys.h"
 #include "platform/message_pump.h"
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"
@@ -162,6 +164,8 @@ protected:
     }
 
     void SetUp() override {
+        // The profiles the game reads and writes stay in the test's tree.
+        ::setenv("VORN_REGISTRY", (s_tree->Root() / "registry.ini").c_str(), 1);
         g_process = C_PROCESS_VALUES{};
         g_process.languageCode = "ee";
         ASSERT_TRUE(m_games.InitFromFile("Games.ini"));
@@ -184,6 +188,12 @@ protected:
         platform::SetMessagePump(nullptr);
         platform::SetTimeSource(m_timeBefore);
         m_games.Clear();
+        ::unsetenv("VORN_REGISTRY");
+    }
+    // A left click of the player at (X, Y).
+    void Click(int x, int y) {
+        m_game->InputReceiver().OnButtonDown(x, y);
+        m_game->InputReceiver().OnButtonUp(x, y);
     }
 
     // N frames of the application: the clock moves, the game runs its frame, the view draws.
@@ -248,9 +258,16 @@ TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
     EXPECT_TRUE(m_game->Border().IsMenuOpen());
     EXPECT_FALSE(m_game->IntroWait());
     PlayIn();
-    // The menu seam: a left click starts the games list's new game.
-    m_game->InputReceiver().OnButtonDown(500, 400);
+    // The menu's new game: a name typed and taken starts the games list's first level.
+    Click(800, 430);
+    ASSERT_EQ(m_game->FrontEnd().Popup(), C_FRONT_END::E_POPUP::kNewProfile);
+    for (const char c : std::string_view("Ann")) {
+        m_game->InputReceiver().OnChar(static_cast<unsigned char>(c));
+    }
+    m_game->InputReceiver().OnKeyDown(keys::kReturn);
+    m_game->InputReceiver().OnKeyUp(keys::kReturn);
     EXPECT_EQ(m_game->PendingLevelAdvance(), 1);
+    EXPECT_EQ(m_game->FrontEnd().SelectedProfile(), 0);
     // 3000 ms of countdown, then 2 s of fade, then the study.
     Step(149);
     EXPECT_FALSE(m_game->Fade().active);
