@@ -649,10 +649,10 @@ bool C_FRONT_END::OnButtonUp(int32_t x, int32_t y) {
         return over;
     }
     C_FRONT_ITEM& item = window->items[static_cast<size_t>(pressed)];
-    SetFocus(*window, pressed);
     if (item.kind == E_KIND::kEdit) {
-        // A click in an edit makes it take characters; it is no answer.
-        item.active = true;
+        // A click in an edit gives it the focus and makes it take characters; it is no answer.
+        SetFocus(*window, pressed);
+        window->items[static_cast<size_t>(pressed)].active = true;
         return over;
     }
     Click(pressed);
