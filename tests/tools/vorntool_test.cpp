@@ -203,6 +203,46 @@ TEST_F(VorntoolTest, GamesAsJson) {
     EXPECT_EQ(Run({"games", Path("none.ini")}).status, 1);
 }
 
+TEST_F(VorntoolTest, LevelCodesAreMadeAndReadBack) {
+    for (const char* salt : {"0", "7"}) {
+        const C_RUN made = Run({"level-code", "make", "17", "13", "--salt", salt});
+        ASSERT_EQ(made.status, 0) << made.err;
+        ASSERT_EQ(made.out.size(), 11u) << made.out;
+        const C_RUN checked = Run({"level-code", "check", made.out.substr(0, 10)});
+        EXPECT_EQ(checked.status, 0);
+        EXPECT_EQ(checked.out, "{\"valid\":true,\"game\":0,\"level\":17,\"counter\":13}\n");
+    }
+    const C_RUN random = Run({"level-code", "make", "2", "0"});
+    ASSERT_EQ(random.status, 0);
+    EXPECT_EQ(Run({"level-code", "check", random.out.substr(0, 10)}).status, 0);
+
+    const C_RUN nine = Run({"level-code", "check", random.out.substr(0, 9)});
+    EXPECT_EQ(nine.status, 1);
+    EXPECT_EQ(nine.out, "{\"valid\":false,\"game\":-1,\"level\":-1,\"counter\":-1}\n");
+    // Places a code cannot hold are refused in one line; a malformed command is a usage error.
+    struct C_CASE {
+        std::vector<std::string> args;
+        int status;
+    };
+    const C_CASE cases[] = {
+        {{"level-code", "make", "18", "0"}, 1},
+        {{"level-code", "make", "0", "14"}, 1},
+        {{"level-code", "make", "-1", "0"}, 1},
+        {{"level-code", "make", "1x", "0"}, 1},
+        {{"level-code", "make", "1"}, 2},
+        {{"level-code", "make", "1", "2", "--salt", "8"}, 2},
+        {{"level-code", "check"}, 2},
+        {{"level-code"}, 2},
+        {{"level-code", "undo", "X"}, 2},
+    };
+    for (const C_CASE& c : cases) {
+        const C_RUN run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[2 % c.args.size()];
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
 TEST_F(VorntoolTest, TextTableAndWordListAsJson) {
     WriteFile(Path("ee.vcs"),
               "ZIMPET = \"Zimpet\"\r\nQUIT \"Quitter \\\"vite\\\"\"\r\nONLYKEY\r\n"
