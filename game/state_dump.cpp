@@ -1,10 +1,14 @@
 #include "game/state_dump.h"
 
+#include <optional>
 #include "audio/level_music.h"
 #include "characters/vorn_murl.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
+
 #include "hud/border.h"
+#include "hud/front_end.h"
+#include "hud/level_code.h"
 #include "io/json_writer.h"
 #include "level/vorn_level.h"
 #include "scenario/level_actions.h"
@@ -132,6 +136,44 @@ void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
     json.EndObject();
 }
 
+void FrontEndWindow(C_JSON_WRITER& json, const C_FRONT_WINDOW& window, bool keyboard) {
+    json.BeginObject();
+    json.Key("name");
+    json.String(window.name);
+    json.Key("rect");
+    json.BeginArray();
+    for (const int32_t value : {window.rect.x1, window.rect.y1, window.rect.x2, window.rect.y2}) {
+        json.Int(value);
+    }
+    json.EndArray();
+    json.Key("focus");
+    if (window.focus >= 0) {
+        json.String(window.items[static_cast<size_t>(window.focus)].id);
+    } else {
+        json.Null();
+    }
+    json.Key("keyboard");
+    json.Bool(keyboard);
+    json.EndObject();
+}
+
+void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
+    json.BeginObject();
+    json.Key("windows");
+    json.BeginArray();
+    for (const std::optional<C_FRONT_WINDOW>* window : {&front.Menu(), &front.PopupWindow()}) {
+        if (*window) {
+            FrontEndWindow(json, **window, front.KeyboardWindow() == &**window);
+        }
+    }
+    json.EndArray();
+    json.Key("selectedProfile");
+    json.Int(front.SelectedProfile());
+    json.Key("lastLevelCode");
+    json.String(g_levelCodeState.lastCode);
+    json.EndObject();
+}
+
 }  // namespace
 
 std::string DumpGameState(const C_VORN_RLGAME& game) {
@@ -232,6 +274,8 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("text");
     Text(json, game.Border());
+    json.Key("frontEnd");
+    FrontEnd(json, game.FrontEnd());
 
     json.Key("music");
     json.BeginObject();

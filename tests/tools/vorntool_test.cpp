@@ -335,8 +335,9 @@ TEST_F(VorntoolPlayTest, ABadReplayLineIsToldWithItsFileAndLineAndNothingRuns) {
 }
 
 TEST_F(VorntoolPlayTest, AReplayGivesTheSameStateAndPictureOnEveryRun) {
-    // The title level: Return starts a new game once its fade-in is over.
-    WriteFile(Path("title.replay"), "# start a new game\n5000 key Return\n");
+    // The title level's menu by keys alone: its first item, a name and Return start a new game.
+    WriteFile(Path("title.replay"),
+              "# start a new game\n5000 key Tab\n5000 key Return\n5100 char Z\n5200 key Return\n");
     std::string dumps[2], shots[2];
     for (int i = 0; i < 2; ++i) {
         const C_RUN run = Run({"play", "--headless", "--replay", Path("title.replay"), "--dump",
