@@ -26,6 +26,7 @@ public:
     void OnMouseMove(int x, int y, unsigned) override {
         m_game.m_pointerX = x;
         m_game.m_pointerY = y;
+        m_game.m_border.PointerMoved(x, y);
     }
     void OnButtonDown(int x, int y) override;
     void OnButtonUp(int, int) override { Release(); }
@@ -170,6 +171,22 @@ void C_VORN_RLGAME::UpdateHover() {
         m_cursor->SetKind(m_cursorKind);
         m_cursor->SetPosition(m_pointerX, m_pointerY);
     }
+}
+
+// ---- what the border asks -------------------------------------------------------------------
+
+int32_t C_VORN_RLGAME::BorderHeldObject(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->HeldObject() : -1;
+}
+
+std::string C_VORN_RLGAME::BorderCharacterName(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->DisplayName() : std::string();
+}
+
+const C_LEVEL_TEXTS* C_VORN_RLGAME::BorderLevelTexts() const {
+    return m_session ? &m_session->Level().Texts() : nullptr;
 }
 
 // ---- choosing the character -----------------------------------------------------------------
@@ -330,6 +347,7 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
+    m_game.m_border.PointerMoved(x, y);
     // Until the inventory window is skinned, its slots are picked here: the object becomes the
     // one the current character holds for use.
     C_VORN_BORDER& border = m_game.m_border;

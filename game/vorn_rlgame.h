@@ -142,6 +142,9 @@ public:
     void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
     const C_BORDER_INVENTORY& BorderInventory() const override { return m_inventoryView; }
+    int32_t BorderHeldObject(int32_t character) const override;
+    std::string BorderCharacterName(int32_t character) const override;
+    const C_LEVEL_TEXTS* BorderLevelTexts() const override;
     const C_INVENTORY& Inventory() const { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
 

@@ -56,6 +56,24 @@ class C_BORDER_HOST {
 public:
     virtual ~C_BORDER_HOST() = default;
     virtual const C_BORDER_INVENTORY& BorderInventory() const = 0;
+    // The object CHARACTER holds for use (-1: none, or no such character).
+    virtual int32_t BorderHeldObject(int32_t character) const {
+        (void)character;
+        return -1;
+    }
+    // The name the game shows for CHARACTER (empty: none).
+    virtual std::string BorderCharacterName(int32_t character) const {
+        (void)character;
+        return {};
+    }
+    // The current level's texts, or null between levels.
+    virtual const C_LEVEL_TEXTS* BorderLevelTexts() const { return nullptr; }
+};
+
+// One open window of the border, as state dumps and tests see it.
+struct C_BORDER_WINDOW {
+    std::string name;
+    C_BORDER_RECT rect;
 };
 
 class C_VORN_BORDER {
@@ -70,6 +88,11 @@ public:
     static constexpr int32_t kAlignCentre = 1;
     static constexpr int32_t kAlignRight = 4;
     static constexpr uint32_t kMaxInventoryShown = 32;
+    // Where the status line is drawn, and the suffix of a zone's use-on phrase key in the
+    // level's secondary texts (its display text is under the zone's own name).
+    static constexpr int32_t kStatusX = 60;
+    static constexpr int32_t kStatusY = 700;
+    static constexpr const char* kUseOnSuffix = "_SUR";
     static constexpr size_t kMaxTitle = 255;
     // The text window of speech texts, and of full-screen texts.
     static constexpr C_BORDER_RECT kSpeechRect = {32, 32, 896, 320};
@@ -117,6 +140,9 @@ public:
     // current and the hovered character (-1: none) and the level (may be null).
     void Manage(uint32_t t, const char* zoneName, int32_t currentCharacter,
                 int32_t hoveredCharacter, const C_VORN_LEVEL* level);
+
+    // The pointer moved to (X, Y): over an inventory slot the status line names its object.
+    void PointerMoved(int32_t x, int32_t y);
 
     // ---- questions before a click ----
     // While a pop-up is open, or over the open inventory or main-menu window.
@@ -214,12 +240,24 @@ public:
     // The character whose selection icon shows (-1: none), and since when.
     int32_t SelectionShown() const { return m_selectionShown; }
     uint32_t SelectionChangeTime() const { return m_selectionTime; }
+    // The status line as the last Manage made it (empty: none).
+    const std::string& StatusLine() const { return m_status; }
+    // The text shown instead of the verb line (the inventory object under the pointer).
+    const std::string& StatusOverride() const { return m_statusOverride; }
+    // The open windows, oldest first, and the one that takes the keys (empty: none): the
+    // newest pop-up, else the menu.
+    std::vector<C_BORDER_WINDOW> OpenWindows() const;
+    std::string KeyboardWindow() const;
+    // The open window under the last pointer position (empty: none).
+    std::string PointerWindow() const;
     // The zone and the characters Manage was last given.
     const std::string& HoveredZone() const { return m_hoveredZone; }
     int32_t HoveredCharacter() const { return m_hoveredCharacter; }
 
 private:
     void DeleteTextWindow();
+    // The verb line for ZONE (null: none) with CHARACTER current.
+    std::string VerbLine(const char* zone, int32_t character) const;
 
     C_BORDER_HOST* m_host = nullptr;
     C_NODE* m_root = nullptr;
@@ -252,4 +290,8 @@ private:
     uint32_t m_selectionTime = 0;
     std::string m_hoveredZone;
     int32_t m_hoveredCharacter = -1;
+    std::string m_status;
+    std::string m_statusOverride;
+    int32_t m_pointerX = 0;
+    int32_t m_pointerY = 0;
 };

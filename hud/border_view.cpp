@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int32_t kViewWidth = 1024;
+constexpr int32_t kViewHeight = 768;
+constexpr int32_t kTitleY = 8;
 constexpr const char* kLoadingKey = "CHARGEMENT";
 constexpr const char* kClickForNextKey = "CLICK4SUITE";
 
@@ -41,6 +43,10 @@ private:
 
 C_BORDER_VIEW::C_BORDER_VIEW(C_RENDER_CONTEXT& context, int edition) : m_context(context) {
     m_hasFont = m_font.LoadEdition(context, edition);
+    for (int32_t i = 0; i < kIconCount; ++i) {
+        m_icons[i] = TM_REF<C_TEXTURE>::Adopt(
+            C_TEXTURE::Get(context, kSelectionIcons[i], 0, C_TEXTURE::kFlagAlpha));
+    }
 }
 
 C_BORDER_VIEW::~C_BORDER_VIEW() {
@@ -79,6 +85,7 @@ std::string C_BORDER_VIEW::Signature(const C_VORN_BORDER& border) {
     s << (loading.shown && loading.visible ? 1 : 0) << loading.x << loading.y;
     s << (next.shown && next.visible ? 1 : 0) << next.x << next.y;
     s << border.LevelCodeLabel();
+    s << border.StatusLine() << border.LevelTitle() << border.SelectionShown();
     return s.Take();
 }
 
@@ -97,8 +104,8 @@ void C_BORDER_VIEW::Update(const C_VORN_BORDER& border, C_NODE& root) {
     Build(border);
 }
 
-C_GRO3D* C_BORDER_VIEW::AddPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                                 uint32_t colour) {
+C_GRO3D* C_BORDER_VIEW::AddPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour,
+                                 C_TEXTURE* texture) {
     if (x2 <= x1 || y2 <= y1) {
         return nullptr;
     }
@@ -106,6 +113,9 @@ C_GRO3D* C_BORDER_VIEW::AddPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     C_QUAD_MESH* quad = C_QUAD_MESH::New();
     quad->SetSize(static_cast<uint32_t>(x2 - x1), static_cast<uint32_t>(y2 - y1));
     quad->SetColor(colour);
+    if (texture != nullptr) {
+        quad->SetQuadTexture(texture, false, 0);
+    }
     panel->SetMesh(quad);
     panel->AddOwnedResource(new C_MESH_HOLDER(quad));
     Translate(*panel, x1, y1);
@@ -155,11 +165,8 @@ void C_BORDER_VIEW::Build(const C_VORN_BORDER& border) {
             AddPanel(x + kSlotInset, y + kSlotInset, x + side - kSlotInset, y + side - kSlotInset,
                      kSlotColour);
             if (C_TEXTURE* icon = g_objectCatalogue.ObjectIcon(item.object)) {
-                if (C_GRO3D* picture = AddPanel(x + 2 * kSlotInset, y + 2 * kSlotInset,
-                                                x + side - 2 * kSlotInset,
-                                                y + side - 2 * kSlotInset, 0xFFFFFFFFu)) {
-                    static_cast<C_QUAD_MESH*>(picture->Mesh())->SetQuadTexture(icon, false, 0);
-                }
+                AddPanel(x + 2 * kSlotInset, y + 2 * kSlotInset, x + side - 2 * kSlotInset,
+                         y + side - 2 * kSlotInset, 0xFFFFFFFFu, icon);
             }
             if (item.countLabel) {
                 AddText("x" + std::to_string(item.count), x + side / 2, y + side - 20, true);
@@ -175,13 +182,26 @@ void C_BORDER_VIEW::Build(const C_VORN_BORDER& border) {
         // Under the lines of a text window with texts waiting, else at the foot of the screen.
         const char* text = g_interfaceTexts.InterfaceText(kClickForNextKey);
         if (border.IsTextWindowOpen()) {
+            // Right-aligned, its x the right margin.
             const C_BORDER_RECT& window = border.TextWindow();
-            AddText(text, (window.x1 + window.x2) / 2, window.y1 + next.y, true);
+            const int32_t width = m_hasFont ? m_font.TextWidth(text) : 0;
+            AddText(text, window.x2 - next.x - width, window.y1 + next.y);
         } else {
             AddText(text, kViewWidth / 2, next.y, true);
         }
     }
     if (!border.LevelCodeLabel().empty()) {
         AddText(border.LevelCodeLabel(), kViewWidth / 2, 660, true);
+    }
+    AddText(border.LevelTitle(), kViewWidth / 2, kTitleY, true);
+    AddText(border.StatusLine(), C_VORN_BORDER::kStatusX, C_VORN_BORDER::kStatusY);
+    const int32_t shown = border.SelectionShown();
+    if (HasSelectionIcon(shown)) {
+        C_TEXTURE* icon = m_icons[shown].Get();
+        const int32_t width = static_cast<int32_t>(icon->Width() / 2);
+        const int32_t height = static_cast<int32_t>(icon->Height() / 2);
+        const int32_t x = kViewWidth - 32 - width;
+        const int32_t y = kViewHeight - 32 - height;
+        AddPanel(x, y, x + width, y + height, 0xFFFFFFFFu, icon);
     }
 }
