@@ -132,15 +132,47 @@ void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
     json.EndObject();
 }
 
+// The border's open windows, oldest first, and the one that takes the keys.
+void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border, bool withPointer) {
+    const std::string pointer = border.PointerWindow();
+    json.BeginArray();
+    for (const C_BORDER_WINDOW& window : border.OpenWindows()) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(window.name);
+        json.Key("rect");
+        json.BeginArray();
+        for (const int32_t v : {window.rect.x1, window.rect.y1, window.rect.x2, window.rect.y2}) {
+            json.Int(v);
+        }
+        json.EndArray();
+        if (withPointer) {
+            json.Key("focus");
+            json.Bool(window.name == pointer);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("keyboardWindow");
+    const std::string keyboard = border.KeyboardWindow();
+    if (keyboard.empty()) {
+        json.Null();
+    } else {
+        json.String(keyboard);
+    }
+}
+
 }  // namespace
 
-std::string DumpGameState(const C_VORN_RLGAME& game) {
+std::string DumpGameState(const C_VORN_RLGAME& game, C_DUMP_PARTS parts) {
     C_JSON_WRITER json;
     const C_LEVEL_SESSION* session = game.Session();
     const C_VORN_LEVEL* level = game.Level();
     json.BeginObject();
-    json.Key("time");
-    json.Int(game.Clock().Total());
+    if (parts.time) {
+        json.Key("time");
+        json.Int(game.Clock().Total());
+    }
     json.Key("level");
     json.Int(g_process.currentLevel);
     json.Key("currentCharacter");
@@ -209,14 +241,16 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
     }
     json.EndArray();
 
-    json.Key("hoveredZone");
-    if (game.HoveredZone().empty()) {
-        json.Null();
-    } else {
-        json.String(game.HoveredZone());
+    if (parts.pointer) {
+        json.Key("hoveredZone");
+        if (game.HoveredZone().empty()) {
+            json.Null();
+        } else {
+            json.String(game.HoveredZone());
+        }
+        json.Key("cursor");
+        json.String(CursorName(game.CursorKind()));
     }
-    json.Key("cursor");
-    json.String(CursorName(game.CursorKind()));
     json.Key("pendingLevelAdvance");
     json.Int(game.PendingLevelAdvance());
 
@@ -232,6 +266,12 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("text");
     Text(json, game.Border());
+    if (parts.pointer) {
+        json.Key("status");
+        json.String(game.Border().StatusLine());
+    }
+    json.Key("windows");
+    Windows(json, game.Border(), parts.pointer);
 
     json.Key("music");
     json.BeginObject();

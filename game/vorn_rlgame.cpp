@@ -193,6 +193,7 @@ void C_VORN_RLGAME::Start() {
     m_cursor = std::make_unique<C_CURSOR>();
     m_cursor->LoadPictures(context);
     m_cursor->SetKind(C_CURSOR::kNormal);
+    m_cursor->SetClip(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     m_fadeNode = std::make_unique<C_GRO3D>();
     m_fadeNode->SetName("Fade node");
     m_fadeQuad = C_QUAD_MESH::New();
@@ -397,19 +398,12 @@ void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
     }
 
     if (m_view != nullptr) {
-        if (m_loadingPictureShown) {
-            if (hasText) {
-                m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
-            }
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-        } else {
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-            m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
+        // The border over the picture, always: under an opaque picture its loading text, its
+        // captions and the wait for a click would not show.
+        if (m_loadingPicture) {
+            m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
         }
+        m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
         m_view->AddPair(m_overlayCamera.get(), m_fadeNode.get());
     }
     RunLocalFade(1.0f, 0.0f, 2.0f);
