@@ -1,17 +1,11 @@
 #include "gui/decorator.h"
 
 #include <algorithm>
-#include <memory>
-
-#include "engine/render/mesh.h"
-#include "engine/render/quad.h"
-#include "gui/skin.h"
-#include "gui/window.h"
 
 namespace {
 
 struct C_GUI_REGISTRIES {
-    C_SKIN* skin = nullptr;
+    C_WINDOW_DECORATOR* skin = nullptr;
     std::vector<C_WINDOW_DECORATOR*> decorators;
     std::vector<C_TOP_WINDOW*> keyboard;
 };
@@ -21,28 +15,30 @@ C_GUI_REGISTRIES& Registries() {
     return registries;
 }
 
-C_SKIN& EmptySkin() {
-    static C_SKIN skin;
-    return skin;
+C_WINDOW_DECORATOR& NoSkin() {
+    static C_WINDOW_DECORATOR none;
+    return none;
 }
 
 }  // namespace
 
-void SetCurrentSkin(C_SKIN* skin) {
+void SetCurrentSkin(C_WINDOW_DECORATOR* skin) {
     C_GUI_REGISTRIES& r = Registries();
-    std::replace(r.decorators.begin(), r.decorators.end(), static_cast<C_WINDOW_DECORATOR*>(r.skin),
-                 static_cast<C_WINDOW_DECORATOR*>(skin));
-    r.decorators.erase(std::remove(r.decorators.begin(), r.decorators.end(), nullptr),
-                       r.decorators.end());
+    // The list names the skin that was current; it now means the new one.
+    for (C_WINDOW_DECORATOR*& decorator : r.decorators) {
+        if (decorator == &CurrentSkin()) {
+            decorator = skin ? skin : &NoSkin();
+        }
+    }
     r.skin = skin;
 }
 
-C_SKIN& CurrentSkin() {
-    C_SKIN* skin = Registries().skin;
-    return skin ? *skin : EmptySkin();
+C_WINDOW_DECORATOR& CurrentSkin() {
+    C_WINDOW_DECORATOR* skin = Registries().skin;
+    return skin ? *skin : NoSkin();
 }
 
-void SetDecorators(C_PANEL_DECORATOR* panel) {
+void SetDecorators(C_WINDOW_DECORATOR* panel) {
     C_GUI_REGISTRIES& r = Registries();
     r.decorators.clear();
     if (panel) {
@@ -74,51 +70,4 @@ void SetKeyboardWindow(C_TOP_WINDOW* window) {
 void RemoveKeyboardWindow(C_TOP_WINDOW* window) {
     std::vector<C_TOP_WINDOW*>& keyboard = Registries().keyboard;
     keyboard.erase(std::remove(keyboard.begin(), keyboard.end(), window), keyboard.end());
-}
-
-// ---- the panel --------------------------------------------------------------------------------
-
-void C_PANEL_DECORATOR::SetMargins(int32_t a, int32_t b, int32_t c, int32_t d) {
-    m_margins[0] = a;
-    m_margins[1] = b > 0 ? b : a;
-    m_margins[2] = c > 0 ? c : a;
-    m_margins[3] = d > 0 ? d : m_margins[1];
-}
-
-void C_PANEL_DECORATOR::SetColours(int32_t a, int32_t b, int32_t c, int32_t d) {
-    const auto colour = [](int32_t v) { return static_cast<uint32_t>(v); };
-    if (c == -1) {
-        const uint32_t bottom = colour(b == -1 ? a : b);
-        m_colours[0] = m_colours[1] = colour(a);
-        m_colours[2] = m_colours[3] = bottom;
-        return;
-    }
-    m_colours[0] = colour(a);
-    m_colours[1] = colour(b);
-    m_colours[2] = colour(c);
-    m_colours[3] = colour(d == -1 ? a : d);
-}
-
-void C_PANEL_DECORATOR::CreateFrame(C_TOP_WINDOW& window) {
-    window.PlaceNode(window.Left(), window.Top());
-    const float w = window.Width() - static_cast<float>(m_margins[0] + m_margins[2]);
-    const float h = window.Height() - static_cast<float>(m_margins[1] + m_margins[3]);
-    if (!(w >= 1.0f) || !(h >= 1.0f) || w > 65536.0f || h > 65536.0f) {
-        return;  // nothing left inside the margins
-    }
-    auto panel = std::make_unique<C_GRO3D>();
-    panel->SetName("Panel");
-    C_QUAD_MESH* quad = C_QUAD_MESH::New();
-    quad->SetSize(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
-    quad->SetColors(m_colours);
-    panel->SetMesh(quad);
-    panel->AddOwnedResource(new C_MESH_HOLDER(quad));
-    panel->LocalMatrix().SetTranslation(
-        {static_cast<float>(m_margins[0]), static_cast<float>(m_margins[1]), 0.0f});
-    panel->Attach(&window);
-    window.AddOwnedChild(panel.release());
-}
-
-void C_PANEL_DECORATOR::DestroyFrame(C_TOP_WINDOW& window) {
-    window.DeleteVisualChildren();
 }

@@ -2,8 +2,8 @@
 // C_WINDOW_DECORATOR: what gives windows their look. Each kind's constructor calls the current
 // skin's Create... operation and its destructor the Destroy... one; a top window instead runs
 // CreateFrame of every decorator of the decorator list. The base builds nothing and answers
-// false. C_SKIN (gui/skin.h) implements all of it; C_PANEL_DECORATOR only the frame: a
-// gradient panel under the skin's frame (the main menu's look).
+// false. C_SKIN (gui/skin.h) implements all of it; C_PANEL_DECORATOR (gui/panel_decorator.h)
+// only the frame: a gradient panel under the skin's frame (the main menu's look).
 //
 // The toolkit's registries (one each, as the game has them): the current skin, the decorator
 // list and the keyboard list. The border installs its skin with SetCurrentSkin before any
@@ -63,37 +63,15 @@ public:
     }
 };
 
-// A quad with four corner colours inside the window's margins.
-class C_PANEL_DECORATOR : public C_WINDOW_DECORATOR {
-public:
-    static constexpr uint32_t kDefaultColour = 0x808080;
-
-    void CreateFrame(C_TOP_WINDOW& window) override;
-    void DestroyFrame(C_TOP_WINDOW& window) override;
-
-    // Left := A; top := B if B > 0 else A; right := C if C > 0 else A; bottom := D if D > 0
-    // else the top.
-    void SetMargins(int32_t a, int32_t b = 0, int32_t c = 0, int32_t d = 0);
-    // With C = -1: top corners A, bottom corners B (A when B is -1); otherwise A, B, C and D
-    // (A when D is -1), top-left, top-right, bottom-left, bottom-right. 0xAARRGGBB.
-    void SetColours(int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1);
-
-    const int32_t (&Margins() const)[4] { return m_margins; }
-    const uint32_t (&Colours() const)[4] { return m_colours; }
-
-private:
-    int32_t m_margins[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    uint32_t m_colours[4] = {kDefaultColour, kDefaultColour, kDefaultColour, kDefaultColour};
-};
-
 // ---- the toolkit's registries ----
 
-// The skin every kind's visuals come from (not owned). Null restores the built-in empty skin,
-// which places windows and draws texts but has no images.
-void SetCurrentSkin(C_SKIN* skin);
-C_SKIN& CurrentSkin();
-// Empties the decorator list, appends PANEL when not null, then the current skin.
-void SetDecorators(C_PANEL_DECORATOR* panel);
+// The skin every kind's visuals come from (a C_SKIN, not owned). Null restores the default,
+// which builds no visuals at all (windows are then neither drawn nor hit).
+void SetCurrentSkin(C_WINDOW_DECORATOR* skin);
+C_WINDOW_DECORATOR& CurrentSkin();
+// Empties the decorator list, appends PANEL (a C_PANEL_DECORATOR) when not null, then the
+// current skin.
+void SetDecorators(C_WINDOW_DECORATOR* panel);
 const std::vector<C_WINDOW_DECORATOR*>& Decorators();
 // The top windows that receive keys (the newest one alone, or none).
 const std::vector<C_TOP_WINDOW*>& KeyboardWindows();

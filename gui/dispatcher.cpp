@@ -1,7 +1,6 @@
 #include "gui/dispatcher.h"
 
 #include "gui/decorator.h"
-#include "gui/window.h"
 #include "platform/keys.h"
 
 C_GUI_DISPATCHER::C_GUI_DISPATCHER(C_ROOT_WINDOW* root) : C_INPUT_RECEIVER(true) {
@@ -13,18 +12,21 @@ C_GUI_DISPATCHER::~C_GUI_DISPATCHER() {
 }
 
 void C_GUI_DISPATCHER::SetRoot(C_ROOT_WINDOW* root) {
-    if (m_root && m_root->Dispatcher() == this) {
-        m_root->SetDispatcher(nullptr);
+    if (m_root && m_root->Watcher() == this) {
+        m_root->SetWatcher(nullptr);
     }
     m_root = root;
     m_captured = nullptr;
     m_hovered = nullptr;
     if (m_root) {
-        m_root->SetDispatcher(this);
+        m_root->SetWatcher(this);
     }
 }
 
 void C_GUI_DISPATCHER::Forget(const C_WINDOW* window) {
+    if (window == m_root) {
+        m_root = nullptr;
+    }
     if (m_captured == window) {
         m_captured = nullptr;
     }

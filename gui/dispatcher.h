@@ -17,12 +17,10 @@
 
 #include <cstdint>
 
+#include "gui/window.h"
 #include "platform/input_receiver.h"
 
-class C_ROOT_WINDOW;
-class C_WINDOW;
-
-class C_GUI_DISPATCHER : public C_INPUT_RECEIVER {
+class C_GUI_DISPATCHER : public C_INPUT_RECEIVER, public C_WINDOW_WATCHER {
 public:
     // ROOT (not owned) must outlive the dispatcher or be taken away with SetRoot(nullptr).
     explicit C_GUI_DISPATCHER(C_ROOT_WINDOW* root = nullptr);
@@ -50,7 +48,7 @@ public:
     // windows were closed or opened).
     void Refresh();
     // Called by the root window when WINDOW is being deleted.
-    void Forget(const C_WINDOW* window);
+    void Forget(const C_WINDOW* window) override;
 
 protected:
     // ---- hooks for subclasses; the base does nothing ----

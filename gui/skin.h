@@ -12,6 +12,7 @@
 #include "engine/core/ref_counted.h"
 #include "gui/decorator.h"
 #include "gui/theme.h"
+#include "gui/window.h"
 
 class C_GRO3D;
 class C_QUAD_MESH;

@@ -5,7 +5,6 @@
 #include "engine/render/texture.h"
 #include "gui/bitmap_font.h"
 #include "gui/decorator.h"
-#include "gui/skin.h"
 #include "platform/keys.h"
 
 // ---- label ------------------------------------------------------------------------------------
@@ -21,7 +20,7 @@ C_LABEL::~C_LABEL() {
 }
 
 void C_LABEL::SetText(std::string_view text) {
-    C_SKIN& skin = CurrentSkin();
+    C_WINDOW_DECORATOR& skin = CurrentSkin();
     skin.ClearLabel(*this);
     SetWindowText(text);
     skin.CreateLabel(*this);
@@ -115,7 +114,7 @@ void C_EDIT::OnChar(uint8_t character) {
     if (!m_active) {
         return;
     }
-    C_SKIN& skin = CurrentSkin();
+    C_WINDOW_DECORATOR& skin = CurrentSkin();
     if (m_upperCaseOnly && character >= 'a' && character <= 'z') {
         character = static_cast<uint8_t>(character - 'a' + 'A');
     }
@@ -135,7 +134,7 @@ void C_EDIT::OnChar(uint8_t character) {
 }
 
 void C_EDIT::AfterDelete(bool changed) {
-    C_SKIN& skin = CurrentSkin();
+    C_WINDOW_DECORATOR& skin = CurrentSkin();
     if (!changed) {
         skin.EditRefused(*this);
         return;
@@ -148,7 +147,7 @@ bool C_EDIT::OnKeyDown(int key) {
     if (!m_active) {
         return false;
     }
-    C_SKIN& skin = CurrentSkin();
+    C_WINDOW_DECORATOR& skin = CurrentSkin();
     switch (key) {
         case keys::kBackspace:
             AfterDelete(m_buffer.DeleteBeforeCaret());

@@ -85,6 +85,7 @@ public:
 
     C_EDIT* AsEdit() override { return this; }
     void Activate() override { SetActive(true); }
+    void OnFocusLost() override { SetActive(false); }
     void OnChar(uint8_t character) override;
     bool OnKeyDown(int key) override;
     bool OnKeyUp(int key) override;

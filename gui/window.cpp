@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "gui/decorator.h"
-#include "gui/dispatcher.h"
-#include "gui/skin.h"
-#include "gui/widgets.h"
 
 C_WINDOW::C_WINDOW(C_WINDOW* owner, std::string_view text, float left, float top, float right,
                    float bottom, C_BITMAP_FONT* font, uint32_t style, int32_t userValue)
@@ -35,8 +32,8 @@ C_WINDOW::~C_WINDOW() {
         m_ownerWindow->Forget(this);
     }
     if (m_root && m_root != this) {
-        if (C_GUI_DISPATCHER* dispatcher = m_root->Dispatcher()) {
-            dispatcher->Forget(this);
+        if (C_WINDOW_WATCHER* watcher = m_root->Watcher()) {
+            watcher->Forget(this);
         }
     }
 }
@@ -129,8 +126,8 @@ C_ROOT_WINDOW::C_ROOT_WINDOW(float width, float height)
 
 C_ROOT_WINDOW::~C_ROOT_WINDOW() {
     DeleteChildWindows();
-    if (m_dispatcher) {
-        m_dispatcher->SetRoot(nullptr);
+    if (m_watcher) {
+        m_watcher->Forget(this);
     }
 }
 
@@ -203,8 +200,8 @@ void C_TOP_WINDOW::ChangeFocus(C_WINDOW* child) {
     }
     C_WINDOW* before = m_focused;
     m_focused = child;
-    if (C_EDIT* edit = before ? before->AsEdit() : nullptr) {
-        edit->SetActive(false);
+    if (before) {
+        before->OnFocusLost();
     }
     CurrentSkin().FocusMoved(child, before);
 }

@@ -29,7 +29,6 @@
 
 class C_BITMAP_FONT;
 class C_EDIT;
-class C_GUI_DISPATCHER;
 class C_ROOT_WINDOW;
 class C_TOP_WINDOW;
 
@@ -89,6 +88,8 @@ public:
     // Virtual keys (platform/keys.h); true when the window consumed the key.
     virtual bool OnKeyDown(int key) { return (void)key, false; }
     virtual bool OnKeyUp(int key) { return (void)key, false; }
+    // The owner's focus moved away from this window (an edit becomes inactive).
+    virtual void OnFocusLost() {}
 
     // ---- fields ----
     C_WINDOW* OwnerWindow() const { return m_ownerWindow; }
@@ -154,6 +155,16 @@ private:
     uint8_t m_disabled = 0;
 };
 
+// Told of every window of a tree that is being deleted (the dispatcher, which keeps plain
+// pointers to the captured and hovered windows).
+class C_WINDOW_WATCHER {
+public:
+    virtual void Forget(const C_WINDOW* window) = 0;
+
+protected:
+    ~C_WINDOW_WATCHER() = default;
+};
+
 // The window at the top of a tree: no owner, rectangle and screen rectangle (0, 0, W, H).
 // Every top window is its child. A dispatcher made on it is told of windows going away.
 class C_ROOT_WINDOW : public C_WINDOW {
@@ -162,11 +173,11 @@ public:
     ~C_ROOT_WINDOW() override;
 
     // The dispatcher routing input to this tree (not owned; null: none).
-    C_GUI_DISPATCHER* Dispatcher() const { return m_dispatcher; }
-    void SetDispatcher(C_GUI_DISPATCHER* dispatcher) { m_dispatcher = dispatcher; }
+    C_WINDOW_WATCHER* Watcher() const { return m_watcher; }
+    void SetWatcher(C_WINDOW_WATCHER* watcher) { m_watcher = watcher; }
 
 private:
-    C_GUI_DISPATCHER* m_dispatcher = nullptr;
+    C_WINDOW_WATCHER* m_watcher = nullptr;
 };
 
 // A framed window holding the widgets of one dialog or panel. Creating one runs every decorator
