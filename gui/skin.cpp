@@ -16,19 +16,8 @@ namespace {
 // 1024 x 768 screen and would otherwise cost a node per tile without bound.
 constexpr int32_t kMaxTiles = 256;
 
-// Truncation toward zero that is defined for every float (NaN and far values give 0 or the
-// limits), as window rectangles can come from anywhere.
 int32_t Trunc(float value) {
-    if (!(value == value)) {
-        return 0;
-    }
-    if (value >= 1e9f) {
-        return 1000000000;
-    }
-    if (value <= -1e9f) {
-        return -1000000000;
-    }
-    return static_cast<int32_t>(value);
+    return static_cast<int32_t>(TruncTowardZero(value));
 }
 
 float F(int32_t value) {

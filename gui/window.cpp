@@ -104,16 +104,25 @@ void C_WINDOW::ApplyAlignment() {
         return;
     }
     const C_VECTOR3 at = LocalMatrix().Translation();
-    float x = at.x;
-    if (m_style & kStyleCentre) {
-        x = static_cast<float>(static_cast<int32_t>((m_ownerWindow->m_width - m_width) * 0.5f));
-    } else {
-        x = static_cast<float>(static_cast<int32_t>(m_ownerWindow->m_width - m_width - at.x));
-    }
+    // The width shown, not the constructed one: labels and pictures are made with a zero-wide
+    // rectangle and only their visuals know how wide they are.
+    const float width = m_screen.right - m_screen.left;
+    const float span = m_ownerWindow->m_width - width;
+    const float x = TruncTowardZero((m_style & kStyleCentre) ? span * 0.5f : span - at.x);
     const float dx = x - at.x;
     PlaceNode(x, at.y);
     m_screen.left += dx;
     m_screen.right += dx;
+}
+
+float TruncTowardZero(float value) {
+    if (!(value == value)) {
+        return 0.0f;
+    }
+    if (value >= 1e9f || value <= -1e9f) {
+        return value < 0 ? -1e9f : 1e9f;
+    }
+    return static_cast<float>(static_cast<int32_t>(value));
 }
 
 // ---- root and top windows ---------------------------------------------------------------------
@@ -187,10 +196,9 @@ void C_TOP_WINDOW::MoveFocus(bool forward) {
             after = window;
         }
     }
-    if (!m_focused || !passed) {
-        ChangeFocus(first);
-    } else {
-        ChangeFocus(forward ? after : before);
+    C_WINDOW* next = !m_focused || !passed ? first : forward ? after : before;
+    if (next) {
+        ChangeFocus(next);
     }
 }
 

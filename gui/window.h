@@ -124,7 +124,8 @@ public:
     void SetWindowText(std::string_view text);
     // Places the node at (X, Y) of its owner (z 0).
     void PlaceNode(float x, float y);
-    // Applies the style's horizontal alignment to the node's x and the screen rectangle.
+    // Applies the style's horizontal alignment to the node's x and the screen rectangle, by the
+    // screen rectangle's width.
     void ApplyAlignment();
     // Deletes every child node that is not a window (the visuals of a frame).
     void DeleteVisualChildren();
@@ -203,6 +204,10 @@ public:
 private:
     void ChangeFocus(C_WINDOW* child);
 };
+
+// VALUE truncated toward zero, defined for every float (NaN gives 0, far values +-1e9):
+// rectangles may come from anywhere.
+float TruncTowardZero(float value);
 
 // The deepest window of ROOT's tree under (X, Y) in ROOT's coordinates, ROOT itself when none
 // deeper: strict comparisons, transparent and disabled windows skipped with their subtrees,
