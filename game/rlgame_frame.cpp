@@ -11,6 +11,7 @@
 #include "engine/scene/gro3d.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
@@ -22,14 +23,20 @@ class C_VORN_RLGAME::C_RECEIVER final : public C_INPUT_RECEIVER {
 public:
     explicit C_RECEIVER(C_VORN_RLGAME& game) : C_INPUT_RECEIVER(true), m_game(game) {}
 
+    // The border's windows see every event first.
+    void OnChar(unsigned char character) override { m_game.m_border.OnChar(character); }
+    void OnKeyDown(int key) override { m_game.m_border.OnKeyDown(key); }
     void OnKeyUp(int key) override;
-    void OnMouseMove(int x, int y, unsigned) override {
+    void OnMouseMove(int x, int y, unsigned buttons) override {
         m_game.m_pointerX = x;
         m_game.m_pointerY = y;
-        m_game.m_border.PointerMoved(x, y);
+        m_game.m_border.OnMouseMove(x, y, buttons);
     }
     void OnButtonDown(int x, int y) override;
-    void OnButtonUp(int, int) override { Release(); }
+    void OnButtonUp(int x, int y) override {
+        m_game.m_border.OnButtonUp(x, y);
+        Release();
+    }
     void OnDoubleClick(int x, int y) override { m_game.ClickAt(x, y, true); }
     void OnRightButtonUp(int x, int y) override;
 
@@ -71,7 +78,9 @@ void C_VORN_RLGAME::Manage() {
         ChangeLevel(g_process.currentLevel + m_pendingAdvance);
         return;
     }
-    // The skinned toolkit has no timed parts yet.
+    if (m_borderWindows) {
+        m_borderWindows->Tick(t);
+    }
 
     C_SCENARIO_RUNTIME& runtime = session.Runtime();
     runtime.SetTime(t, d);
@@ -183,6 +192,12 @@ int32_t C_VORN_RLGAME::BorderHeldObject(int32_t character) const {
 std::string C_VORN_RLGAME::BorderCharacterName(int32_t character) const {
     const C_VORN_MURL* murl = Character(character);
     return murl != nullptr ? murl->DisplayName() : std::string();
+}
+
+void C_VORN_RLGAME::BorderHoldObject(int32_t object) {
+    if (C_VORN_MURL* current = Character(m_current)) {
+        current->SetHeldObject(object);
+    }
 }
 
 const C_LEVEL_TEXTS* C_VORN_RLGAME::BorderLevelTexts() const {
@@ -314,6 +329,7 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
 
 void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
     C_VORN_BORDER& border = m_game.m_border;
+    border.OnKeyUp(key);
     if (border.IsPopupOpen()) {
         return;
     }
@@ -347,20 +363,7 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
-    m_game.m_border.PointerMoved(x, y);
-    // Until the inventory window is skinned, its slots are picked here: the object becomes the
-    // one the current character holds for use.
-    C_VORN_BORDER& border = m_game.m_border;
-    if (border.IsInventoryOpen() && !border.IsPopupOpen()) {
-        const int32_t object = border.InventoryObjectAt(x, y);
-        if (object >= 0) {
-            if (C_VORN_MURL* current = m_game.Character(m_game.m_current)) {
-                current->SetHeldObject(object);
-            }
-            border.CloseInventory();
-            return;
-        }
-    }
+    m_game.m_border.OnButtonDown(x, y);
     // The main level's menu seam: a left click starts a new game (see OnKeyUp).
     if (!m_game.m_introWait && m_game.IsMainLevel() && m_game.m_border.IsMenuOpen() &&
         !m_game.m_border.IsPopupOpen()) {

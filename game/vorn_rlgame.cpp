@@ -19,7 +19,7 @@
 #include "game/games.h"
 #include "game/process_values.h"
 #include "game/rlgame_world.h"
-#include "hud/border_view.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
 #include "io/stdio_file.h"
 #include "level/level_folder.h"
@@ -95,8 +95,8 @@ void C_VORN_RLGAME::DrawFrame() {
 }
 
 void C_VORN_RLGAME::ShowBorder() {
-    if (m_borderView && m_borderRoot) {
-        m_borderView->Update(m_border, *m_borderRoot);
+    if (m_borderWindows && m_borderRoot) {
+        m_borderWindows->Update(m_border, *m_borderRoot);
     }
 }
 
@@ -181,7 +181,8 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot = std::make_unique<C_GRO3D>();
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
-    m_borderView = std::make_unique<C_BORDER_VIEW>(context, g_process.edition);
+    m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(
+        context, g_process.edition, static_cast<int32_t>(width), static_cast<int32_t>(height));
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
@@ -229,7 +230,7 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
-    m_borderView.reset();
+    m_borderWindows.reset();
     m_borderRoot.reset();
     m_overlayCamera.reset();
 

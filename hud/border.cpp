@@ -161,6 +161,22 @@ void C_VORN_BORDER::PointerMoved(int32_t x, int32_t y) {
     m_statusOverride = object >= 0 ? ObjectDisplayName(object) : std::string();
 }
 
+void C_VORN_BORDER::OnHoverChanged(C_WINDOW* /*window*/) {
+    PointerMoved(LastX(), LastY());
+}
+
+void C_VORN_BORDER::OnClick(C_WINDOW* window) {
+    if (window == nullptr || IsPopupOpen() || !m_inventoryOpen) {
+        return;
+    }
+    const C_WINDOW* owner = window->OwnerWindow();
+    if (owner != nullptr && std::string_view(owner->Text()) == "INVENTORY" &&
+        window->UserValue() >= 0 && m_host != nullptr) {
+        m_host->BorderHoldObject(window->UserValue());
+        CloseInventory();
+    }
+}
+
 std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
     std::vector<C_BORDER_WINDOW> windows;
     if (m_menuOpen) {

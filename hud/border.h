@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/dispatcher.h"
+
 class C_LEVEL_TEXTS;
 class C_NODE;
 class C_VORN_LEVEL;
@@ -68,6 +70,8 @@ public:
     }
     // The current level's texts, or null between levels.
     virtual const C_LEVEL_TEXTS* BorderLevelTexts() const { return nullptr; }
+    // The player picked OBJECT in the inventory window: the current character holds it.
+    virtual void BorderHoldObject(int32_t object) { (void)object; }
 };
 
 // One open window of the border, as state dumps and tests see it.
@@ -76,7 +80,11 @@ struct C_BORDER_WINDOW {
     C_BORDER_RECT rect;
 };
 
-class C_VORN_BORDER {
+// The border is the dispatcher of its windows' input (gui/dispatcher.h): the running game
+// hands it the pointer and the keys before acting on them itself, and its hooks turn clicks
+// on its windows into actions. Its root window comes with the windows that draw it
+// (C_BORDER_WINDOWS, border_windows.h); without them it routes nothing.
+class C_VORN_BORDER : public C_GUI_DISPATCHER {
 public:
     // Text window types: what characters say and script texts, a level's loading text, and
     // full-screen pages (the credits).
@@ -127,8 +135,6 @@ public:
     };
 
     C_VORN_BORDER() = default;
-    C_VORN_BORDER(const C_VORN_BORDER&) = delete;
-    C_VORN_BORDER& operator=(const C_VORN_BORDER&) = delete;
 
     // HOST must outlive the border; ROOT (not owned, may be null) is the node every node of
     // the border hangs under.
@@ -253,6 +259,12 @@ public:
     // The zone and the characters Manage was last given.
     const std::string& HoveredZone() const { return m_hoveredZone; }
     int32_t HoveredCharacter() const { return m_hoveredCharacter; }
+
+protected:
+    // Dispatcher hooks: the inventory object under the pointer names itself on the status
+    // line; a click on it makes it the one the current character holds.
+    void OnHoverChanged(C_WINDOW* window) override;
+    void OnClick(C_WINDOW* window) override;
 
 private:
     void DeleteTextWindow();
