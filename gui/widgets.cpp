@@ -57,6 +57,13 @@ void C_TEXT_BUTTON::Hover() {
     CurrentSkin().ShowHover(*this);
 }
 
+void C_TEXT_BUTTON::OnChildGone(C_WINDOW* child) {
+    if (child == m_caption) {
+        m_caption = nullptr;
+    }
+    C_WINDOW::OnChildGone(child);
+}
+
 // ---- picture ----------------------------------------------------------------------------------
 
 C_PICTURE_WINDOW::C_PICTURE_WINDOW(C_TEXTURE* texture, C_WINDOW* owner, float x, float y,
@@ -175,6 +182,13 @@ bool C_EDIT::OnKeyDown(int key) {
         default:
             return false;
     }
+}
+
+void C_EDIT::OnChildGone(C_WINDOW* child) {
+    if (child == m_label) {
+        m_label = nullptr;
+    }
+    C_WINDOW::OnChildGone(child);
 }
 
 bool C_EDIT::OnKeyUp(int key) {
