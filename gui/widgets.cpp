@@ -7,6 +7,23 @@
 #include "gui/decorator.h"
 #include "platform/keys.h"
 
+namespace {
+
+// The pressed or released look of a button or picture, shown when it changes.
+void ShowPressedOnce(C_WINDOW& window, bool pressed) {
+    if (window.IsPressed() == pressed) {
+        return;
+    }
+    window.SetPressedFlag(pressed);
+    if (pressed) {
+        CurrentSkin().ShowPressed(window);
+    } else {
+        CurrentSkin().ShowReleased(window);
+    }
+}
+
+}  // namespace
+
 // ---- label ------------------------------------------------------------------------------------
 
 C_LABEL::C_LABEL(C_WINDOW* owner, std::string_view text, float x, float y, C_BITMAP_FONT* font,
@@ -40,17 +57,11 @@ C_TEXT_BUTTON::~C_TEXT_BUTTON() {
 }
 
 void C_TEXT_BUTTON::Press() {
-    if (!IsPressed()) {
-        SetPressedFlag(true);
-        CurrentSkin().ShowPressed(*this);
-    }
+    ShowPressedOnce(*this, true);
 }
 
 void C_TEXT_BUTTON::Release() {
-    if (IsPressed()) {
-        SetPressedFlag(false);
-        CurrentSkin().ShowReleased(*this);
-    }
+    ShowPressedOnce(*this, false);
 }
 
 void C_TEXT_BUTTON::Hover() {
@@ -77,17 +88,11 @@ C_PICTURE_WINDOW::~C_PICTURE_WINDOW() {
 }
 
 void C_PICTURE_WINDOW::Press() {
-    if (!IsPressed()) {
-        SetPressedFlag(true);
-        CurrentSkin().ShowPressed(*this);
-    }
+    ShowPressedOnce(*this, true);
 }
 
 void C_PICTURE_WINDOW::Release() {
-    if (IsPressed()) {
-        SetPressedFlag(false);
-        CurrentSkin().ShowReleased(*this);
-    }
+    ShowPressedOnce(*this, false);
 }
 
 void C_PICTURE_WINDOW::Hover() {
