@@ -11,7 +11,6 @@
 #include "engine/scene/gro3d.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
-#include "gui/decorator.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
@@ -71,8 +70,7 @@ void C_VORN_RLGAME::Manage() {
         ChangeLevel(g_process.currentLevel + m_pendingAdvance);
         return;
     }
-    // The toolkit's timed part: the caret of the focused edit blinks on the game clock.
-    CurrentSkin().Tick(t);
+    // The skinned toolkit has no timed parts yet.
 
     C_SCENARIO_RUNTIME& runtime = session.Runtime();
     runtime.SetTime(t, d);
