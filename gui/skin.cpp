@@ -12,9 +12,9 @@
 
 namespace {
 
-// No frame or edit gets more tiles than this across or down; larger windows are nonsense on a
-// 1024 x 768 screen and would otherwise cost a node per tile without bound.
-constexpr int32_t kMaxTiles = 256;
+// No frame or edit gets more tiles than this across or down: 64 tiles of 16 pixels cover the
+// 1024 x 768 screen, and larger windows would otherwise cost a node per tile without bound.
+constexpr int32_t kMaxTiles = 64;
 
 int32_t Trunc(float value) {
     return static_cast<int32_t>(TruncTowardZero(value));

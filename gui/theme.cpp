@@ -9,7 +9,6 @@
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "io/file_stream.h"
-#include "io/stdio_file.h"
 #include "platform/ascii.h"
 #include "platform/path_resolver.h"
 
@@ -118,87 +117,101 @@ C_THEME ReadTheme(const char* folder, bool checkPictures) {
     const auto find = [&theme](std::string file, std::string message) {
         theme.findings.push_back({std::move(file), std::move(message)});
     };
+    // One listing of the folder answers every probe: names match without regard to case, an
+    // exact match first, as the file system of the game's platform does.
     std::error_code error;
     const std::filesystem::path native = platform::ResolvePath(folder);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(native, error)) {
+        if (entry.is_regular_file(error)) {
+            entries.push_back(entry.path().filename().string());
+        }
+    }
     if (!std::filesystem::is_directory(native, error)) {
         find(".", "no such folder");
         return theme;
     }
-
-    std::string text;
-    if (ReadText(Join(folder, kTransparencyFile), &text)) {
-        std::string problem;
-        theme.colourKeyOn = ParseColourKey(text, &theme.colourKey, &problem);
-        if (!problem.empty()) {
-            find(kTransparencyFile, problem + "; no colour key");
+    std::sort(entries.begin(), entries.end());
+    std::vector<bool> read(entries.size(), false);
+    // The entry named NAME (marked as read), or empty.
+    const auto entry = [&](std::string_view name) -> std::string {
+        size_t found = entries.size();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i] == name) {
+                found = i;
+                break;
+            }
+            if (found == entries.size() && SameName(entries[i], name)) {
+                found = i;
+            }
         }
-    }
-
-    theme.bitmaps = FileExists(Join(folder, "background.bmp").c_str());
-    const char* const extension = theme.bitmaps ? ".bmp" : ".tga";
-    const auto readable = [&](const std::string& path, const std::string& file) {
-        if (checkPictures && !PictureFromFile(path.c_str())) {
+        if (found == entries.size()) {
+            return {};
+        }
+        read[found] = true;
+        return entries[found];
+    };
+    const auto readable = [&](const std::string& file) {
+        if (checkPictures && !PictureFromFile(Join(folder, file).c_str())) {
             find(file, "unreadable picture");
             return false;
         }
         return true;
     };
-    for (uint32_t i = 0; i < kSkinImageCount; ++i) {
-        const std::string file = std::string(kImageNames[i]) + extension;
-        const std::string path = Join(folder, file);
-        if (FileExists(path.c_str())) {
-            if (readable(path, file)) {
-                theme.images[i] = path;
-            }
-            continue;
-        }
-        // Without ShadowTopLeft the frames have no shadows: the other two are not needed.
-        const bool optionalShadow =
-            (i == kSkinShadowTop || i == kSkinShadowLeft) &&
-            !FileExists(
-                Join(folder, std::string(kImageNames[kSkinShadowTopLeft]) + extension).c_str());
-        if (i == kSkinTopLeft) {
-            find(file, "missing picture; it gives the tile size, frames and edits have no tiles");
-        } else if (i != kSkinShadowTopLeft && !optionalShadow) {
-            find(file, "missing picture");
+
+    std::string text;
+    const std::string transparency = entry(kTransparencyFile);
+    if (!transparency.empty() && ReadText(Join(folder, transparency), &text)) {
+        std::string problem;
+        theme.colourKeyOn = ParseColourKey(text, &theme.colourKey, &problem);
+        if (!problem.empty()) {
+            find(transparency, problem + "; no colour key");
         }
     }
 
-    for (const char* caretExtension : {".bmp", ".tga"}) {
-        const std::string file = std::string(kCaretBase) + caretExtension;
-        const std::string path = Join(folder, file);
-        if (FileExists(path.c_str())) {
-            if (readable(path, file)) {
-                theme.caret = path;
+    theme.bitmaps = !entry("background.bmp").empty();
+    const char* const extension = theme.bitmaps ? ".bmp" : ".tga";
+    // Without ShadowTopLeft the frames have no shadows: the other two are not needed then.
+    const bool shadows = !entry(std::string(kImageNames[kSkinShadowTopLeft]) + extension).empty();
+    for (uint32_t i = 0; i < kSkinImageCount; ++i) {
+        const std::string wanted = std::string(kImageNames[i]) + extension;
+        const std::string file = entry(wanted);
+        if (!file.empty()) {
+            if (readable(file)) {
+                theme.images[i] = Join(folder, file);
             }
-            break;
+        } else if (i == kSkinTopLeft) {
+            find(wanted, "missing picture; it gives the tile size, frames and edits have no tiles");
+        } else if (i != kSkinShadowTopLeft &&
+                   (shadows || (i != kSkinShadowTop && i != kSkinShadowLeft))) {
+            find(wanted, "missing picture");
         }
     }
-    if (!theme.caret.empty() && ReadText(Join(folder, kHotPointFile), &text)) {
+
+    // The caret: the bitmap first; a targa beside it is not read.
+    std::string caret = entry(std::string(kCaretBase) + ".bmp");
+    if (caret.empty()) {
+        caret = entry(std::string(kCaretBase) + ".tga");
+    } else {
+        entry(std::string(kCaretBase) + ".tga");
+    }
+    if (!caret.empty() && readable(caret)) {
+        theme.caret = Join(folder, caret);
+    }
+    const std::string hotPoint = entry(kHotPointFile);
+    if (!theme.caret.empty() && !hotPoint.empty() && ReadText(Join(folder, hotPoint), &text)) {
         std::string problem;
         ParseHotPoint(text, &theme.hotX, &theme.hotY, &problem);
         if (!problem.empty()) {
-            find(kHotPointFile, problem);
+            find(hotPoint, problem);
         }
     }
 
     // Whatever else lies in the folder is not read by the skin: most likely a misspelt name.
-    std::vector<std::string> unknown;
-    for (const auto& entry : std::filesystem::directory_iterator(native, error)) {
-        const std::string name = entry.path().filename().string();
-        bool known = SameName(name, kTransparencyFile) || SameName(name, kHotPointFile) ||
-                     SameName(name, std::string(kCaretBase) + ".bmp") ||
-                     SameName(name, std::string(kCaretBase) + ".tga");
-        for (uint32_t i = 0; i < kSkinImageCount && !known; ++i) {
-            known = SameName(name, std::string(kImageNames[i]) + extension);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!read[i]) {
+            find(entries[i], "unknown entry; the skin does not read it");
         }
-        if (!known) {
-            unknown.push_back(name);
-        }
-    }
-    std::sort(unknown.begin(), unknown.end());
-    for (std::string& name : unknown) {
-        find(std::move(name), "unknown entry; the skin does not read it");
     }
     return theme;
 }

@@ -7,6 +7,23 @@
 #include "gui/decorator.h"
 #include "platform/keys.h"
 
+namespace {
+
+// The pressed or released look of a button or picture, shown when it changes.
+void ShowPressedOnce(C_WINDOW& window, bool pressed) {
+    if (window.IsPressed() == pressed) {
+        return;
+    }
+    window.SetPressedFlag(pressed);
+    if (pressed) {
+        CurrentSkin().ShowPressed(window);
+    } else {
+        CurrentSkin().ShowReleased(window);
+    }
+}
+
+}  // namespace
+
 // ---- label ------------------------------------------------------------------------------------
 
 C_LABEL::C_LABEL(C_WINDOW* owner, std::string_view text, float x, float y, C_BITMAP_FONT* font,
@@ -40,21 +57,22 @@ C_TEXT_BUTTON::~C_TEXT_BUTTON() {
 }
 
 void C_TEXT_BUTTON::Press() {
-    if (!IsPressed()) {
-        SetPressedFlag(true);
-        CurrentSkin().ShowPressed(*this);
-    }
+    ShowPressedOnce(*this, true);
 }
 
 void C_TEXT_BUTTON::Release() {
-    if (IsPressed()) {
-        SetPressedFlag(false);
-        CurrentSkin().ShowReleased(*this);
-    }
+    ShowPressedOnce(*this, false);
 }
 
 void C_TEXT_BUTTON::Hover() {
     CurrentSkin().ShowHover(*this);
+}
+
+void C_TEXT_BUTTON::OnChildGone(C_WINDOW* child) {
+    if (child == m_caption) {
+        m_caption = nullptr;
+    }
+    C_WINDOW::OnChildGone(child);
 }
 
 // ---- picture ----------------------------------------------------------------------------------
@@ -70,17 +88,11 @@ C_PICTURE_WINDOW::~C_PICTURE_WINDOW() {
 }
 
 void C_PICTURE_WINDOW::Press() {
-    if (!IsPressed()) {
-        SetPressedFlag(true);
-        CurrentSkin().ShowPressed(*this);
-    }
+    ShowPressedOnce(*this, true);
 }
 
 void C_PICTURE_WINDOW::Release() {
-    if (IsPressed()) {
-        SetPressedFlag(false);
-        CurrentSkin().ShowReleased(*this);
-    }
+    ShowPressedOnce(*this, false);
 }
 
 void C_PICTURE_WINDOW::Hover() {
@@ -175,6 +187,13 @@ bool C_EDIT::OnKeyDown(int key) {
         default:
             return false;
     }
+}
+
+void C_EDIT::OnChildGone(C_WINDOW* child) {
+    if (child == m_label) {
+        m_label = nullptr;
+    }
+    C_WINDOW::OnChildGone(child);
 }
 
 bool C_EDIT::OnKeyUp(int key) {

@@ -40,6 +40,7 @@ public:
     void Press() override;
     void Release() override;
     void Hover() override;
+    void OnChildGone(C_WINDOW* child) override;
 
     // The caption label (owned by the button), or null for an empty caption.
     C_LABEL* Caption() const { return m_caption; }
@@ -89,6 +90,7 @@ public:
     void OnChar(uint8_t character) override;
     bool OnKeyDown(int key) override;
     bool OnKeyUp(int key) override;
+    void OnChildGone(C_WINDOW* child) override;
 
     bool IsActive() const { return m_active; }
     // Each change tells the skin (EditActivated), which shows or hides the caret.

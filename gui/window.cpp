@@ -29,7 +29,7 @@ C_WINDOW::~C_WINDOW() {
     // Child windows go first, while this is still a window they can tell of their going.
     DeleteChildWindows();
     if (m_ownerWindow) {
-        m_ownerWindow->Forget(this);
+        m_ownerWindow->OnChildGone(this);
     }
     if (m_root && m_root != this) {
         if (C_WINDOW_WATCHER* watcher = m_root->Watcher()) {
@@ -45,8 +45,8 @@ void C_WINDOW::SetWindowText(std::string_view text) {
     SetName(std::string_view(m_text, length));
 }
 
-void C_WINDOW::Forget(C_WINDOW* gone) {
-    if (m_focused == gone) {
+void C_WINDOW::OnChildGone(C_WINDOW* child) {
+    if (m_focused == child) {
         m_focused = nullptr;
     }
 }

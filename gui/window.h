@@ -137,10 +137,13 @@ protected:
     // A top window's focused child (kept here so that a child deleted first can clear it).
     C_WINDOW* m_focused = nullptr;
 
+    // A child window is being deleted: forget every pointer to it. Kinds that keep one of their
+    // child windows (a button's caption, an edit's label) override it and call the base.
+    virtual void OnChildGone(C_WINDOW* child);
+
 private:
     friend class C_ROOT_WINDOW;
     friend class C_TOP_WINDOW;
-    void Forget(C_WINDOW* gone);
 
     C_WINDOW* m_ownerWindow;
     C_ROOT_WINDOW* m_root;

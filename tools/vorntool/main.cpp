@@ -27,6 +27,7 @@ extern const C_TOOL_COMMAND kClickCommand;
 extern const C_TOOL_COMMAND kCheckCommand;
 extern const C_TOOL_COMMAND kScenarioCommand;
 extern const C_TOOL_COMMAND kPlayCommand;
+extern const C_TOOL_COMMAND kThemeCommand;
 
 namespace {
 
@@ -35,7 +36,8 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kPictureInfoCommand, &kPictureConvertCommand, &kZonesCommand,      &kAseCommand,
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
-    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand, &kPlayCommand,
+    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
+    &kPlayCommand,        &kThemeCommand,
 };
 
 bool IsHelp(const char* arg) {
