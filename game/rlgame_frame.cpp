@@ -13,6 +13,7 @@
 #include "game/games.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
@@ -26,17 +27,27 @@ class C_VORN_RLGAME::C_RECEIVER final : public C_INPUT_RECEIVER {
 public:
     explicit C_RECEIVER(C_VORN_RLGAME& game) : C_INPUT_RECEIVER(true), m_game(game) {}
 
-    // The front end's windows take what is theirs first.
-    void OnKeyDown(int key) override { m_game.m_frontEnd.OnKeyDown(key); }
+    // The front end's windows take what is theirs first, then the border's windows.
+    void OnChar(unsigned char character) override {
+        if (!m_game.m_frontEnd.OnChar(character)) {
+            m_game.m_border.OnChar(character);
+        }
+    }
+    void OnKeyDown(int key) override {
+        if (!m_game.m_frontEnd.OnKeyDown(key)) {
+            m_game.m_border.OnKeyDown(key);
+        }
+    }
     void OnKeyUp(int key) override;
-    void OnChar(unsigned char character) override { m_game.m_frontEnd.OnChar(character); }
-    void OnMouseMove(int x, int y, unsigned) override {
+    void OnMouseMove(int x, int y, unsigned buttons) override {
         m_game.m_pointerX = x;
         m_game.m_pointerY = y;
+        m_game.m_border.OnMouseMove(x, y, buttons);
     }
     void OnButtonDown(int x, int y) override;
     void OnButtonUp(int x, int y) override {
         if (!m_game.m_frontEnd.OnButtonUp(x, y)) {
+            m_game.m_border.OnButtonUp(x, y);
             Release();
         }
     }
@@ -81,7 +92,9 @@ void C_VORN_RLGAME::Manage() {
         ChangeLevel(g_process.currentLevel + m_pendingAdvance);
         return;
     }
-    // The skinned toolkit has no timed parts yet.
+    if (m_borderWindows) {
+        m_borderWindows->Tick(t);
+    }
 
     C_SCENARIO_RUNTIME& runtime = session.Runtime();
     runtime.SetTime(t, d);
@@ -181,6 +194,28 @@ void C_VORN_RLGAME::UpdateHover() {
         m_cursor->SetKind(m_cursorKind);
         m_cursor->SetPosition(m_pointerX, m_pointerY);
     }
+}
+
+// ---- what the border asks -------------------------------------------------------------------
+
+int32_t C_VORN_RLGAME::BorderHeldObject(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->HeldObject() : -1;
+}
+
+std::string C_VORN_RLGAME::BorderCharacterName(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->DisplayName() : std::string();
+}
+
+void C_VORN_RLGAME::BorderHoldObject(int32_t object) {
+    if (C_VORN_MURL* current = Character(m_current)) {
+        current->SetHeldObject(object);
+    }
+}
+
+const C_LEVEL_TEXTS* C_VORN_RLGAME::BorderLevelTexts() const {
+    return m_session ? &m_session->Level().Texts() : nullptr;
 }
 
 // ---- choosing the character -----------------------------------------------------------------
@@ -343,7 +378,12 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
 // ---- the receiver -----------------------------------------------------------------------------
 
 void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
-    if (m_game.m_frontEnd.OnKeyUp(key) || m_game.m_border.IsPopupOpen()) {
+    if (m_game.m_frontEnd.OnKeyUp(key)) {
+        return;
+    }
+    C_VORN_BORDER& border = m_game.m_border;
+    border.OnKeyUp(key);
+    if (border.IsPopupOpen()) {
         return;
     }
     switch (key) {
@@ -372,22 +412,10 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
-    // Until the inventory window is skinned, its slots are picked here: the object becomes the
-    // one the current character holds for use.
-    C_VORN_BORDER& border = m_game.m_border;
-    if (border.IsInventoryOpen() && !border.IsPopupOpen()) {
-        const int32_t object = border.InventoryObjectAt(x, y);
-        if (object >= 0) {
-            if (C_VORN_MURL* current = m_game.Character(m_game.m_current)) {
-                current->SetHeldObject(object);
-            }
-            border.CloseInventory();
-            return;
-        }
-    }
     if (m_game.m_frontEnd.OnButtonDown(x, y)) {
         return;
     }
+    m_game.m_border.OnButtonDown(x, y);
     m_game.ClickAt(x, y, false);
 }
 

@@ -136,37 +136,16 @@ void Text(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
     json.EndObject();
 }
 
-void FrontEndWindow(C_JSON_WRITER& json, const C_FRONT_WINDOW& window, bool keyboard) {
+void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
     json.BeginObject();
-    json.Key("name");
-    json.String(window.name);
-    json.Key("rect");
-    json.BeginArray();
-    for (const int32_t value : {window.rect.x1, window.rect.y1, window.rect.x2, window.rect.y2}) {
-        json.Int(value);
-    }
-    json.EndArray();
+    // The windows themselves are the border's; the focus is the front end's.
     json.Key("focus");
-    if (window.focus >= 0) {
-        json.String(window.items[static_cast<size_t>(window.focus)].id);
+    const C_FRONT_WINDOW* keyboard = front.KeyboardWindow();
+    if (keyboard != nullptr && keyboard->focus >= 0) {
+        json.String(keyboard->items[static_cast<size_t>(keyboard->focus)].id);
     } else {
         json.Null();
     }
-    json.Key("keyboard");
-    json.Bool(keyboard);
-    json.EndObject();
-}
-
-void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
-    json.BeginObject();
-    json.Key("windows");
-    json.BeginArray();
-    for (const std::optional<C_FRONT_WINDOW>* window : {&front.Menu(), &front.PopupWindow()}) {
-        if (*window) {
-            FrontEndWindow(json, **window, front.KeyboardWindow() == &**window);
-        }
-    }
-    json.EndArray();
     json.Key("selectedProfile");
     json.Int(front.SelectedProfile());
     json.Key("lastLevelCode");
@@ -174,15 +153,46 @@ void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
     json.EndObject();
 }
 
+void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border, bool withPointer) {
+    const std::string pointer = border.PointerWindow();
+    json.BeginArray();
+    for (const C_BORDER_WINDOW& window : border.OpenWindows()) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(window.name);
+        json.Key("rect");
+        json.BeginArray();
+        for (const int32_t v : {window.rect.x1, window.rect.y1, window.rect.x2, window.rect.y2}) {
+            json.Int(v);
+        }
+        json.EndArray();
+        if (withPointer) {
+            json.Key("focus");
+            json.Bool(window.name == pointer);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("keyboardWindow");
+    const std::string keyboard = border.KeyboardWindow();
+    if (keyboard.empty()) {
+        json.Null();
+    } else {
+        json.String(keyboard);
+    }
+}
+
 }  // namespace
 
-std::string DumpGameState(const C_VORN_RLGAME& game) {
+std::string DumpGameState(const C_VORN_RLGAME& game, C_DUMP_PARTS parts) {
     C_JSON_WRITER json;
     const C_LEVEL_SESSION* session = game.Session();
     const C_VORN_LEVEL* level = game.Level();
     json.BeginObject();
-    json.Key("time");
-    json.Int(game.Clock().Total());
+    if (parts.time) {
+        json.Key("time");
+        json.Int(game.Clock().Total());
+    }
     json.Key("level");
     json.Int(g_process.currentLevel);
     json.Key("currentCharacter");
@@ -251,14 +261,16 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
     }
     json.EndArray();
 
-    json.Key("hoveredZone");
-    if (game.HoveredZone().empty()) {
-        json.Null();
-    } else {
-        json.String(game.HoveredZone());
+    if (parts.pointer) {
+        json.Key("hoveredZone");
+        if (game.HoveredZone().empty()) {
+            json.Null();
+        } else {
+            json.String(game.HoveredZone());
+        }
+        json.Key("cursor");
+        json.String(CursorName(game.CursorKind()));
     }
-    json.Key("cursor");
-    json.String(CursorName(game.CursorKind()));
     json.Key("pendingLevelAdvance");
     json.Int(game.PendingLevelAdvance());
 
@@ -276,6 +288,12 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
     Text(json, game.Border());
     json.Key("frontEnd");
     FrontEnd(json, game.FrontEnd());
+    if (parts.pointer) {
+        json.Key("status");
+        json.String(game.Border().StatusLine());
+    }
+    json.Key("windows");
+    Windows(json, game.Border(), parts.pointer);
 
     json.Key("music");
     json.BeginObject();

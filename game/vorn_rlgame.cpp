@@ -19,7 +19,7 @@
 #include "game/games.h"
 #include "game/process_values.h"
 #include "game/rlgame_world.h"
-#include "hud/border_view.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
 #include "io/stdio_file.h"
 #include "level/level_folder.h"
@@ -94,8 +94,8 @@ void C_VORN_RLGAME::DrawFrame() {
 }
 
 void C_VORN_RLGAME::ShowBorder() {
-    if (m_borderView && m_borderRoot) {
-        m_borderView->Update(m_border, *m_borderRoot);
+    if (m_borderWindows && m_borderRoot) {
+        m_borderWindows->Update(m_border, *m_borderRoot);
     }
 }
 
@@ -181,7 +181,8 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
     m_frontEnd.LoadProfiles();
-    m_borderView = std::make_unique<C_BORDER_VIEW>(context, g_process.edition);
+    m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(
+        context, g_process.edition, static_cast<int32_t>(width), static_cast<int32_t>(height));
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
@@ -193,6 +194,7 @@ void C_VORN_RLGAME::Start() {
     m_cursor = std::make_unique<C_CURSOR>();
     m_cursor->LoadPictures(context);
     m_cursor->SetKind(C_CURSOR::kNormal);
+    m_cursor->SetClip(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     m_fadeNode = std::make_unique<C_GRO3D>();
     m_fadeNode->SetName("Fade node");
     m_fadeQuad = C_QUAD_MESH::New();
@@ -228,7 +230,7 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
-    m_borderView.reset();
+    m_borderWindows.reset();
     m_borderRoot.reset();
     m_overlayCamera.reset();
 
@@ -399,19 +401,12 @@ void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
     }
 
     if (m_view != nullptr) {
-        if (m_loadingPictureShown) {
-            if (hasText) {
-                m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
-            }
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-        } else {
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-            m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
+        // The border over the picture, always: under an opaque picture its loading text, its
+        // captions and the wait for a click would not show.
+        if (m_loadingPicture) {
+            m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
         }
+        m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
         m_view->AddPair(m_overlayCamera.get(), m_fadeNode.get());
     }
     RunLocalFade(1.0f, 0.0f, 2.0f);

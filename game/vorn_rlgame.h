@@ -32,7 +32,7 @@
 #include "scenario/random15.h"
 
 class C_AUDIO;
-class C_BORDER_VIEW;
+class C_BORDER_WINDOWS;
 class C_CAMERA;
 class C_CURSOR;
 class C_GRO3D;
@@ -139,6 +139,10 @@ public:
     void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
     const C_BORDER_INVENTORY& BorderInventory() const override { return m_inventoryView; }
+    int32_t BorderHeldObject(int32_t character) const override;
+    std::string BorderCharacterName(int32_t character) const override;
+    const C_LEVEL_TEXTS* BorderLevelTexts() const override;
+    void BorderHoldObject(int32_t object) override;
     const C_INVENTORY& Inventory() const { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
 
@@ -247,8 +251,8 @@ private:
 
     C_VORN_BORDER m_border;
     C_FRONT_END m_frontEnd{m_border, *this};
-    // Draws the border's state under its root until the border has skinned windows.
-    std::unique_ptr<C_BORDER_VIEW> m_borderView;
+    // The border's skinned windows, drawn under its root.
+    std::unique_ptr<C_BORDER_WINDOWS> m_borderWindows;
     std::unique_ptr<C_GRO3D> m_borderRoot;
     std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
     bool m_receiverRegistered = false;

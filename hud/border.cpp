@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "io/text_scanner.h"
+#include "platform/ascii.h"
+#include "text/interface_texts.h"
 #include "text/level_texts.h"
+#include "text/object_catalogue.h"
 
 namespace {
 
@@ -18,6 +21,41 @@ constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
+// The quit question's window while no level code has been shown.
+constexpr C_BORDER_RECT kQuitRect = {(kScreenWidth - 896) / 2, 320, (kScreenWidth + 896) / 2, 544};
+// A format with up to two "%s", filled as printf would with A and B, where nothing else of the
+// format is taken as a conversion: a translated text cannot make it read past its arguments.
+std::string FillFormat(std::string_view format, std::string_view a, std::string_view b = {}) {
+    std::string out;
+    int32_t used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == 's') {
+                out += used == 0 ? a : used == 1 ? b : std::string_view{};
+                ++used;
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+// The object's display name: its text in the catalogue, else its name.
+std::string ObjectDisplayName(int32_t object) {
+    const char* name = g_objectCatalogue.ObjectName(object);
+    if (name == nullptr) {
+        return {};
+    }
+    const std::string text = g_objectCatalogue.ObjectText(object);
+    return text.empty() || text == C_TEXT_TABLE::kUnknown ? std::string(name) : text;
+}
 
 // The alignment a line opens with "\a" + any character + 'c', 'l' or 'r'; -1 for another fourth
 // character, which is dropped all the same.
@@ -46,6 +84,8 @@ void C_VORN_BORDER::Init(C_BORDER_HOST& host, C_NODE* root) {
     m_textRect = kSpeechRect;
     m_rememberedCharacter = -2;
     m_selectionShown = -1;
+    m_status.clear();
+    m_statusOverride.clear();
 }
 
 void C_VORN_BORDER::Release() {
@@ -66,6 +106,16 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     }
     m_hoveredZone = zoneName != nullptr ? zoneName : "";
     m_hoveredCharacter = hoveredCharacter;
+    if (!m_statusOverride.empty()) {
+        m_status = m_statusOverride;
+    } else if (const std::string name = m_host != nullptr && hoveredCharacter >= 0
+                                            ? m_host->BorderCharacterName(hoveredCharacter)
+                                            : std::string();
+               !name.empty()) {
+        m_status = name;
+    } else {
+        m_status = VerbLine(zoneName, currentCharacter);
+    }
     if (currentCharacter != m_rememberedCharacter) {
         m_selectionShown = currentCharacter;
         m_rememberedCharacter = currentCharacter;
@@ -79,6 +129,87 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
         }
         m_clickForNext.visible = (t & kBlinkBit) == 0;
     }
+}
+
+std::string C_VORN_BORDER::VerbLine(const char* zone, int32_t character) const {
+    const int32_t held = m_host != nullptr ? m_host->BorderHeldObject(character) : -1;
+    const std::string object = held >= 0 ? ObjectDisplayName(held) : std::string();
+    if (zone == nullptr || *zone == '\0') {
+        return held >= 0 ? FillFormat(g_interfaceTexts.InterfaceText("UTILISER"), object)
+                         : std::string();
+    }
+    const C_LEVEL_TEXTS* texts = m_host != nullptr ? m_host->BorderLevelTexts() : nullptr;
+    if (texts == nullptr || !texts->Secondary().Has(zone)) {
+        return {};
+    }
+    const std::string display = texts->LevelText2(zone);
+    if (held < 0 || platform::AsciiEqualNoCase(zone, "EXIT")) {
+        return display;
+    }
+    const std::string phraseKey = std::string(zone) + kUseOnSuffix;
+    const std::string phrase =
+        texts->Secondary().Has(phraseKey.c_str()) ? texts->LevelText2(phraseKey.c_str()) : display;
+    return FillFormat(g_interfaceTexts.InterfaceText("UTILISER_SUR"), object, phrase);
+}
+
+void C_VORN_BORDER::PointerMoved(int32_t x, int32_t y) {
+    m_pointerX = x;
+    m_pointerY = y;
+    const int32_t object = IsPopupOpen() ? -1 : InventoryObjectAt(x, y);
+    m_statusOverride = object >= 0 ? ObjectDisplayName(object) : std::string();
+}
+
+void C_VORN_BORDER::OnHoverChanged(C_WINDOW* /*window*/) {
+    PointerMoved(LastX(), LastY());
+}
+
+void C_VORN_BORDER::OnClick(C_WINDOW* window) {
+    if (window == nullptr || IsPopupOpen() || !m_inventoryOpen) {
+        return;
+    }
+    const C_WINDOW* owner = window->OwnerWindow();
+    if (owner != nullptr && std::string_view(owner->Text()) == "INVENTORY" &&
+        window->UserValue() >= 0 && m_host != nullptr) {
+        m_host->BorderHoldObject(window->UserValue());
+        CloseInventory();
+    }
+}
+
+std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
+    std::vector<C_BORDER_WINDOW> windows;
+    if (m_menuOpen) {
+        windows.push_back({"MENU", m_menuRect});
+    }
+    if (m_videoOpen) {
+        windows.push_back({"VIDEOW", m_videoWindow});
+    }
+    if (m_textOpen) {
+        windows.push_back({"WINDOW", m_textWindow});
+    }
+    if (m_inventoryOpen) {
+        windows.push_back({"INVENTORY", m_inventoryWindow});
+    }
+    if (IsPopupOpen()) {
+        windows.push_back({m_popupName, m_popupRect});
+    }
+    return windows;
+}
+
+std::string C_VORN_BORDER::KeyboardWindow() const {
+    if (IsPopupOpen()) {
+        return m_popupName;
+    }
+    return m_menuOpen ? "MENU" : std::string();
+}
+
+std::string C_VORN_BORDER::PointerWindow() const {
+    const std::vector<C_BORDER_WINDOW> windows = OpenWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (it->rect.Contains(m_pointerX, m_pointerY)) {
+            return it->name;
+        }
+    }
+    return {};
 }
 
 bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {
@@ -238,6 +369,7 @@ int32_t C_VORN_BORDER::InventoryObjectAt(int32_t x, int32_t y) const {
 void C_VORN_BORDER::CloseInventory() {
     m_inventoryOpen = false;
     m_items.clear();
+    m_statusOverride.clear();
 }
 
 void C_VORN_BORDER::ShowLoadingLabel() {
@@ -310,12 +442,16 @@ void C_VORN_BORDER::ShowMainMenu(const C_BORDER_RECT& rect) {
 void C_VORN_BORDER::ShowQuitConfirmation(bool leaveLevel) {
     CloseTextWindow();
     m_popup = leaveLevel ? E_POPUP::kLeaveLevel : E_POPUP::kQuitGame;
+    m_popupName = "QWND";
+    m_popupRect = kQuitRect;
     m_decorators = E_DECORATORS::kSkin;
 }
 
-void C_VORN_BORDER::ShowPopup(E_POPUP popup) {
+void C_VORN_BORDER::ShowPopup(E_POPUP popup, std::string_view name, const C_BORDER_RECT& rect) {
     CloseTextWindow();
     m_popup = popup;
+    m_popupName = name;
+    m_popupRect = rect;
 }
 
 void C_VORN_BORDER::ClosePopup() {

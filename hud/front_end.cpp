@@ -132,9 +132,11 @@ C_FRONT_WINDOW& C_FRONT_END::OpenPopup(E_POPUP popup, const char* name, int32_t 
     m_window->name = name;
     const int32_t left = (kScreenWidth - width) / 2;
     m_window->rect = {left, top, left + width, bottom};
-    m_border.ShowPopup(popup == E_POPUP::kQuit ? (m_leaveLevel ? C_VORN_BORDER::E_POPUP::kLeaveLevel
-                                                               : C_VORN_BORDER::E_POPUP::kQuitGame)
-                                               : C_VORN_BORDER::E_POPUP::kFrontEnd);
+    using E_BORDER_POPUP = C_VORN_BORDER::E_POPUP;
+    const E_BORDER_POPUP kind = popup != E_POPUP::kQuit ? E_BORDER_POPUP::kFrontEnd
+                                : m_leaveLevel          ? E_BORDER_POPUP::kLeaveLevel
+                                                        : E_BORDER_POPUP::kQuitGame;
+    m_border.ShowPopup(kind, name, m_window->rect);
     return *m_window;
 }
 

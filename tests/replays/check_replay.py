@@ -5,9 +5,10 @@
 
 EXPECT.json names the game time of the final dump ("dumpAt"), the fields that dump must hold
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
-element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}) compared
-with the golden PNG within a tolerance. The run is made twice: the two dumps and pictures must
-be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden picture instead of comparing it.
+element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}) or
+several ("shots": [...]), each compared with its golden PNG within a tolerance. The run is made
+twice: the two dumps and pictures must be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden
+pictures instead of comparing them.
 """
 import json
 import os
@@ -102,14 +103,20 @@ def differences(expected, actual, where="$"):
     return []
 
 
+def shots_of(expect):
+    """The pictures EXPECT asks for: its "shot", or each of its "shots"."""
+    return expect.get("shots", [expect["shot"]] if "shot" in expect else [])
+
+
 def play(vorntool, replay, expect, work, run):
     dump = os.path.join(work, f"run{run}.json")
     args = [vorntool, "play", "--headless", "--replay", replay,
             "--dump", f"{expect['dumpAt']}:{dump}"]
-    shot = None
-    if "shot" in expect:
-        shot = os.path.join(work, f"run{run}.png")
-        args += ["--shot", f"{expect['shot']['at']}:{shot}"]
+    shots = []
+    for i, shot in enumerate(shots_of(expect)):
+        path = os.path.join(work, f"run{run}.png" if i == 0 else f"run{run}_{i}.png")
+        args += ["--shot", f"{shot['at']}:{path}"]
+        shots.append(path)
     env = dict(os.environ)
     env["VORN_REGISTRY"] = os.path.join(work, f"registry{run}.ini")
     if os.path.exists(env["VORN_REGISTRY"]):
@@ -119,11 +126,11 @@ def play(vorntool, replay, expect, work, run):
         sys.exit(f"vorntool play failed ({result.returncode}):\n{result.stderr}")
     with open(dump, "rb") as f:
         dumped = f.read()
-    pictured = None
-    if shot:
-        with open(shot, "rb") as f:
-            pictured = f.read()
-    return dumped, pictured, shot
+    pictured = []
+    for path in shots:
+        with open(path, "rb") as f:
+            pictured.append(f.read())
+    return dumped, pictured, shots
 
 
 def main():
@@ -138,27 +145,29 @@ def main():
     with open(expect_path) as f:
         expect = json.load(f)
 
-    first_dump, first_shot, shot_path = play(vorntool, replay, expect, work, 1)
-    second_dump, second_shot, _ = play(vorntool, replay, expect, work, 2)
+    first_dump, first_shots, shot_paths = play(vorntool, replay, expect, work, 1)
+    second_dump, second_shots, _ = play(vorntool, replay, expect, work, 2)
     problems = []
     if first_dump != second_dump:
         problems.append("two runs of the replay dumped different states")
-    if first_shot != second_shot:
+    if first_shots != second_shots:
         problems.append("two runs of the replay drew different pictures")
     state = json.loads(first_dump)
     problems += differences(expect["expect"], state)
 
-    if shot_path and golden_dir:
-        golden = os.path.join(golden_dir, expect["shot"]["golden"])
+    for shot, path, picture in zip(shots_of(expect), shot_paths, first_shots):
+        if not golden_dir:
+            break
+        golden = os.path.join(golden_dir, shot["golden"])
         if os.environ.get("VORN_UPDATE_GOLDEN", "0") not in ("", "0"):
             with open(golden, "wb") as f:
-                f.write(first_shot)
+                f.write(picture)
             print(f"wrote {golden}")
         else:
-            same, how = pictures_match(shot_path, golden)
+            same, how = pictures_match(path, golden)
             if not same:
-                problems.append(f"the picture at {expect['shot']['at']} ms differs from "
-                                f"{golden}: {how} (see {shot_path})")
+                problems.append(f"the picture at {shot['at']} ms differs from "
+                                f"{golden}: {how} (see {path})")
     if problems:
         print("\n".join(problems), file=sys.stderr)
         sys.exit(1)

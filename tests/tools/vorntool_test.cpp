@@ -442,3 +442,37 @@ TEST_F(VorntoolPlayTest, PathsAreTakenFromTheFolderItIsRunIn) {
     // The recorded session plays again to the same state.
     EXPECT_EQ(ReadFile(Path("recorded.json")), ReadFile(Path("replayed.json")));
 }
+
+namespace {
+
+TEST_F(VorntoolTest, ThemeOfTheDemoIsCleanAndEachFindingIsOneLine) {
+    const fs::path demo =
+        fs::path(VORN_BINARY_DIR) / "dist" / "Data" / "Base" / "Themes" / "Ingame";
+    const C_RUN clean = Run({"theme", demo.string()});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+    EXPECT_NE(clean.out.find("\"tileWidth\":32"), std::string::npos);
+    EXPECT_NE(clean.out.find("\"kind\":\"panel\",\"margins\":[16,16,16,16]"), std::string::npos);
+    EXPECT_NE(clean.out.find("\"text\":\"Menu\""), std::string::npos);
+
+    const fs::path broken = Path("Themes") / "Ingame";
+    fs::create_directories(broken.parent_path());
+    fs::copy(demo, broken);
+    fs::remove(broken / "Top.tga");
+    WriteFile(broken / "Left.tga", "not a picture");
+    WriteFile(broken / "TRANSP.VNI", "255 0");
+    WriteFile(broken / "Notes.txt", "x");
+    const C_RUN run = Run({"theme", broken.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string folder = broken.string() + "/";
+    EXPECT_EQ(run.err, folder +
+                           "TRANSP.VNI: malformed value: expected ALPHA or three numbers (red "
+                           "green blue); no colour key\n" +
+                           folder + "Top.tga: missing picture\n" + folder +
+                           "Left.tga: unreadable picture\n" + folder +
+                           "Notes.txt: unknown entry; the skin does not read it\n");
+    EXPECT_NE(run.out.find("\"findings\":["), std::string::npos);
+    EXPECT_EQ(Run({"theme"}).status, 2);
+}
+
+}  // namespace

@@ -28,6 +28,7 @@ extern const C_TOOL_COMMAND kCheckCommand;
 extern const C_TOOL_COMMAND kScenarioCommand;
 extern const C_TOOL_COMMAND kPlayCommand;
 extern const C_TOOL_COMMAND kLevelCodeCommand;
+extern const C_TOOL_COMMAND kThemeCommand;
 
 namespace {
 
@@ -37,7 +38,7 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
     &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
-    &kPlayCommand,        &kLevelCodeCommand,
+    &kPlayCommand,        &kThemeCommand,          &kLevelCodeCommand,
 };
 
 bool IsHelp(const char* arg) {
