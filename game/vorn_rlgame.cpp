@@ -21,6 +21,7 @@
 #include "game/rlgame_world.h"
 #include "hud/border_windows.h"
 #include "hud/cursor.h"
+#include "hud/front_end_windows.h"
 #include "io/stdio_file.h"
 #include "level/level_folder.h"
 #include "level/vorn_level.h"
@@ -96,6 +97,8 @@ void C_VORN_RLGAME::DrawFrame() {
 void C_VORN_RLGAME::ShowBorder() {
     if (m_borderWindows && m_borderRoot) {
         m_borderWindows->Update(m_border, *m_borderRoot);
+        m_frontEndWindows->Update(m_frontEnd, m_borderWindows->Root(), m_borderWindows->Font(),
+                                  &m_borderWindows->Panel(), *m_borderRoot);
     }
 }
 
@@ -181,6 +184,7 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
     m_frontEnd.LoadProfiles();
+    m_frontEndWindows = std::make_unique<C_FRONT_END_WINDOWS>();
     m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(
         context, g_process.edition, static_cast<int32_t>(width), static_cast<int32_t>(height));
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
@@ -230,6 +234,7 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
+    m_frontEndWindows.reset();
     m_borderWindows.reset();
     m_borderRoot.reset();
     m_overlayCamera.reset();

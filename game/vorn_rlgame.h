@@ -33,6 +33,7 @@
 
 class C_AUDIO;
 class C_BORDER_WINDOWS;
+class C_FRONT_END_WINDOWS;
 class C_CAMERA;
 class C_CURSOR;
 class C_GRO3D;
@@ -253,6 +254,8 @@ private:
     C_FRONT_END m_frontEnd{m_border, *this};
     // The border's skinned windows, drawn under its root.
     std::unique_ptr<C_BORDER_WINDOWS> m_borderWindows;
+    // The front end's windows, in the border's root window; they go before it.
+    std::unique_ptr<C_FRONT_END_WINDOWS> m_frontEndWindows;
     std::unique_ptr<C_GRO3D> m_borderRoot;
     std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
     bool m_receiverRegistered = false;

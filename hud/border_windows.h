@@ -60,6 +60,10 @@ public:
     void Tick(uint32_t t) { m_skin.Tick(t); }
 
     bool HasFont() const { return m_hasFont; }
+    // The game's font (null when it could not be loaded) and the panel, for the front end's
+    // windows in the same root.
+    C_BITMAP_FONT* Font() { return m_hasFont ? &m_font : nullptr; }
+    C_PANEL_DECORATOR& Panel() { return m_panel; }
     bool HasSkin() const { return m_hasSkin; }
     bool HasSelectionIcon(int32_t index) const {
         return index >= 0 && index < kIconCount && m_icons[index];
