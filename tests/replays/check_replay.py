@@ -8,7 +8,9 @@ EXPECT.json names the game time of the final dump ("dumpAt"), the fields that du
 element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}) or
 several ("shots": [...]), each compared with its golden PNG within a tolerance. The run is made
 twice: the two dumps and pictures must be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden
-pictures instead of comparing them.
+pictures instead of comparing them. Each run has a registry store of its own, empty, or holding
+the lines of "registryBefore" (a list of store lines); "registry" names text values the store
+must hold after the run ({"KEY\\PATH": {"NAME": "TEXT"}}).
 """
 import json
 import os
@@ -108,6 +110,35 @@ def shots_of(expect):
     return expect.get("shots", [expect["shot"]] if "shot" in expect else [])
 
 
+def unescape(text):
+    """The bytes of an escaped text of the registry store, as Latin-1 text."""
+    out, i = bytearray(), 0
+    while i < len(text):
+        if text[i] == "%" and i + 2 < len(text):
+            out.append(int(text[i + 1:i + 3], 16))
+            i += 3
+        else:
+            out += text[i].encode("latin-1")
+            i += 1
+    return out.decode("latin-1")
+
+
+def registry_strings(path):
+    """{key path: {value name: text}} of the string values in the store file PATH."""
+    values, key = {}, None
+    if not os.path.exists(path):
+        return values
+    with open(path, encoding="latin-1") as f:
+        for line in f.read().splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                key = unescape(line[1:-1])
+                values.setdefault(key, {})
+            elif key is not None and "=sz:" in line:
+                name, data = line.split("=sz:", 1)
+                values[key][unescape(name)] = unescape(data)
+    return values
+
+
 def play(vorntool, replay, expect, work, run):
     dump = os.path.join(work, f"run{run}.json")
     args = [vorntool, "play", "--headless", "--replay", replay,
@@ -121,16 +152,20 @@ def play(vorntool, replay, expect, work, run):
     env["VORN_REGISTRY"] = os.path.join(work, f"registry{run}.ini")
     if os.path.exists(env["VORN_REGISTRY"]):
         os.remove(env["VORN_REGISTRY"])
+    if "registryBefore" in expect:
+        with open(env["VORN_REGISTRY"], "w") as f:
+            f.write("".join(line + "\n" for line in expect["registryBefore"]))
     result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         sys.exit(f"vorntool play failed ({result.returncode}):\n{result.stderr}")
     with open(dump, "rb") as f:
         dumped = f.read()
+    dumped_registry = registry_strings(env["VORN_REGISTRY"])
     pictured = []
     for path in shots:
         with open(path, "rb") as f:
             pictured.append(f.read())
-    return dumped, pictured, shots
+    return dumped, pictured, shots, dumped_registry
 
 
 def main():
@@ -145,8 +180,8 @@ def main():
     with open(expect_path) as f:
         expect = json.load(f)
 
-    first_dump, first_shots, shot_paths = play(vorntool, replay, expect, work, 1)
-    second_dump, second_shots, _ = play(vorntool, replay, expect, work, 2)
+    first_dump, first_shots, shot_paths, registry = play(vorntool, replay, expect, work, 1)
+    second_dump, second_shots, _, _ = play(vorntool, replay, expect, work, 2)
     problems = []
     if first_dump != second_dump:
         problems.append("two runs of the replay dumped different states")
@@ -154,6 +189,8 @@ def main():
         problems.append("two runs of the replay drew different pictures")
     state = json.loads(first_dump)
     problems += differences(expect["expect"], state)
+    problems += [f"registry {line}" for line in
+                 differences(expect.get("registry", {}), registry)]
 
     for shot, path, picture in zip(shots_of(expect), shot_paths, first_shots):
         if not golden_dir:
