@@ -293,6 +293,42 @@ TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
     EXPECT_FALSE(g_process.quit);
 }
 
+// Escape in play asks whether to leave the level; the question answers keys, gives the keys
+// back to the game when it closes, and its "yes" leads back to the menu.
+TEST_F(RlgameTest, EscapeInPlayAsksToLeaveTheLevelAndTheAnswerGivesTheKeysBack) {
+    StartAt(1);
+    PlayIn();
+    C_INPUT_RECEIVER& input = m_game->InputReceiver();
+    const auto key = [&input](int k) {
+        input.OnKeyDown(k);
+        input.OnKeyUp(k);
+    };
+    key(keys::kEscape);
+    ASSERT_EQ(m_game->FrontEnd().Popup(), C_FRONT_END::E_POPUP::kQuit);
+    EXPECT_TRUE(m_game->FrontEnd().QuitLeavesLevel());
+    EXPECT_TRUE(m_game->Border().IsPopupOpen());
+    // While it is open the game's own keys do nothing: Tab moves the question's focus.
+    const int32_t current = m_game->CurrentCharacter();
+    key(keys::kTab);
+    EXPECT_EQ(m_game->CurrentCharacter(), current);
+    key(keys::kReturn);  // "no", where the focus stays
+    EXPECT_FALSE(m_game->Border().IsPopupOpen());
+    key(keys::kTab);
+    EXPECT_NE(m_game->CurrentCharacter(), current);
+
+    key(keys::kEscape);
+    key(keys::kLeft);
+    key(keys::kReturn);  // "yes"
+    EXPECT_FALSE(m_game->Border().IsPopupOpen());
+    EXPECT_EQ(m_game->PendingLevelAdvance(), 1);
+    for (int i = 0; i < 400 && g_process.lastLoadedLevel != 0; ++i) {
+        Step();
+    }
+    EXPECT_EQ(g_process.currentLevel, 0);
+    ASSERT_TRUE(m_game->FrontEnd().Menu());
+    EXPECT_EQ(m_game->FrontEnd().KeyboardWindow(), &*m_game->FrontEnd().Menu());
+}
+
 TEST_F(RlgameTest, OtherLevelsKeepTheInventoryAndWaitForTheIntroClick) {
     StartAt(1);
     m_game->Inventory().Add(0);
