@@ -102,6 +102,8 @@ public:
     static constexpr int32_t kStatusY = 700;
     static constexpr const char* kUseOnSuffix = "_SUR";
     static constexpr size_t kMaxTitle = 255;
+    // The level code caption of a level being entered, centred.
+    static constexpr int32_t kCodeLabelY = 736;
     // The text window of speech texts, and of full-screen texts.
     static constexpr C_BORDER_RECT kSpeechRect = {32, 32, 896, 320};
     static constexpr C_BORDER_RECT kFullScreenRect = {32, 32, 992, 736};

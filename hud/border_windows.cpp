@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kLoadingKey = "CHARGEMENT";
 constexpr const char* kClickForNextKey = "CLICK4SUITE";
 constexpr int32_t kTitleY = 8;
-constexpr int32_t kCodeLabelY = 660;
 constexpr int32_t kIconInset = 32;
 
 // Keeps what tells one picture of a part from another, field after field.
@@ -288,7 +287,7 @@ void C_BORDER_WINDOWS::ShowCaptions(C_VORN_BORDER& border) {
     if (nextOnScreen) {
         add(g_interfaceTexts.InterfaceText(kClickForNextKey), next.y);
     }
-    add(border.LevelCodeLabel(), kCodeLabelY);
+    add(border.LevelCodeLabel(), C_VORN_BORDER::kCodeLabelY);
     add(border.LevelTitle(), kTitleY);
     border.Refresh();
 }

@@ -89,6 +89,13 @@ bool IsEnterOrSpace(int key) {
     return key == keys::kReturn || key == keys::kSpace;
 }
 
+// The keys an active edit keeps from clicks and focus moves (the character comes by itself).
+bool IsKeptByEdit(const C_FRONT_ITEM& item, int key) {
+    return item.kind == E_KIND::kEdit && item.active &&
+           (key == keys::kSpace || key == keys::kLeft || key == keys::kRight || key == keys::kUp ||
+            key == keys::kDown);
+}
+
 }  // namespace
 
 const C_FRONT_ITEM* C_FRONT_WINDOW::Item(std::string_view id) const {
@@ -559,17 +566,14 @@ bool C_FRONT_END::OnKeyDown(int key) {
     }
     if (window->focus >= 0) {
         C_FRONT_ITEM& focused = window->items[static_cast<size_t>(window->focus)];
-        if (focused.kind == E_KIND::kEdit && focused.active) {
-            if (key == keys::kBackspace) {
-                if (!focused.text.empty()) {
-                    focused.text.pop_back();
-                }
-                return true;
+        if (focused.kind == E_KIND::kEdit && focused.active && key == keys::kBackspace) {
+            if (!focused.text.empty()) {
+                focused.text.pop_back();
             }
-            if (key == keys::kSpace || key == keys::kLeft || key == keys::kRight ||
-                key == keys::kUp || key == keys::kDown) {
-                return true;
-            }
+            return true;
+        }
+        if (IsKeptByEdit(focused, key)) {
+            return true;
         }
         if (IsEnterOrSpace(key)) {
             m_pressed = window->focus;
@@ -587,9 +591,7 @@ bool C_FRONT_END::OnKeyUp(int key) {
     }
     if (window->focus >= 0) {
         C_FRONT_ITEM& focused = window->items[static_cast<size_t>(window->focus)];
-        const bool activeEdit = focused.kind == E_KIND::kEdit && focused.active;
-        if (activeEdit && (key == keys::kSpace || key == keys::kLeft || key == keys::kRight ||
-                           key == keys::kUp || key == keys::kDown)) {
+        if (IsKeptByEdit(focused, key)) {
             return true;
         }
         if (IsEnterOrSpace(key) && m_pressed == window->focus &&

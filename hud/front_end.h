@@ -80,8 +80,7 @@ public:
     static constexpr uint32_t kBarColour = 0x408080FFu;
     static constexpr int32_t kBarWidth = 896;
     static constexpr int32_t kBarHeight = 32;
-    // Where the level code of a solved level is shown (centred), and under which text key.
-    static constexpr int32_t kCodeLabelY = 736;
+    // The text before the level code of a solved level.
     static constexpr const char* kCodeLabelKey = "NOTEZCODE";
 
     enum class E_POPUP {
