@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gui/decorator.h"
+#include "gui/window.h"
 #include "io/text_scanner.h"
 #include "platform/ascii.h"
 #include "text/interface_texts.h"
@@ -23,8 +25,6 @@ constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
 // The main menu window without the language item.
 constexpr C_BORDER_RECT kMenuRect = {640, 384, 1024, 672};
-// The quit question's window while no level code has been shown.
-constexpr C_BORDER_RECT kQuitRect = {(kScreenWidth - 896) / 2, 320, (kScreenWidth + 896) / 2, 544};
 // A format with up to two "%s", filled as printf would with A and B, where nothing else of the
 // format is taken as a conversion: a translated text cannot make it read past its arguments.
 std::string FillFormat(std::string_view format, std::string_view a, std::string_view b = {}) {
@@ -179,39 +179,27 @@ void C_VORN_BORDER::OnClick(C_WINDOW* window) {
 
 std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
     std::vector<C_BORDER_WINDOW> windows;
-    if (m_menuOpen) {
-        windows.push_back({"MENU", kMenuRect});
+    if (Root() == nullptr) {
+        return windows;
     }
-    if (m_videoOpen) {
-        windows.push_back({"VIDEOW", m_videoWindow});
-    }
-    if (m_textOpen) {
-        windows.push_back({"WINDOW", m_textWindow});
-    }
-    if (m_inventoryOpen) {
-        windows.push_back({"INVENTORY", m_inventoryWindow});
-    }
-    if (IsPopupOpen()) {
-        windows.push_back({"QWND", kQuitRect});
+    for (C_OBJECT* child : Root()->Children()) {
+        C_WINDOW* window = child->AsNode() != nullptr ? child->AsNode()->AsWindow() : nullptr;
+        if (window == nullptr || window->AsTopWindow() == nullptr) {
+            continue;
+        }
+        const C_WINDOW* focused = window->AsTopWindow()->FocusedChild();
+        windows.push_back(
+            {window->Text(),
+             {static_cast<int32_t>(window->Left()), static_cast<int32_t>(window->Top()),
+              static_cast<int32_t>(window->Right()), static_cast<int32_t>(window->Bottom())},
+             focused != nullptr ? focused->Text() : std::string()});
     }
     return windows;
 }
 
 std::string C_VORN_BORDER::KeyboardWindow() const {
-    if (IsPopupOpen()) {
-        return "QWND";
-    }
-    return m_menuOpen ? "MENU" : std::string();
-}
-
-std::string C_VORN_BORDER::PointerWindow() const {
-    const std::vector<C_BORDER_WINDOW> windows = OpenWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (it->rect.Contains(m_pointerX, m_pointerY)) {
-            return it->name;
-        }
-    }
-    return {};
+    const std::vector<C_TOP_WINDOW*>& keyboard = KeyboardWindows();
+    return keyboard.empty() ? std::string() : std::string(keyboard.back()->Text());
 }
 
 bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {

@@ -74,10 +74,12 @@ public:
     virtual void BorderHoldObject(int32_t object) { (void)object; }
 };
 
-// One open window of the border, as state dumps and tests see it.
+// One open top window of the border, as state dumps and tests see it: its name, rectangle and
+// the text of its focused child (empty: none).
 struct C_BORDER_WINDOW {
     std::string name;
     C_BORDER_RECT rect;
+    std::string focus;
 };
 
 // The border is the dispatcher of its windows' input (gui/dispatcher.h): the running game
@@ -250,12 +252,10 @@ public:
     const std::string& StatusLine() const { return m_status; }
     // The text shown instead of the verb line (the inventory object under the pointer).
     const std::string& StatusOverride() const { return m_statusOverride; }
-    // The open windows, oldest first, and the one that takes the keys (empty: none): the
-    // newest pop-up, else the menu.
+    // The open top windows of the root window, oldest first, and the one that takes the keys
+    // (empty: none); none before the border has its windows.
     std::vector<C_BORDER_WINDOW> OpenWindows() const;
     std::string KeyboardWindow() const;
-    // The open window under the last pointer position (empty: none).
-    std::string PointerWindow() const;
     // The zone and the characters Manage was last given.
     const std::string& HoveredZone() const { return m_hoveredZone; }
     int32_t HoveredCharacter() const { return m_hoveredCharacter; }
