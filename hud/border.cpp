@@ -126,6 +126,7 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     if (!m_queue.empty() && m_textOpen) {
         if (!m_clickForNext.shown) {
             m_clickForNext.shown = true;
+            m_clickForNext.inTextWindow = true;
             m_clickForNext.x = kLineX;
             m_clickForNext.y = (static_cast<int32_t>(m_lines.size()) + 1) * kRowHeight;
         }

@@ -134,6 +134,8 @@ public:
         bool visible = false;
         int32_t x = 0;
         int32_t y = 0;
+        // In the text window (under its lines), else in the root window.
+        bool inTextWindow = false;
     };
 
     C_VORN_BORDER() = default;
