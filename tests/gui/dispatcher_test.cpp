@@ -61,7 +61,7 @@ private:
 };
 
 // A at (16, 16), B at (112, 16), the edit E at (16, 64), all 80 x 32, in a window at (0, 0).
-constexpr int kAx = 50, kBx = 150, kButtonY = 30, kEditY = 80;
+constexpr int kAx = 50, kBx = 150, kButtonY = 30;
 
 int KeyNamed(const std::string& name) {
     static const std::pair<const char*, int> kKeys[] = {
