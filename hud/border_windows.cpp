@@ -103,12 +103,10 @@ C_BORDER_WINDOWS::C_BORDER_WINDOWS(C_RENDER_CONTEXT& context, int edition, int32
 }
 
 C_BORDER_WINDOWS::~C_BORDER_WINDOWS() {
-    // The windows go while their skin is the current one; then the skin is put away.
+    // The windows go while their skin is the current one; the skin then leaves the registries
+    // as it goes.
     m_root.reset();
     m_node.reset();
-    SetDecorators(nullptr);
-    SetCurrentSkin(nullptr);
-    m_skin.UnloadSkin();
 }
 
 C_TOP_WINDOW* C_BORDER_WINDOWS::Window(const char* name) const {
