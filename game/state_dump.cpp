@@ -153,8 +153,9 @@ void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
     json.EndObject();
 }
 
-void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border, bool withPointer) {
-    const std::string pointer = border.PointerWindow();
+// The border's open windows, oldest first, with their focused children, and the one that
+// takes the keys.
+void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
     json.BeginArray();
     for (const C_BORDER_WINDOW& window : border.OpenWindows()) {
         json.BeginObject();
@@ -166,9 +167,11 @@ void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border, bool withPointer)
             json.Int(v);
         }
         json.EndArray();
-        if (withPointer) {
-            json.Key("focus");
-            json.Bool(window.name == pointer);
+        json.Key("focus");
+        if (window.focus.empty()) {
+            json.Null();
+        } else {
+            json.String(window.focus);
         }
         json.EndObject();
     }
@@ -293,7 +296,7 @@ std::string DumpGameState(const C_VORN_RLGAME& game, C_DUMP_PARTS parts) {
         json.String(game.Border().StatusLine());
     }
     json.Key("windows");
-    Windows(json, game.Border(), parts.pointer);
+    Windows(json, game.Border());
 
     json.Key("music");
     json.BeginObject();

@@ -8,8 +8,7 @@
 class C_VORN_RLGAME;
 
 // What a dump leaves out: the game time, and what only echoes the pointer (the hovered zone,
-// the cursor, the status line, which window the pointer is over), which moves whether or not
-// the game takes any input.
+// the cursor, the status line), which moves whether or not the game takes any input.
 struct C_DUMP_PARTS {
     bool time = true;
     bool pointer = true;

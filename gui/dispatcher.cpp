@@ -82,7 +82,8 @@ void C_GUI_DISPATCHER::ReleaseWindow(C_WINDOW* window) {
     }
     window->Release();
     OnClick(window);
-    if (same) {
+    // The click may have closed the window (a pop-up's button): its going cleared the capture.
+    if (same && m_captured == window) {
         OnReleasedOnSame(window);
     }
     m_captured = nullptr;

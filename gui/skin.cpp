@@ -62,6 +62,10 @@ void Shift(C_WINDOW& window, float d) {
 C_SKIN::C_SKIN() = default;
 
 C_SKIN::~C_SKIN() {
+    // The registries must not keep a skin that is gone.
+    if (&CurrentSkin() == this) {
+        SetCurrentSkin(nullptr);
+    }
     UnloadSkin();
 }
 

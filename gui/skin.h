@@ -36,6 +36,7 @@ public:
     static constexpr float kPressShift = 2.0f;
 
     C_SKIN();
+    // Stops being the current skin (SetCurrentSkin(nullptr)) when it is.
     ~C_SKIN() override;
 
     // ---- loading ----

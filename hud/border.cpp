@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gui/decorator.h"
+#include "gui/window.h"
 #include "io/text_scanner.h"
 #include "platform/ascii.h"
 #include "text/interface_texts.h"
@@ -21,8 +23,6 @@ constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
-// The quit question's window while no level code has been shown.
-constexpr C_BORDER_RECT kQuitRect = {(kScreenWidth - 896) / 2, 320, (kScreenWidth + 896) / 2, 544};
 // A format with up to two "%s", filled as printf would with A and B, where nothing else of the
 // format is taken as a conversion: a translated text cannot make it read past its arguments.
 std::string FillFormat(std::string_view format, std::string_view a, std::string_view b = {}) {
@@ -124,6 +124,7 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     if (!m_queue.empty() && m_textOpen) {
         if (!m_clickForNext.shown) {
             m_clickForNext.shown = true;
+            m_clickForNext.inTextWindow = true;
             m_clickForNext.x = kLineX;
             m_clickForNext.y = (static_cast<int32_t>(m_lines.size()) + 1) * kRowHeight;
         }
@@ -177,39 +178,27 @@ void C_VORN_BORDER::OnClick(C_WINDOW* window) {
 
 std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
     std::vector<C_BORDER_WINDOW> windows;
-    if (m_menuOpen) {
-        windows.push_back({"MENU", m_menuRect});
+    if (Root() == nullptr) {
+        return windows;
     }
-    if (m_videoOpen) {
-        windows.push_back({"VIDEOW", m_videoWindow});
-    }
-    if (m_textOpen) {
-        windows.push_back({"WINDOW", m_textWindow});
-    }
-    if (m_inventoryOpen) {
-        windows.push_back({"INVENTORY", m_inventoryWindow});
-    }
-    if (IsPopupOpen()) {
-        windows.push_back({m_popupName, m_popupRect});
+    for (C_OBJECT* child : Root()->Children()) {
+        C_WINDOW* window = child->AsNode() != nullptr ? child->AsNode()->AsWindow() : nullptr;
+        if (window == nullptr || window->AsTopWindow() == nullptr) {
+            continue;
+        }
+        const C_WINDOW* focused = window->AsTopWindow()->FocusedChild();
+        windows.push_back(
+            {window->Text(),
+             {static_cast<int32_t>(window->Left()), static_cast<int32_t>(window->Top()),
+              static_cast<int32_t>(window->Right()), static_cast<int32_t>(window->Bottom())},
+             focused != nullptr ? focused->Text() : std::string()});
     }
     return windows;
 }
 
 std::string C_VORN_BORDER::KeyboardWindow() const {
-    if (IsPopupOpen()) {
-        return m_popupName;
-    }
-    return m_menuOpen ? "MENU" : std::string();
-}
-
-std::string C_VORN_BORDER::PointerWindow() const {
-    const std::vector<C_BORDER_WINDOW> windows = OpenWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        if (it->rect.Contains(m_pointerX, m_pointerY)) {
-            return it->name;
-        }
-    }
-    return {};
+    const std::vector<C_TOP_WINDOW*>& keyboard = KeyboardWindows();
+    return keyboard.empty() ? std::string() : std::string(keyboard.back()->Text());
 }
 
 bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {
@@ -442,16 +431,12 @@ void C_VORN_BORDER::ShowMainMenu(const C_BORDER_RECT& rect) {
 void C_VORN_BORDER::ShowQuitConfirmation(bool leaveLevel) {
     CloseTextWindow();
     m_popup = leaveLevel ? E_POPUP::kLeaveLevel : E_POPUP::kQuitGame;
-    m_popupName = "QWND";
-    m_popupRect = kQuitRect;
     m_decorators = E_DECORATORS::kSkin;
 }
 
-void C_VORN_BORDER::ShowPopup(E_POPUP popup, std::string_view name, const C_BORDER_RECT& rect) {
+void C_VORN_BORDER::ShowPopup(E_POPUP popup) {
     CloseTextWindow();
     m_popup = popup;
-    m_popupName = name;
-    m_popupRect = rect;
 }
 
 void C_VORN_BORDER::ClosePopup() {

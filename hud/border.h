@@ -74,10 +74,12 @@ public:
     virtual void BorderHoldObject(int32_t object) { (void)object; }
 };
 
-// One open window of the border, as state dumps and tests see it.
+// One open top window of the border, as state dumps and tests see it: its name, rectangle and
+// the text of its focused child (empty: none).
 struct C_BORDER_WINDOW {
     std::string name;
     C_BORDER_RECT rect;
+    std::string focus;
 };
 
 // The border is the dispatcher of its windows' input (gui/dispatcher.h): the running game
@@ -134,6 +136,8 @@ public:
         bool visible = false;
         int32_t x = 0;
         int32_t y = 0;
+        // In the text window (under its lines), else in the root window.
+        bool inTextWindow = false;
     };
 
     C_VORN_BORDER() = default;
@@ -212,8 +216,8 @@ public:
     void HideSelectionIcons() { m_selectionShown = -1; }
     // The main menu of the front-end level, over RECT.
     void ShowMainMenu(const C_BORDER_RECT& rect = {640, 384, 1024, 672});
-    // A front-end pop-up NAME is open over RECT (the front end keeps it): the border turns modal.
-    void ShowPopup(E_POPUP popup, std::string_view name, const C_BORDER_RECT& rect);
+    // A front-end pop-up is open (the front end keeps it): the border turns modal.
+    void ShowPopup(E_POPUP popup);
     // The quit question (Escape): of the level when LEAVE_LEVEL, else of the program.
     void ShowQuitConfirmation(bool leaveLevel);
     void ClosePopup();
@@ -253,12 +257,10 @@ public:
     const std::string& StatusLine() const { return m_status; }
     // The text shown instead of the verb line (the inventory object under the pointer).
     const std::string& StatusOverride() const { return m_statusOverride; }
-    // The open windows, oldest first, and the one that takes the keys (empty: none): the
-    // newest pop-up, else the menu.
+    // The open top windows of the root window, oldest first, and the one that takes the keys
+    // (empty: none); none before the border has its windows.
     std::vector<C_BORDER_WINDOW> OpenWindows() const;
     std::string KeyboardWindow() const;
-    // The open window under the last pointer position (empty: none).
-    std::string PointerWindow() const;
     // The zone and the characters Manage was last given.
     const std::string& HoveredZone() const { return m_hoveredZone; }
     int32_t HoveredCharacter() const { return m_hoveredCharacter; }
@@ -278,8 +280,6 @@ private:
     C_NODE* m_root = nullptr;
     E_DECORATORS m_decorators = E_DECORATORS::kSkin;
     E_POPUP m_popup = E_POPUP::kNone;
-    std::string m_popupName = "QWND";
-    C_BORDER_RECT m_popupRect;
     bool m_menuOpen = false;
     C_BORDER_RECT m_menuRect;
 

@@ -102,12 +102,10 @@ C_BORDER_WINDOWS::C_BORDER_WINDOWS(C_RENDER_CONTEXT& context, int edition, int32
 }
 
 C_BORDER_WINDOWS::~C_BORDER_WINDOWS() {
-    // The windows go while their skin is the current one; then the skin is put away.
+    // The windows go while their skin is the current one; the skin then leaves the registries
+    // as it goes.
     m_root.reset();
     m_node.reset();
-    SetDecorators(nullptr);
-    SetCurrentSkin(nullptr);
-    m_skin.UnloadSkin();
 }
 
 C_TOP_WINDOW* C_BORDER_WINDOWS::Window(const char* name) const {
@@ -155,13 +153,14 @@ void C_BORDER_WINDOWS::ShowText(C_VORN_BORDER& border) {
     C_SIGNATURE s;
     const C_VORN_BORDER::C_CAPTION& next = border.ClickForNext();
     const bool open = border.IsTextWindowOpen();
+    const bool withNext = next.shown && next.inTextWindow;
     s << (open ? 1 : 0);
     if (open) {
         s << border.TextWindow() << static_cast<int32_t>(border.Decorators());
         for (const C_VORN_BORDER::C_TEXT_LINE& line : border.TextLines()) {
             s << line.text << line.style << line.x << line.y;
         }
-        s << (next.shown ? 1 : 0) << next.x << next.y;
+        s << (withNext ? 1 : 0) << next.x << next.y;
     }
     std::string signature = s.Take();
     if (signature == m_text.signature) {
@@ -186,7 +185,7 @@ void C_BORDER_WINDOWS::ShowText(C_VORN_BORDER& border) {
             new C_LABEL(m_text.window, line.text, static_cast<float>(line.x),
                         static_cast<float>(line.y), &m_font, LabelStyle(line.style), 0);
         }
-        if (next.shown) {
+        if (withNext) {
             m_nextLabel = new C_LABEL(
                 m_text.window, g_interfaceTexts.InterfaceText(kClickForNextKey),
                 static_cast<float>(next.x), static_cast<float>(next.y), &m_font, kStyleRight, 0);
@@ -259,7 +258,7 @@ void C_BORDER_WINDOWS::ShowCaptions(C_VORN_BORDER& border) {
     const C_VORN_BORDER::C_CAPTION& loading = border.LoadingLabel();
     const C_VORN_BORDER::C_CAPTION& next = border.ClickForNext();
     // The click-for-next caption of a text window is that window's.
-    const bool nextOnScreen = next.shown && next.visible && !border.IsTextWindowOpen();
+    const bool nextOnScreen = next.shown && next.visible && !next.inTextWindow;
     C_SIGNATURE s;
     s << (loading.shown && loading.visible ? 1 : 0) << loading.y << (nextOnScreen ? 1 : 0) << next.y
       << border.LevelCodeLabel() << border.LevelTitle();

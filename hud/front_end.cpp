@@ -143,7 +143,7 @@ C_FRONT_WINDOW& C_FRONT_END::OpenPopup(E_POPUP popup, const char* name, int32_t 
     const E_BORDER_POPUP kind = popup != E_POPUP::kQuit ? E_BORDER_POPUP::kFrontEnd
                                 : m_leaveLevel          ? E_BORDER_POPUP::kLeaveLevel
                                                         : E_BORDER_POPUP::kQuitGame;
-    m_border.ShowPopup(kind, name, m_window->rect);
+    m_border.ShowPopup(kind);
     return *m_window;
 }
 

@@ -61,7 +61,7 @@ private:
 };
 
 // A at (16, 16), B at (112, 16), the edit E at (16, 64), all 80 x 32, in a window at (0, 0).
-constexpr int kAx = 50, kBx = 150, kButtonY = 30, kEditY = 80;
+constexpr int kAx = 50, kBx = 150, kButtonY = 30;
 
 int KeyNamed(const std::string& name) {
     static const std::pair<const char*, int> kKeys[] = {
@@ -229,6 +229,51 @@ TEST_F(GuiTest, HoverHookRunsOnEveryMoveAndRefreshDropsTheCapture) {
     dispatcher.Refresh();
     EXPECT_EQ(dispatcher.Captured(), nullptr);
     EXPECT_EQ(dispatcher.Hovered(), a);
+}
+
+}  // namespace
+
+namespace {
+
+// A border-like dispatcher that closes the pop-up whose button was clicked.
+class C_CLOSING_DISPATCHER : public C_GUI_DISPATCHER {
+public:
+    using C_GUI_DISPATCHER::C_GUI_DISPATCHER;
+    C_TOP_WINDOW* popup = nullptr;
+    int sameAfterClose = 0;
+
+protected:
+    void OnClick(C_WINDOW* window) override {
+        if (popup && window->OwnerWindow() == popup) {
+            delete popup;
+            popup = nullptr;
+        }
+    }
+    void OnReleasedOnSame(C_WINDOW*) override { ++sameAfterClose; }
+};
+
+TEST_F(GuiTest, AClickThatClosesItsWindowLeavesNothingDangling) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey);
+        C_CLOSING_DISPATCHER dispatcher(m_root.get());
+        dispatcher.popup =
+            new C_TOP_WINDOW(m_root.get(), "Quit", 0, 0, 10 * kTile, 4 * kTile, m_font.get(), 0, 0);
+        auto* yes = new C_TEXT_BUTTON(dispatcher.popup, "OUI", 16, 16, 96, 48, m_font.get(), 0, 1);
+        dispatcher.popup->SetFocus(yes);
+        if (byKey) {
+            dispatcher.OnKeyDown(keys::kReturn);
+            dispatcher.OnKeyUp(keys::kReturn);
+        } else {
+            dispatcher.OnButtonDown(kAx, kButtonY);
+            dispatcher.OnButtonUp(kAx, kButtonY);
+        }
+        EXPECT_EQ(dispatcher.popup, nullptr);
+        EXPECT_EQ(dispatcher.sameAfterClose, 0);
+        EXPECT_EQ(dispatcher.Captured(), nullptr);
+        // The pointer, where it was used, finds what lies under it now.
+        EXPECT_EQ(dispatcher.Hovered(), byKey ? nullptr : m_root.get());
+        EXPECT_TRUE(KeyboardWindows().empty());
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // back end: a menu-like window on the gradient panel with a pressed and a released button, a
 // label in code page 1252, an active edit with its caret and a picture; beside it a plain frame
 // with arrows and a label in code page 1251. Compared with tests/golden/gui_skinned_windows.png.
+// Beside it, the demo's strips and the bytes of their code pages.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "engine/render/recording_device.h"
 #include "engine/render/texture.h"
 #include "engine/render/view.h"
 #include "engine/scene/camera.h"
@@ -24,6 +27,43 @@ namespace {
 
 constexpr uint32_t kWidth = 640;
 constexpr uint32_t kHeight = 352;
+
+// The demo's strips give each edition's code page its glyphs: accented Latin letters in
+// edition 1 (code page 1252, only the bytes of its ranges), Cyrillic in edition 5 (1251).
+TEST(SkinRender, DemoStripsMapTheBytesOfTheirCodePages) {
+    namespace fs = std::filesystem;
+    const fs::path previous = fs::current_path();
+    fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
+    platform::ForgetResolvedFolders();
+    C_RENDER_CONTEXT context;
+    ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+              nullptr);
+    struct Case {
+        int edition;
+        std::vector<uint8_t> with, without;
+    };
+    const Case cases[] = {
+        {1, {'A', 'z', 0xE9, 0xC1, 0xDF, 0xFC}, {' ', '{', 0xC0, 0xFD, 0x80}},
+        {2, {'A', 0xE9, 0xC0, 0xFF}, {'{', 0x80, 0xA0}},
+        {5, {'A', '~', 0xC2, 0xFB, 0xFF, 0x80}, {0x98, 0x7F, ' '}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        C_BITMAP_FONT font;
+        ASSERT_TRUE(font.LoadEdition(context, c.edition));
+        for (const uint8_t b : c.with) {
+            EXPECT_TRUE(font.HasGlyph(b)) << int(b);
+            EXPECT_GT(font.Advance(b), 0) << int(b);
+        }
+        for (const uint8_t b : c.without) {
+            EXPECT_FALSE(font.HasGlyph(b)) << int(b);
+        }
+        EXPECT_GT(font.LineHeight(), 10.0f);
+    }
+    context.DestroyView();
+    fs::current_path(previous);
+    platform::ForgetResolvedFolders();
+}
 
 TEST(SkinRender, SkinnedWindowsWithWidgetsMatchTheGoldenPicture) {
     namespace fs = std::filesystem;

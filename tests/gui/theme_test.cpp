@@ -208,7 +208,13 @@ TEST(Theme, BitmapThemesAreKeyedByTheirTransparencyColour) {
             const uint32_t second = ReadLe32(texels.data(), 4);
             EXPECT_EQ(first & 0xFFFFFF, keyed ? 0u : 0xFF00FFu);
             EXPECT_EQ(second & 0xFFFFFF, 0x336699u);
+            SetCurrentSkin(&skin);
+            SetDecorators(nullptr);
         }
+        // A skin that goes leaves neither the current skin nor the decorator list.
+        EXPECT_EQ(dynamic_cast<C_SKIN*>(&CurrentSkin()), nullptr);
+        ASSERT_EQ(Decorators().size(), 1u);
+        EXPECT_EQ(Decorators()[0], &CurrentSkin());
         context.DestroyView();
     }
 }

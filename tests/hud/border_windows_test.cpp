@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
@@ -99,6 +100,13 @@ TEST_F(BorderWindows, TheTextWindowShowsItsLinesAndIsMadeAgainOnlyOnChange) {
     EXPECT_STREQ(second->Text(), "General");
     EXPECT_EQ(first->Style() & kStyleCentre, kStyleCentre);
     EXPECT_EQ(second->Style() & kStyleRight, kStyleRight);
+    // What state dumps show of it: the newest top window takes the keys.
+    const std::vector<C_BORDER_WINDOW> open = m_border.OpenWindows();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].name, "WINDOW");
+    EXPECT_EQ(open[0].rect, (C_BORDER_RECT{32, 32, 896, 192}));
+    EXPECT_EQ(open[0].focus, "");
+    EXPECT_EQ(m_border.KeyboardWindow(), "WINDOW");
 
     // The same state keeps the same window; texts queued add the blinking caption under it.
     m_windows->Update(m_border, m_parent);
@@ -162,6 +170,8 @@ TEST_F(BorderWindows, APictureOfTheInventoryNamesItsObjectAndAClickOnItHoldsIt) 
     ASSERT_NE(inventory, nullptr);
     // Two pictures, and the count of the coins.
     EXPECT_EQ(ChildWindows(*inventory), 3u);
+    ASSERT_EQ(m_border.OpenWindows().size(), 1u);
+    EXPECT_EQ(m_border.OpenWindows()[0].rect, m_border.InventoryWindow());
 
     // Over the second slot: the coin names itself; pressed and released there, it is held.
     const int32_t x = 100 + 32 + 64 + 20;
@@ -175,6 +185,8 @@ TEST_F(BorderWindows, APictureOfTheInventoryNamesItsObjectAndAClickOnItHoldsIt) 
     m_windows->Update(m_border, m_parent);
     EXPECT_EQ(m_windows->Window("INVENTORY"), nullptr);
     EXPECT_EQ(m_border.StatusOverride(), "");
+    EXPECT_TRUE(m_border.OpenWindows().empty());
+    EXPECT_EQ(m_border.KeyboardWindow(), "");
 }
 
 }  // namespace

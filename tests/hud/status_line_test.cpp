@@ -119,7 +119,6 @@ TEST_F(StatusLine, TheInventoryObjectUnderThePointerTakesTheLineUntilItCloses) {
     m_border.PointerMoved(x, y);
     m_border.Manage(0, "DOOR", 0, 1, nullptr);
     EXPECT_EQ(m_border.StatusLine(), "a brass key");
-    EXPECT_EQ(m_border.PointerWindow(), "INVENTORY");
 
     // Off the slot, then with the window closed, the line is the zone's again.
     m_border.PointerMoved(x - 30, y);
@@ -129,7 +128,6 @@ TEST_F(StatusLine, TheInventoryObjectUnderThePointerTakesTheLineUntilItCloses) {
     m_border.CloseInventory();
     m_border.Manage(0, "DOOR", 0, -1, nullptr);
     EXPECT_EQ(m_border.StatusLine(), "Door");
-    EXPECT_EQ(m_border.PointerWindow(), "");
 }
 
 }  // namespace

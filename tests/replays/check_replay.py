@@ -3,7 +3,8 @@
 
     check_replay.py VORNTOOL REPLAY EXPECT.json WORK_DIR [--golden-dir DIR]
 
-EXPECT.json names the game time of the final dump ("dumpAt"), the fields that dump must hold
+EXPECT.json names the game time of the final dump ("dumpAt"), optionally the level the game
+starts at ("startLevel", else the games list's first), the fields that dump must hold
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
 element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}) or
 several ("shots": [...]), each compared with its golden PNG within a tolerance. The run is made
@@ -143,6 +144,8 @@ def play(vorntool, replay, expect, work, run):
     dump = os.path.join(work, f"run{run}.json")
     args = [vorntool, "play", "--headless", "--replay", replay,
             "--dump", f"{expect['dumpAt']}:{dump}"]
+    if "startLevel" in expect:
+        args += ["--level", str(expect["startLevel"])]
     shots = []
     for i, shot in enumerate(shots_of(expect)):
         path = os.path.join(work, f"run{run}.png" if i == 0 else f"run{run}_{i}.png")

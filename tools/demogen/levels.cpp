@@ -1051,7 +1051,7 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
         std::fprintf(stderr, "demogen: the sounds of level %u cannot be made\n", level.number);
         return false;
     }
-    if (!out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=560\nX2=832\nY2=720\n")) {
+    if (!out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=512\nX2=832\nY2=672\n")) {
         return false;
     }
     if (level.groundParts.empty()) {
