@@ -5,16 +5,21 @@
 #include <optional>
 
 #include "audio/level_music.h"
+#include "characters/character_facts.h"
 #include "characters/vorn_murl.h"
 #include "engine/math/math.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
+#include "game/games.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
 #include "scenario/scenario_runtime.h"
+#include "text/interface_texts.h"
+#include "text/language_change.h"
 #include "video/video_player.h"
 
 // The receiver the application forwards the main window's input to.
@@ -22,13 +27,30 @@ class C_VORN_RLGAME::C_RECEIVER final : public C_INPUT_RECEIVER {
 public:
     explicit C_RECEIVER(C_VORN_RLGAME& game) : C_INPUT_RECEIVER(true), m_game(game) {}
 
+    // The front end's windows take what is theirs first, then the border's windows.
+    void OnChar(unsigned char character) override {
+        if (!m_game.m_frontEnd.OnChar(character)) {
+            m_game.m_border.OnChar(character);
+        }
+    }
+    void OnKeyDown(int key) override {
+        if (!m_game.m_frontEnd.OnKeyDown(key)) {
+            m_game.m_border.OnKeyDown(key);
+        }
+    }
     void OnKeyUp(int key) override;
-    void OnMouseMove(int x, int y, unsigned) override {
+    void OnMouseMove(int x, int y, unsigned buttons) override {
         m_game.m_pointerX = x;
         m_game.m_pointerY = y;
+        m_game.m_border.OnMouseMove(x, y, buttons);
     }
     void OnButtonDown(int x, int y) override;
-    void OnButtonUp(int, int) override { Release(); }
+    void OnButtonUp(int x, int y) override {
+        if (!m_game.m_frontEnd.OnButtonUp(x, y)) {
+            m_game.m_border.OnButtonUp(x, y);
+            Release();
+        }
+    }
     void OnDoubleClick(int x, int y) override { m_game.ClickAt(x, y, true); }
     void OnRightButtonUp(int x, int y) override;
 
@@ -75,7 +97,9 @@ void C_VORN_RLGAME::Manage() {
         ChangeLevel(g_process.currentLevel + m_pendingAdvance);
         return;
     }
-    // The skinned toolkit has no timed parts yet.
+    if (m_borderWindows) {
+        m_borderWindows->Tick(t);
+    }
 
     C_SCENARIO_RUNTIME& runtime = session.Runtime();
     runtime.SetTime(t, d);
@@ -177,6 +201,28 @@ void C_VORN_RLGAME::UpdateHover() {
     }
 }
 
+// ---- what the border asks -------------------------------------------------------------------
+
+int32_t C_VORN_RLGAME::BorderHeldObject(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->HeldObject() : -1;
+}
+
+std::string C_VORN_RLGAME::BorderCharacterName(int32_t character) const {
+    const C_VORN_MURL* murl = Character(character);
+    return murl != nullptr ? murl->DisplayName() : std::string();
+}
+
+void C_VORN_RLGAME::BorderHoldObject(int32_t object) {
+    if (C_VORN_MURL* current = Character(m_current)) {
+        current->SetHeldObject(object);
+    }
+}
+
+const C_LEVEL_TEXTS* C_VORN_RLGAME::BorderLevelTexts() const {
+    return m_session ? &m_session->Level().Texts() : nullptr;
+}
+
 // ---- choosing the character -----------------------------------------------------------------
 
 void C_VORN_RLGAME::SelectCharacter(int32_t index) {
@@ -251,11 +297,47 @@ void C_VORN_RLGAME::SetPendingLevelAdvance(int32_t advance) {
     m_pendingAdvance = advance;
 }
 
-void C_VORN_RLGAME::StartNewGame() {
-    if (PendingLevelAdvance() == 0 && !m_fade.active) {
-        m_border.CloseAllWindows();
-        SetPendingLevelAdvance(g_process.newGameFirstLevel - g_process.currentLevel);
+void C_VORN_RLGAME::StartLevel(int32_t level) {
+    g_process.currentLevel = level - 1;
+    SetPendingLevelAdvance(1);
+}
+
+void C_VORN_RLGAME::ResetInventory(int32_t counter) {
+    m_inventory.Clear();
+    for (int32_t i = 0; i < counter; ++i) {
+        m_inventory.Add(0);
     }
+}
+
+void C_VORN_RLGAME::ChangeLanguage(const std::string& code) {
+    g_process.languageCode = code;
+    ::ChangeLanguage(code);
+    ReloadLevelTexts();
+    for (int32_t i = 0; i < kCharacterCount; ++i) {
+        if (C_VORN_MURL* murl = Character(i)) {
+            murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
+        }
+    }
+}
+
+int32_t C_VORN_RLGAME::CurrentGame() const {
+    return g_process.currentGame != nullptr ? g_process.currentGame->number : 0;
+}
+
+int32_t C_VORN_RLGAME::NewGameFirstLevel() const {
+    return g_process.newGameFirstLevel;
+}
+
+int32_t C_VORN_RLGAME::Edition() const {
+    return g_process.edition;
+}
+
+std::string C_VORN_RLGAME::LanguageCode() const {
+    return g_process.languageCode;
+}
+
+int32_t C_VORN_RLGAME::MainLevel() const {
+    return g_process.mainLevel;
 }
 
 // ---- the click ------------------------------------------------------------------------------
@@ -301,7 +383,11 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
 // ---- the receiver -----------------------------------------------------------------------------
 
 void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
+    if (m_game.m_frontEnd.OnKeyUp(key)) {
+        return;
+    }
     C_VORN_BORDER& border = m_game.m_border;
+    border.OnKeyUp(key);
     if (border.IsPopupOpen()) {
         return;
     }
@@ -315,16 +401,12 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
             }
             break;
         case kKeyReturn:
-            // Until the front end's menu exists, Return on the main level's menu starts a new
-            // game, as the menu's first choice will.
-            if (!m_game.ConsumeIntroWait() && m_game.IsMainLevel() && border.IsMenuOpen()) {
-                m_game.StartNewGame();
-            }
+            m_game.ConsumeIntroWait();
             break;
         case kKeyEscape:
             if (!m_game.ConsumeIntroWait()) {
                 const bool leaveLevel = g_process.mainLevel >= 0 && !m_game.IsMainLevel();
-                border.ShowQuitConfirmation(leaveLevel);
+                m_game.m_frontEnd.ShowQuitConfirmation(leaveLevel);
             }
             break;
         default:
@@ -335,25 +417,10 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
-    // Until the inventory window is skinned, its slots are picked here: the object becomes the
-    // one the current character holds for use.
-    C_VORN_BORDER& border = m_game.m_border;
-    if (border.IsInventoryOpen() && !border.IsPopupOpen()) {
-        const int32_t object = border.InventoryObjectAt(x, y);
-        if (object >= 0) {
-            if (C_VORN_MURL* current = m_game.Character(m_game.m_current)) {
-                current->SetHeldObject(object);
-            }
-            border.CloseInventory();
-            return;
-        }
-    }
-    // The main level's menu seam: a left click starts a new game (see OnKeyUp).
-    if (!m_game.m_introWait && m_game.IsMainLevel() && m_game.m_border.IsMenuOpen() &&
-        !m_game.m_border.IsPopupOpen()) {
-        m_game.StartNewGame();
+    if (m_game.m_frontEnd.OnButtonDown(x, y)) {
         return;
     }
+    m_game.m_border.OnButtonDown(x, y);
     m_game.ClickAt(x, y, false);
 }
 

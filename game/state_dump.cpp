@@ -1,10 +1,14 @@
 #include "game/state_dump.h"
 
+#include <optional>
 #include "audio/level_music.h"
 #include "characters/vorn_murl.h"
 #include "game/process_values.h"
 #include "game/vorn_rlgame.h"
+
 #include "hud/border.h"
+#include "hud/front_end.h"
+#include "hud/level_code.h"
 #include "io/json_writer.h"
 #include "level/vorn_level.h"
 #include "scenario/level_actions.h"
@@ -163,15 +167,66 @@ void Sound(C_JSON_WRITER& json, const C_AUDIO& audio, const C_LEVEL_MUSIC* music
     json.EndObject();
 }
 
+void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
+    json.BeginObject();
+    // The windows themselves are the border's; the focus is the front end's.
+    json.Key("focus");
+    const C_FRONT_WINDOW* keyboard = front.KeyboardWindow();
+    if (keyboard != nullptr && keyboard->focus >= 0) {
+        json.String(keyboard->items[static_cast<size_t>(keyboard->focus)].id);
+    } else {
+        json.Null();
+    }
+    json.Key("selectedProfile");
+    json.Int(front.SelectedProfile());
+    json.Key("lastLevelCode");
+    json.String(g_levelCodeState.lastCode);
+    json.EndObject();
+}
+
+// The border's open windows, oldest first, with their focused children, and the one that
+// takes the keys.
+void Windows(C_JSON_WRITER& json, const C_VORN_BORDER& border) {
+    json.BeginArray();
+    for (const C_BORDER_WINDOW& window : border.OpenWindows()) {
+        json.BeginObject();
+        json.Key("name");
+        json.String(window.name);
+        json.Key("rect");
+        json.BeginArray();
+        for (const int32_t v : {window.rect.x1, window.rect.y1, window.rect.x2, window.rect.y2}) {
+            json.Int(v);
+        }
+        json.EndArray();
+        json.Key("focus");
+        if (window.focus.empty()) {
+            json.Null();
+        } else {
+            json.String(window.focus);
+        }
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("keyboardWindow");
+    const std::string keyboard = border.KeyboardWindow();
+    if (keyboard.empty()) {
+        json.Null();
+    } else {
+        json.String(keyboard);
+    }
+}
+
 }  // namespace
 
-std::string DumpGameState(const C_VORN_RLGAME& game) {
+std::string DumpGameState(const C_VORN_RLGAME& game, C_DUMP_PARTS parts) {
     C_JSON_WRITER json;
     const C_LEVEL_SESSION* session = game.Session();
     const C_VORN_LEVEL* level = game.Level();
     json.BeginObject();
-    json.Key("time");
-    json.Int(game.Clock().Total());
+    if (parts.time) {
+        json.Key("time");
+        json.Int(game.Clock().Total());
+    }
     json.Key("level");
     json.Int(g_process.currentLevel);
     json.Key("currentCharacter");
@@ -240,14 +295,16 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
     }
     json.EndArray();
 
-    json.Key("hoveredZone");
-    if (game.HoveredZone().empty()) {
-        json.Null();
-    } else {
-        json.String(game.HoveredZone());
+    if (parts.pointer) {
+        json.Key("hoveredZone");
+        if (game.HoveredZone().empty()) {
+            json.Null();
+        } else {
+            json.String(game.HoveredZone());
+        }
+        json.Key("cursor");
+        json.String(CursorName(game.CursorKind()));
     }
-    json.Key("cursor");
-    json.String(CursorName(game.CursorKind()));
     json.Key("pendingLevelAdvance");
     json.Int(game.PendingLevelAdvance());
 
@@ -263,6 +320,14 @@ std::string DumpGameState(const C_VORN_RLGAME& game) {
 
     json.Key("text");
     Text(json, game.Border());
+    json.Key("frontEnd");
+    FrontEnd(json, game.FrontEnd());
+    if (parts.pointer) {
+        json.Key("status");
+        json.String(game.Border().StatusLine());
+    }
+    json.Key("windows");
+    Windows(json, game.Border());
 
     json.Key("music");
     json.BeginObject();

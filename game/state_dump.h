@@ -7,4 +7,11 @@
 
 class C_VORN_RLGAME;
 
-std::string DumpGameState(const C_VORN_RLGAME& game);
+// What a dump leaves out: the game time, and what only echoes the pointer (the hovered zone,
+// the cursor, the status line), which moves whether or not the game takes any input.
+struct C_DUMP_PARTS {
+    bool time = true;
+    bool pointer = true;
+};
+
+std::string DumpGameState(const C_VORN_RLGAME& game, C_DUMP_PARTS parts = {});

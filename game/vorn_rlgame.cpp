@@ -19,8 +19,9 @@
 #include "game/games.h"
 #include "game/process_values.h"
 #include "game/rlgame_world.h"
-#include "hud/border_view.h"
+#include "hud/border_windows.h"
 #include "hud/cursor.h"
+#include "hud/front_end_windows.h"
 #include "io/stdio_file.h"
 #include "level/level_folder.h"
 #include "level/vorn_level.h"
@@ -34,7 +35,6 @@
 #include "video/video_player.h"
 
 const C_TIMER* g_gameClock = nullptr;
-C_LEVEL_CODE_STATE g_levelCodeState;
 
 namespace {
 
@@ -95,8 +95,10 @@ void C_VORN_RLGAME::DrawFrame() {
 }
 
 void C_VORN_RLGAME::ShowBorder() {
-    if (m_borderView && m_borderRoot) {
-        m_borderView->Update(m_border, *m_borderRoot);
+    if (m_borderWindows && m_borderRoot) {
+        m_borderWindows->Update(m_border, *m_borderRoot);
+        m_frontEndWindows->Update(m_frontEnd, m_borderWindows->Root(), m_borderWindows->Font(),
+                                  &m_borderWindows->Panel(), *m_borderRoot);
     }
 }
 
@@ -186,7 +188,10 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot = std::make_unique<C_GRO3D>();
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
-    m_borderView = std::make_unique<C_BORDER_VIEW>(context, g_process.edition);
+    m_frontEnd.LoadProfiles();
+    m_frontEndWindows = std::make_unique<C_FRONT_END_WINDOWS>();
+    m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(
+        context, g_process.edition, static_cast<int32_t>(width), static_cast<int32_t>(height));
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
@@ -199,6 +204,7 @@ void C_VORN_RLGAME::Start() {
     m_cursor = std::make_unique<C_CURSOR>();
     m_cursor->LoadPictures(context);
     m_cursor->SetKind(C_CURSOR::kNormal);
+    m_cursor->SetClip(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     m_fadeNode = std::make_unique<C_GRO3D>();
     m_fadeNode->SetName("Fade node");
     m_fadeQuad = C_QUAD_MESH::New();
@@ -235,7 +241,8 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
-    m_borderView.reset();
+    m_frontEndWindows.reset();
+    m_borderWindows.reset();
     m_borderRoot.reset();
     m_overlayCamera.reset();
 
@@ -332,9 +339,9 @@ void C_VORN_RLGAME::LoadLevel() {
     m_session->Play().clickGreyAsWhite = false;
 
     if (IsMainLevel()) {
-        m_border.ShowMainMenu();
+        m_frontEnd.ShowMainMenu();
         m_inventory.Clear();
-        g_levelCodeState = C_LEVEL_CODE_STATE();
+        m_frontEnd.ForgetLevelCode();
     }
     if (const char* title = m_session->Level().Texts().LevelConstantText()) {
         m_border.ShowLevelTitle(title);
@@ -396,7 +403,9 @@ void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
         m_border.CloseTextWindow();
     }
     m_border.ShowLoadingLabel();
-    m_border.ShowLevelCode();
+    // Object 0 is the one a level code counts.
+    m_frontEnd.ShowLevelCode(n, g_process.mainLevel, m_inventory.CountOf(0),
+                             [this] { return m_random.Next(); });
 
     const std::string picture = LevelFile(n, "Loading.tga");
     m_loadingPicture.reset();
@@ -408,19 +417,12 @@ void C_VORN_RLGAME::InitLoadingLevel(const C_VORN_LEVEL& level) {
     }
 
     if (m_view != nullptr) {
-        if (m_loadingPictureShown) {
-            if (hasText) {
-                m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
-            }
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-        } else {
-            if (m_loadingPicture) {
-                m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
-            }
-            m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
+        // The border over the picture, always: under an opaque picture its loading text, its
+        // captions and the wait for a click would not show.
+        if (m_loadingPicture) {
+            m_view->AddPair(m_overlayCamera.get(), m_loadingPicture.get());
         }
+        m_view->AddPair(m_overlayCamera.get(), m_borderRoot.get());
         m_view->AddPair(m_overlayCamera.get(), m_fadeNode.get());
     }
     RunLocalFade(1.0f, 0.0f, 2.0f);
@@ -560,6 +562,7 @@ void C_VORN_RLGAME::UnloadLevel() {
     m_border.ShowLevelTitle({});
     m_session->Music().StopAmbience();
     m_border.LeaveLevel();
+    m_frontEnd.CloseAllWindows();
     m_fadeInDrawList = false;
     m_fade.active = false;
     // No one stays selected behind the next level's back (one absent there would stay so).

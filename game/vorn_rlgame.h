@@ -23,6 +23,8 @@
 #include "game/inventory_view.h"
 #include "game/level_session.h"
 #include "hud/border.h"
+#include "hud/front_end.h"
+#include "hud/level_code.h"
 #include "io/warnings.h"
 #include "platform/input_receiver.h"
 #include "platform/keys.h"
@@ -31,7 +33,8 @@
 #include "video/video_player.h"
 
 class C_AUDIO;
-class C_BORDER_VIEW;
+class C_BORDER_WINDOWS;
+class C_FRONT_END_WINDOWS;
 class C_CAMERA;
 class C_CURSOR;
 class C_GRO3D;
@@ -66,18 +69,11 @@ public:
 // reads the same time.
 extern const C_TIMER* g_gameClock;
 
-// The level-code state the running game shares with the level-code screen: the code shown last
-// and whether the level just left was solved.
-struct C_LEVEL_CODE_STATE {
-    std::string lastCode;
-    bool levelSolved = false;
-};
-extern C_LEVEL_CODE_STATE g_levelCodeState;
-
 class C_VORN_RLGAME : public C_GAME_STATE,
                       public C_BORDER_HOST,
                       private C_LEVEL_SESSION_HOST,
-                      private C_VIDEO_SCREEN {
+                      private C_VIDEO_SCREEN,
+                      private C_FRONT_END_HOST {
 public:
     static constexpr int kStateNumber = 1;
     static constexpr int32_t kCharacterCount = ::kCharacterCount;
@@ -145,6 +141,10 @@ public:
     void SetLevelSolved() override { g_levelCodeState.levelSolved = true; }
     // C_BORDER_HOST
     const C_BORDER_INVENTORY& BorderInventory() const override { return m_inventoryView; }
+    int32_t BorderHeldObject(int32_t character) const override;
+    std::string BorderCharacterName(int32_t character) const override;
+    const C_LEVEL_TEXTS* BorderLevelTexts() const override;
+    void BorderHoldObject(int32_t object) override;
     const C_INVENTORY& Inventory() const { return m_inventory; }
     C_INVENTORY& Inventory() { return m_inventory; }
 
@@ -167,6 +167,8 @@ public:
     C_VORN_LEVEL* Level() const { return m_session ? &m_session->Level() : nullptr; }
     C_VORN_BORDER& Border() override { return m_border; }
     const C_VORN_BORDER& Border() const { return m_border; }
+    C_FRONT_END& FrontEnd() { return m_frontEnd; }
+    const C_FRONT_END& FrontEnd() const { return m_frontEnd; }
     const C_VIDEO_PLAYER& Videos() const { return m_videos; }
     const C_AUDIO& Audio() const { return m_audio; }
     C_CURSOR* Cursor() const { return m_cursor.get(); }
@@ -218,7 +220,16 @@ private:
     void OrderCharactersForDrawing();
     void UpdateHover();
     bool IsMainLevel() const;
-    void StartNewGame();
+    // C_FRONT_END_HOST
+    void RequestQuit() override { m_host.RequestQuit(); }
+    void StartLevel(int32_t level) override;
+    void ResetInventory(int32_t counter) override;
+    void ChangeLanguage(const std::string& code) override;
+    int32_t CurrentGame() const override;
+    int32_t NewGameFirstLevel() const override;
+    int32_t Edition() const override;
+    std::string LanguageCode() const override;
+    int32_t MainLevel() const override;
 
     C_RLGAME_HOST& m_host;
     C_AUDIO& m_audio;
@@ -250,8 +261,11 @@ private:
     int32_t m_pointerY = 0;
 
     C_VORN_BORDER m_border;
-    // Draws the border's state under its root until the border has skinned windows.
-    std::unique_ptr<C_BORDER_VIEW> m_borderView;
+    C_FRONT_END m_frontEnd{m_border, *this};
+    // The border's skinned windows, drawn under its root.
+    std::unique_ptr<C_BORDER_WINDOWS> m_borderWindows;
+    // The front end's windows, in the border's root window; they go before it.
+    std::unique_ptr<C_FRONT_END_WINDOWS> m_frontEndWindows;
     std::unique_ptr<C_GRO3D> m_borderRoot;
     std::unique_ptr<C_INPUT_RECEIVER> m_receiver;
     bool m_receiverRegistered = false;

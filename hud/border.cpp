@@ -3,8 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gui/decorator.h"
+#include "gui/window.h"
 #include "io/text_scanner.h"
+#include "platform/ascii.h"
+#include "text/interface_texts.h"
 #include "text/level_texts.h"
+#include "text/object_catalogue.h"
 
 namespace {
 
@@ -18,8 +23,39 @@ constexpr uint32_t kBlinkBit = 1u << 9;
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kItemSide = C_VORN_BORDER::kInventorySlotSide;
-// The main menu window without the language item.
-constexpr C_BORDER_RECT kMenuRect = {640, 384, 1024, 672};
+// A format with up to two "%s", filled as printf would with A and B, where nothing else of the
+// format is taken as a conversion: a translated text cannot make it read past its arguments.
+std::string FillFormat(std::string_view format, std::string_view a, std::string_view b = {}) {
+    std::string out;
+    int32_t used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == 's') {
+                out += used == 0 ? a : used == 1 ? b : std::string_view{};
+                ++used;
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+// The object's display name: its text in the catalogue, else its name.
+std::string ObjectDisplayName(int32_t object) {
+    const char* name = g_objectCatalogue.ObjectName(object);
+    if (name == nullptr) {
+        return {};
+    }
+    const std::string text = g_objectCatalogue.ObjectText(object);
+    return text.empty() || text == C_TEXT_TABLE::kUnknown ? std::string(name) : text;
+}
 
 // The alignment a line opens with "\a" + any character + 'c', 'l' or 'r'; -1 for another fourth
 // character, which is dropped all the same.
@@ -48,6 +84,8 @@ void C_VORN_BORDER::Init(C_BORDER_HOST& host, C_NODE* root) {
     m_textRect = kSpeechRect;
     m_rememberedCharacter = -2;
     m_selectionShown = -1;
+    m_status.clear();
+    m_statusOverride.clear();
 }
 
 void C_VORN_BORDER::Release() {
@@ -68,6 +106,16 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     }
     m_hoveredZone = zoneName != nullptr ? zoneName : "";
     m_hoveredCharacter = hoveredCharacter;
+    if (!m_statusOverride.empty()) {
+        m_status = m_statusOverride;
+    } else if (const std::string name = m_host != nullptr && hoveredCharacter >= 0
+                                            ? m_host->BorderCharacterName(hoveredCharacter)
+                                            : std::string();
+               !name.empty()) {
+        m_status = name;
+    } else {
+        m_status = VerbLine(zoneName, currentCharacter);
+    }
     if (currentCharacter != m_rememberedCharacter) {
         m_selectionShown = currentCharacter;
         m_rememberedCharacter = currentCharacter;
@@ -76,6 +124,7 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     if (!m_queue.empty() && m_textOpen) {
         if (!m_clickForNext.shown) {
             m_clickForNext.shown = true;
+            m_clickForNext.inTextWindow = true;
             m_clickForNext.x = kLineX;
             m_clickForNext.y = (static_cast<int32_t>(m_lines.size()) + 1) * kRowHeight;
         }
@@ -83,9 +132,78 @@ void C_VORN_BORDER::Manage(uint32_t t, const char* zoneName, int32_t currentChar
     }
 }
 
+std::string C_VORN_BORDER::VerbLine(const char* zone, int32_t character) const {
+    const int32_t held = m_host != nullptr ? m_host->BorderHeldObject(character) : -1;
+    const std::string object = held >= 0 ? ObjectDisplayName(held) : std::string();
+    if (zone == nullptr || *zone == '\0') {
+        return held >= 0 ? FillFormat(g_interfaceTexts.InterfaceText("UTILISER"), object)
+                         : std::string();
+    }
+    const C_LEVEL_TEXTS* texts = m_host != nullptr ? m_host->BorderLevelTexts() : nullptr;
+    if (texts == nullptr || !texts->Secondary().Has(zone)) {
+        return {};
+    }
+    const std::string display = texts->LevelText2(zone);
+    if (held < 0 || platform::AsciiEqualNoCase(zone, "EXIT")) {
+        return display;
+    }
+    const std::string phraseKey = std::string(zone) + kUseOnSuffix;
+    const std::string phrase =
+        texts->Secondary().Has(phraseKey.c_str()) ? texts->LevelText2(phraseKey.c_str()) : display;
+    return FillFormat(g_interfaceTexts.InterfaceText("UTILISER_SUR"), object, phrase);
+}
+
+void C_VORN_BORDER::PointerMoved(int32_t x, int32_t y) {
+    m_pointerX = x;
+    m_pointerY = y;
+    const int32_t object = IsPopupOpen() ? -1 : InventoryObjectAt(x, y);
+    m_statusOverride = object >= 0 ? ObjectDisplayName(object) : std::string();
+}
+
+void C_VORN_BORDER::OnHoverChanged(C_WINDOW* /*window*/) {
+    PointerMoved(LastX(), LastY());
+}
+
+void C_VORN_BORDER::OnClick(C_WINDOW* window) {
+    if (window == nullptr || IsPopupOpen() || !m_inventoryOpen) {
+        return;
+    }
+    const C_WINDOW* owner = window->OwnerWindow();
+    if (owner != nullptr && std::string_view(owner->Text()) == "INVENTORY" &&
+        window->UserValue() >= 0 && m_host != nullptr) {
+        m_host->BorderHoldObject(window->UserValue());
+        CloseInventory();
+    }
+}
+
+std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
+    std::vector<C_BORDER_WINDOW> windows;
+    if (Root() == nullptr) {
+        return windows;
+    }
+    for (C_OBJECT* child : Root()->Children()) {
+        C_WINDOW* window = child->AsNode() != nullptr ? child->AsNode()->AsWindow() : nullptr;
+        if (window == nullptr || window->AsTopWindow() == nullptr) {
+            continue;
+        }
+        const C_WINDOW* focused = window->AsTopWindow()->FocusedChild();
+        windows.push_back(
+            {window->Text(),
+             {static_cast<int32_t>(window->Left()), static_cast<int32_t>(window->Top()),
+              static_cast<int32_t>(window->Right()), static_cast<int32_t>(window->Bottom())},
+             focused != nullptr ? focused->Text() : std::string()});
+    }
+    return windows;
+}
+
+std::string C_VORN_BORDER::KeyboardWindow() const {
+    const std::vector<C_TOP_WINDOW*>& keyboard = KeyboardWindows();
+    return keyboard.empty() ? std::string() : std::string(keyboard.back()->Text());
+}
+
 bool C_VORN_BORDER::IsOverBorderWindow(int32_t x, int32_t y) const {
     return IsPopupOpen() || (m_inventoryOpen && m_inventoryWindow.Contains(x, y)) ||
-           (m_menuOpen && kMenuRect.Contains(x, y));
+           (m_menuOpen && m_menuRect.Contains(x, y));
 }
 
 bool C_VORN_BORDER::IsInTextWindow(int32_t x, int32_t y) const {
@@ -240,6 +358,7 @@ int32_t C_VORN_BORDER::InventoryObjectAt(int32_t x, int32_t y) const {
 void C_VORN_BORDER::CloseInventory() {
     m_inventoryOpen = false;
     m_items.clear();
+    m_statusOverride.clear();
 }
 
 void C_VORN_BORDER::ShowLoadingLabel() {
@@ -264,10 +383,8 @@ void C_VORN_BORDER::BlinkClickForNext(uint32_t t) {
     }
 }
 
-void C_VORN_BORDER::ShowLevelCode() {
-    // The code of a solved level is made and remembered by the profiles; until they exist no
-    // level has a code to show.
-    m_codeLabel.clear();
+void C_VORN_BORDER::ShowLevelCode(std::string_view label) {
+    m_codeLabel = label;
 }
 
 void C_VORN_BORDER::RemoveLevelCodeLabel() {
@@ -304,8 +421,9 @@ void C_VORN_BORDER::LeaveLevel() {
     CloseAllWindows();
 }
 
-void C_VORN_BORDER::ShowMainMenu() {
+void C_VORN_BORDER::ShowMainMenu(const C_BORDER_RECT& rect) {
     m_menuOpen = true;
+    m_menuRect = rect;
     m_popup = E_POPUP::kNone;
     m_decorators = E_DECORATORS::kSkin;
 }
@@ -314,6 +432,11 @@ void C_VORN_BORDER::ShowQuitConfirmation(bool leaveLevel) {
     CloseTextWindow();
     m_popup = leaveLevel ? E_POPUP::kLeaveLevel : E_POPUP::kQuitGame;
     m_decorators = E_DECORATORS::kSkin;
+}
+
+void C_VORN_BORDER::ShowPopup(E_POPUP popup) {
+    CloseTextWindow();
+    m_popup = popup;
 }
 
 void C_VORN_BORDER::ClosePopup() {

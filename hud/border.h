@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/dispatcher.h"
+
 class C_LEVEL_TEXTS;
 class C_NODE;
 class C_VORN_LEVEL;
@@ -56,9 +58,35 @@ class C_BORDER_HOST {
 public:
     virtual ~C_BORDER_HOST() = default;
     virtual const C_BORDER_INVENTORY& BorderInventory() const = 0;
+    // The object CHARACTER holds for use (-1: none, or no such character).
+    virtual int32_t BorderHeldObject(int32_t character) const {
+        (void)character;
+        return -1;
+    }
+    // The name the game shows for CHARACTER (empty: none).
+    virtual std::string BorderCharacterName(int32_t character) const {
+        (void)character;
+        return {};
+    }
+    // The current level's texts, or null between levels.
+    virtual const C_LEVEL_TEXTS* BorderLevelTexts() const { return nullptr; }
+    // The player picked OBJECT in the inventory window: the current character holds it.
+    virtual void BorderHoldObject(int32_t object) { (void)object; }
 };
 
-class C_VORN_BORDER {
+// One open top window of the border, as state dumps and tests see it: its name, rectangle and
+// the text of its focused child (empty: none).
+struct C_BORDER_WINDOW {
+    std::string name;
+    C_BORDER_RECT rect;
+    std::string focus;
+};
+
+// The border is the dispatcher of its windows' input (gui/dispatcher.h): the running game
+// hands it the pointer and the keys before acting on them itself, and its hooks turn clicks
+// on its windows into actions. Its root window comes with the windows that draw it
+// (C_BORDER_WINDOWS, border_windows.h); without them it routes nothing.
+class C_VORN_BORDER : public C_GUI_DISPATCHER {
 public:
     // Text window types: what characters say and script texts, a level's loading text, and
     // full-screen pages (the credits).
@@ -70,7 +98,14 @@ public:
     static constexpr int32_t kAlignCentre = 1;
     static constexpr int32_t kAlignRight = 4;
     static constexpr uint32_t kMaxInventoryShown = 32;
+    // Where the status line is drawn, and the suffix of a zone's use-on phrase key in the
+    // level's secondary texts (its display text is under the zone's own name).
+    static constexpr int32_t kStatusX = 60;
+    static constexpr int32_t kStatusY = 700;
+    static constexpr const char* kUseOnSuffix = "_SUR";
     static constexpr size_t kMaxTitle = 255;
+    // The level code caption of a level being entered, centred.
+    static constexpr int32_t kCodeLabelY = 736;
     // The text window of speech texts, and of full-screen texts.
     static constexpr C_BORDER_RECT kSpeechRect = {32, 32, 896, 320};
     static constexpr C_BORDER_RECT kFullScreenRect = {32, 32, 992, 736};
@@ -78,7 +113,7 @@ public:
     // Which frames new windows get.
     enum class E_DECORATORS { kSkin, kPanelAndSkin };
     // The pop-up windows of the front end; while one is open the border is modal.
-    enum class E_POPUP { kNone, kQuitGame, kLeaveLevel };
+    enum class E_POPUP { kNone, kQuitGame, kLeaveLevel, kFrontEnd };
 
     struct C_TEXT_LINE {
         std::string text;
@@ -101,11 +136,11 @@ public:
         bool visible = false;
         int32_t x = 0;
         int32_t y = 0;
+        // In the text window (under its lines), else in the root window.
+        bool inTextWindow = false;
     };
 
     C_VORN_BORDER() = default;
-    C_VORN_BORDER(const C_VORN_BORDER&) = delete;
-    C_VORN_BORDER& operator=(const C_VORN_BORDER&) = delete;
 
     // HOST must outlive the border; ROOT (not owned, may be null) is the node every node of
     // the border hangs under.
@@ -117,6 +152,9 @@ public:
     // current and the hovered character (-1: none) and the level (may be null).
     void Manage(uint32_t t, const char* zoneName, int32_t currentCharacter,
                 int32_t hoveredCharacter, const C_VORN_LEVEL* level);
+
+    // The pointer moved to (X, Y): over an inventory slot the status line names its object.
+    void PointerMoved(int32_t x, int32_t y);
 
     // ---- questions before a click ----
     // While a pop-up is open, or over the open inventory or main-menu window.
@@ -159,9 +197,8 @@ public:
     void HideClickForNext();
     // Blinks the click-for-next caption with the time T (ms): hidden while bit 9 is set.
     void BlinkClickForNext(uint32_t t);
-    // The level code caption of a level being entered; the code itself comes with the
-    // profiles, so none is shown yet.
-    void ShowLevelCode();
+    // The level code caption of a level being entered (empty: none).
+    void ShowLevelCode(std::string_view label);
     void RemoveLevelCodeLabel();
     // The title of the level (empty: none); control characters become spaces, and the text is
     // cut at kMaxTitle characters.
@@ -177,8 +214,10 @@ public:
     // icons hide and every front-end window closes.
     void LeaveLevel();
     void HideSelectionIcons() { m_selectionShown = -1; }
-    // The main menu of the front-end level.
-    void ShowMainMenu();
+    // The main menu of the front-end level, over RECT.
+    void ShowMainMenu(const C_BORDER_RECT& rect = {640, 384, 1024, 672});
+    // A front-end pop-up is open (the front end keeps it): the border turns modal.
+    void ShowPopup(E_POPUP popup);
     // The quit question (Escape): of the level when LEAVE_LEVEL, else of the program.
     void ShowQuitConfirmation(bool leaveLevel);
     void ClosePopup();
@@ -214,18 +253,35 @@ public:
     // The character whose selection icon shows (-1: none), and since when.
     int32_t SelectionShown() const { return m_selectionShown; }
     uint32_t SelectionChangeTime() const { return m_selectionTime; }
+    // The status line as the last Manage made it (empty: none).
+    const std::string& StatusLine() const { return m_status; }
+    // The text shown instead of the verb line (the inventory object under the pointer).
+    const std::string& StatusOverride() const { return m_statusOverride; }
+    // The open top windows of the root window, oldest first, and the one that takes the keys
+    // (empty: none); none before the border has its windows.
+    std::vector<C_BORDER_WINDOW> OpenWindows() const;
+    std::string KeyboardWindow() const;
     // The zone and the characters Manage was last given.
     const std::string& HoveredZone() const { return m_hoveredZone; }
     int32_t HoveredCharacter() const { return m_hoveredCharacter; }
 
+protected:
+    // Dispatcher hooks: the inventory object under the pointer names itself on the status
+    // line; a click on it makes it the one the current character holds.
+    void OnHoverChanged(C_WINDOW* window) override;
+    void OnClick(C_WINDOW* window) override;
+
 private:
     void DeleteTextWindow();
+    // The verb line for ZONE (null: none) with CHARACTER current.
+    std::string VerbLine(const char* zone, int32_t character) const;
 
     C_BORDER_HOST* m_host = nullptr;
     C_NODE* m_root = nullptr;
     E_DECORATORS m_decorators = E_DECORATORS::kSkin;
     E_POPUP m_popup = E_POPUP::kNone;
     bool m_menuOpen = false;
+    C_BORDER_RECT m_menuRect;
 
     bool m_textOpen = false;
     int32_t m_textType = 0;
@@ -252,4 +308,8 @@ private:
     uint32_t m_selectionTime = 0;
     std::string m_hoveredZone;
     int32_t m_hoveredCharacter = -1;
+    std::string m_status;
+    std::string m_statusOverride;
+    int32_t m_pointerX = 0;
+    int32_t m_pointerY = 0;
 };

@@ -1,5 +1,7 @@
 #include "hud/cursor.h"
 
+#include <algorithm>
+
 #include "engine/render/quad.h"
 #include "engine/render/texture.h"
 #include "engine/scene/gro3d.h"
@@ -56,10 +58,21 @@ void C_CURSOR::SetKind(int32_t kind) {
     ShowKind();
 }
 
+void C_CURSOR::SetClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x2 <= x1 || y2 <= y1) {
+        return;
+    }
+    m_clip[0] = x1;
+    m_clip[1] = y1;
+    m_clip[2] = x2;
+    m_clip[3] = y2;
+    SetPosition(m_x, m_y);
+}
+
 void C_CURSOR::SetPosition(int32_t x, int32_t y) {
-    m_x = x;
-    m_y = y;
-    m_node->LocalMatrix().SetTranslation({static_cast<float>(x), static_cast<float>(y), 0.0f});
+    m_x = std::clamp(x, m_clip[0], m_clip[2] - 1);
+    m_y = std::clamp(y, m_clip[1], m_clip[3] - 1);
+    m_node->LocalMatrix().SetTranslation({static_cast<float>(m_x), static_cast<float>(m_y), 0.0f});
 }
 
 const C_GRO3D* C_CURSOR::Picture(int32_t kind) const {

@@ -25,7 +25,12 @@ public:
     void LoadPictures(C_RENDER_CONTEXT& context);
     // Kinds outside 0 .. 2 are ignored.
     void SetKind(int32_t kind);
+    // Puts the pointer at (X, Y), kept inside the clip rectangle: a pointer the window reports
+    // outside the frame (while a button is held past its edge) stays on its edge.
     void SetPosition(int32_t x, int32_t y);
+    // The rectangle the pointer's position stays in: X1 <= x < X2, Y1 <= y < Y2; the 1024 x 768
+    // frame by default. An empty rectangle is ignored.
+    void SetClip(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     int32_t Kind() const { return m_kind; }
     int32_t X() const { return m_x; }
@@ -44,4 +49,5 @@ private:
     int32_t m_kind = kNormal;
     int32_t m_x = 0;
     int32_t m_y = 0;
+    int32_t m_clip[4] = {0, 0, 1024, 768};
 };

@@ -26,6 +26,7 @@
 #include "game/process_values.h"
 #include "game/state_dump.h"
 #include "hud/border.h"
+#include "platform/keys.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
 
@@ -36,6 +37,8 @@ namespace fs = std::filesystem;
 // The zones of the study the player clicks, at their centres.
 constexpr int kKeyX = 308, kKeyY = 379;
 constexpr int kDoorX = 317, kDoorY = 160;
+// The menu's new game (the menu with its language item).
+constexpr int kNewGameX = 800, kNewGameY = 430;
 // Inside the speech text window, away from every zone: a click there only turns the page.
 constexpr int kTextX = 100, kTextY = 100;
 // How long the player waits between a move and its click, and between two pages.
@@ -84,11 +87,13 @@ public:
         }
         const C_VORN_BORDER& border = game.Border();
         switch (m_step) {
-            case 0:  // the title level: a click starts a new game
+            case 0:  // the title level: the menu's new game, a name and Return
                 if (g_process.currentLevel == 0 && border.IsMenuOpen() && !game.Fade().active &&
                     game.PendingLevelAdvance() == 0) {
                     Step("new game", now);
-                    Emit(now, E_REPLAY_KIND::Click, 500, 400, out);
+                    Emit(now, E_REPLAY_KIND::Click, kNewGameX, kNewGameY, out);
+                    Emit(now, E_REPLAY_KIND::Char, 0, 0, out, 'Z');
+                    Emit(now, E_REPLAY_KIND::Key, 0, 0, out, keys::kReturn);
                 }
                 break;
             case 1:  // the study's intro waits for a click
@@ -151,12 +156,14 @@ private:
         m_steps.emplace_back(name, now);
         ++m_step;
     }
-    void Emit(uint32_t now, E_REPLAY_KIND kind, int x, int y, std::vector<C_INPUT_EVENT>* out) {
+    void Emit(uint32_t now, E_REPLAY_KIND kind, int x, int y, std::vector<C_INPUT_EVENT>* out,
+              int key = 0) {
         C_REPLAY_EVENT event;
         event.timeMs = now;
         event.kind = kind;
         event.x = x;
         event.y = y;
+        event.key = key;
         m_events.push_back(event);
         ExpandReplayEvent(event, out);
         m_last = now;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/mixer.h"
@@ -28,6 +29,7 @@
 #include "hud/cursor.h"
 #include "level/level_folder.h"
 #include "level/vorn_level.h"
+#include "platform/keys.h"
 #include "platform/message_pump.h"
 #include "platform/path_resolver.h"
 #include "platform/time_source.h"
@@ -180,6 +182,8 @@ protected:
     }
 
     void SetUp() override {
+        // The profiles the game reads and writes stay in the test's tree.
+        ::setenv("VORN_REGISTRY", (s_tree->Root() / "registry.ini").c_str(), 1);
         g_process = C_PROCESS_VALUES{};
         g_process.languageCode = "ee";
         ASSERT_TRUE(m_games.InitFromFile("Games.ini"));
@@ -202,6 +206,12 @@ protected:
         platform::SetMessagePump(nullptr);
         platform::SetTimeSource(m_timeBefore);
         m_games.Clear();
+        ::unsetenv("VORN_REGISTRY");
+    }
+    // A left click of the player at (X, Y).
+    void Click(int x, int y) {
+        m_game->InputReceiver().OnButtonDown(x, y);
+        m_game->InputReceiver().OnButtonUp(x, y);
     }
 
     // N frames of the application: the clock moves, the game runs its frame, the view draws.
@@ -266,9 +276,16 @@ TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
     EXPECT_TRUE(m_game->Border().IsMenuOpen());
     EXPECT_FALSE(m_game->IntroWait());
     PlayIn();
-    // The menu seam: a left click starts the games list's new game.
-    m_game->InputReceiver().OnButtonDown(500, 400);
+    // The menu's new game: a name typed and taken starts the games list's first level.
+    Click(800, 430);
+    ASSERT_EQ(m_game->FrontEnd().Popup(), C_FRONT_END::E_POPUP::kNewProfile);
+    for (const char c : std::string_view("Ann")) {
+        m_game->InputReceiver().OnChar(static_cast<unsigned char>(c));
+    }
+    m_game->InputReceiver().OnKeyDown(keys::kReturn);
+    m_game->InputReceiver().OnKeyUp(keys::kReturn);
     EXPECT_EQ(m_game->PendingLevelAdvance(), 1);
+    EXPECT_EQ(m_game->FrontEnd().SelectedProfile(), 0);
     // 3000 ms of countdown, then 2 s of fade, then the study.
     Step(149);
     EXPECT_FALSE(m_game->Fade().active);
@@ -292,6 +309,42 @@ TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
     EXPECT_EQ(g_process.currentLevel, 0);
     EXPECT_TRUE(m_game->Inventory().Entries().empty());
     EXPECT_FALSE(g_process.quit);
+}
+
+// Escape in play asks whether to leave the level; the question answers keys, gives the keys
+// back to the game when it closes, and its "yes" leads back to the menu.
+TEST_F(RlgameTest, EscapeInPlayAsksToLeaveTheLevelAndTheAnswerGivesTheKeysBack) {
+    StartAt(1);
+    PlayIn();
+    C_INPUT_RECEIVER& input = m_game->InputReceiver();
+    const auto key = [&input](int k) {
+        input.OnKeyDown(k);
+        input.OnKeyUp(k);
+    };
+    key(keys::kEscape);
+    ASSERT_EQ(m_game->FrontEnd().Popup(), C_FRONT_END::E_POPUP::kQuit);
+    EXPECT_TRUE(m_game->FrontEnd().QuitLeavesLevel());
+    EXPECT_TRUE(m_game->Border().IsPopupOpen());
+    // While it is open the game's own keys do nothing: Tab moves the question's focus.
+    const int32_t current = m_game->CurrentCharacter();
+    key(keys::kTab);
+    EXPECT_EQ(m_game->CurrentCharacter(), current);
+    key(keys::kReturn);  // "no", where the focus stays
+    EXPECT_FALSE(m_game->Border().IsPopupOpen());
+    key(keys::kTab);
+    EXPECT_NE(m_game->CurrentCharacter(), current);
+
+    key(keys::kEscape);
+    key(keys::kLeft);
+    key(keys::kReturn);  // "yes"
+    EXPECT_FALSE(m_game->Border().IsPopupOpen());
+    EXPECT_EQ(m_game->PendingLevelAdvance(), 1);
+    for (int i = 0; i < 400 && g_process.lastLoadedLevel != 0; ++i) {
+        Step();
+    }
+    EXPECT_EQ(g_process.currentLevel, 0);
+    ASSERT_TRUE(m_game->FrontEnd().Menu());
+    EXPECT_EQ(m_game->FrontEnd().KeyboardWindow(), &*m_game->FrontEnd().Menu());
 }
 
 TEST_F(RlgameTest, OtherLevelsKeepTheInventoryAndWaitForTheIntroClick) {

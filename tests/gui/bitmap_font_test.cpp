@@ -352,28 +352,6 @@ TEST(BitmapFont, EditionsNameTheirStripsAndRanges) {
     EXPECT_FALSE(font.LoadEdition(context, 3));
 }
 
-// A 32-bit TGA of PICTURE (which must be Abgr, as the TGA reader gives it back).
-std::string TgaBytes(const C_PICTURE& picture) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(picture.Width() & 0xFF);
-    bytes[13] = static_cast<char>(picture.Width() >> 8);
-    bytes[14] = static_cast<char>(picture.Height() & 0xFF);
-    bytes[15] = static_cast<char>(picture.Height() >> 8);
-    bytes[16] = 32;
-    // The reader turns the rows top-down: the file holds them bottom-up.
-    for (uint32_t row = picture.Height(); row-- > 0;) {
-        for (uint32_t x = 0; x < picture.Width(); ++x) {
-            const uint32_t argb = picture.GetArgb(x, row);
-            bytes.push_back(static_cast<char>(argb));
-            bytes.push_back(static_cast<char>(argb >> 8));
-            bytes.push_back(static_cast<char>(argb >> 16));
-            bytes.push_back(static_cast<char>(argb >> 24));
-        }
-    }
-    return bytes;
-}
-
 // The edition strip is found from the program folder and its ranges mapped in strip order.
 TEST(BitmapFont, LoadEditionMapsTheStripFromTheDataTree) {
     C_RENDER_CONTEXT context;

@@ -31,6 +31,29 @@ TEST(Cursor, KeepsItsKindAndPutsItsNodeAtThePointer) {
     EXPECT_EQ(cursor.Y(), 200);
 }
 
+TEST(Cursor, StaysInsideItsClipRectangle) {
+    struct C_CASE {
+        int32_t x, y, expectedX, expectedY;
+    };
+    const C_CASE frame[] = {
+        {-5, 10, 0, 10}, {1024, 767, 1023, 767}, {2000, -40, 1023, 0}, {512, 384, 512, 384}};
+    C_CURSOR cursor;
+    for (const C_CASE& c : frame) {
+        cursor.SetPosition(c.x, c.y);
+        EXPECT_EQ(cursor.X(), c.expectedX) << c.x;
+        EXPECT_EQ(cursor.Y(), c.expectedY) << c.y;
+        EXPECT_EQ(cursor.Node()->LocalMatrix().Translation().x, static_cast<float>(c.expectedX));
+    }
+    // A smaller rectangle moves the pointer in at once; an empty one changes nothing.
+    cursor.SetClip(100, 100, 200, 150);
+    EXPECT_EQ(cursor.X(), 199);
+    EXPECT_EQ(cursor.Y(), 149);
+    cursor.SetClip(50, 50, 50, 60);
+    cursor.SetPosition(10, 10);
+    EXPECT_EQ(cursor.X(), 100);
+    EXPECT_EQ(cursor.Y(), 100);
+}
+
 // Reads the demo game's cursor pictures from the run-time folder.
 TEST(Cursor, ShowsThePictureOfItsKindOnly) {
     namespace fs = std::filesystem;

@@ -350,3 +350,25 @@ TEST(LevelRenderGolden, GeneratedLevelOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The theme folders of the data tree the level lies in are linted with it.
+TEST(CheckCommand, ReportsTheThemeFoldersBesideTheLevel) {
+    const fs::path tree =
+        fs::path(testing::TempDir()) / ("check_themes_" + std::to_string(getpid()));
+    fs::remove_all(tree);
+    fs::create_directories(tree / "Data" / "Levels");
+    fs::copy(Level("room"), tree / "Data" / "Levels" / "Room", fs::copy_options::recursive);
+    const fs::path theme = tree / "Data" / "Base" / "Themes" / "Broken";
+    fs::create_directories(theme);
+    std::ofstream(theme / "TRANSP.VNI", std::ios::binary) << "255 0";
+    const C_RUN run = RunTool(kCheckCommand, {(tree / "Data" / "Levels" / "Room").string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string folder = (tree / "Data" / "Base" / "Themes" / "Broken").string() + "/";
+    EXPECT_NE(run.out.find(folder + "TRANSP.VNI: malformed value"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(folder + "TopLeft.tga: missing picture"), std::string::npos);
+    fs::remove_all(tree);
+}
+
+}  // namespace

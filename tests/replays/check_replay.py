@@ -7,12 +7,15 @@ EXPECT.json names the game time of the final dump ("dumpAt"), the fields that du
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
 element by element), and optionally a picture ("shot": {"at": MS, "golden": NAME.png}, or a
 list of them under "shots") compared with the golden PNG within a tolerance. Optionally:
-"level": N starts the game at level N; "dumps": [{"at": MS, "expect": ...}] checks earlier
-states the same way; "audio": [{"from": MS, "to": MS, "minDb": X, "maxDb": Y}] writes the sound
-the mixer mixed (--audio-out) and checks the loudness (RMS in dB of full scale, both channels)
-of each window of it: at least minDb where a sound must be heard, at most maxDb where none may
-play. The sound's times are those of its samples, which the mixer mixes while a level is played:
-the level's game clock, the "time" of the dumps. The run is made twice: the two dumps, pictures
+"startLevel" (or "level"): N starts the game at level N, else at the games list's first;
+"dumps": [{"at": MS, "expect": ...}] checks earlier states the same way; "audio": [{"from": MS,
+"to": MS, "minDb": X, "maxDb": Y}] writes the sound the mixer mixed (--audio-out) and checks the
+loudness (RMS in dB of full scale, both channels) of each window of it: at least minDb where a
+sound must be heard, at most maxDb where none may play. The sound's times are those of its
+samples, which the mixer mixes while a level is played: the level's game clock, the "time" of
+the dumps. Each run has a registry store of its own, empty, or holding the lines of
+"registryBefore" (a list of store lines); "registry" names text values the store must hold
+after the run ({"KEY\\PATH": {"NAME": "TEXT"}}). The run is made twice: the two dumps, pictures
 and sounds must be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden pictures instead of
 comparing them.
 """
@@ -159,17 +162,47 @@ def shots_of(expect):
     return expect.get("shots", [expect["shot"]] if "shot" in expect else [])
 
 
+def unescape(text):
+    """The bytes of an escaped text of the registry store, as Latin-1 text."""
+    out, i = bytearray(), 0
+    while i < len(text):
+        if text[i] == "%" and i + 2 < len(text):
+            out.append(int(text[i + 1:i + 3], 16))
+            i += 3
+        else:
+            out += text[i].encode("latin-1")
+            i += 1
+    return out.decode("latin-1")
+
+
+def registry_strings(path):
+    """{key path: {value name: text}} of the string values in the store file PATH."""
+    values, key = {}, None
+    if not os.path.exists(path):
+        return values
+    with open(path, encoding="latin-1") as f:
+        for line in f.read().splitlines():
+            if line.startswith("[") and line.endswith("]"):
+                key = unescape(line[1:-1])
+                values.setdefault(key, {})
+            elif key is not None and "=sz:" in line:
+                name, data = line.split("=sz:", 1)
+                values[key][unescape(name)] = unescape(data)
+    return values
+
+
 # What one run gave: the bytes of its dumps (the final one first), pictures and sound (or None),
-# and where the pictures and the sound were written.
-Run = collections.namedtuple("Run", "dumps pictures sound picture_paths sound_path")
+# where the pictures and the sound were written, and the text values of its registry store.
+Run = collections.namedtuple("Run", "dumps pictures sound picture_paths sound_path registry")
 
 
 def play(vorntool, replay, expect, work, run):
     dump_times = [expect["dumpAt"]] + [d["at"] for d in expect.get("dumps", [])]
     dumps = [os.path.join(work, f"run{run}_{i}.json") for i in range(len(dump_times))]
     args = [vorntool, "play", "--headless", "--replay", replay]
-    if "level" in expect:
-        args += ["--level", str(expect["level"])]
+    start_level = expect.get("startLevel", expect.get("level"))
+    if start_level is not None:
+        args += ["--level", str(start_level)]
     for at, dump in zip(dump_times, dumps):
         args += ["--dump", f"{at}:{dump}"]
     shots = [os.path.join(work, f"run{run}_{i}.png") for i in range(len(shots_of(expect)))]
@@ -183,6 +216,9 @@ def play(vorntool, replay, expect, work, run):
     env["VORN_REGISTRY"] = os.path.join(work, f"registry{run}.ini")
     if os.path.exists(env["VORN_REGISTRY"]):
         os.remove(env["VORN_REGISTRY"])
+    if "registryBefore" in expect:
+        with open(env["VORN_REGISTRY"], "w") as f:
+            f.write("".join(line + "\n" for line in expect["registryBefore"]))
     result = subprocess.run(args, env=env, capture_output=True, text=True, timeout=600)
     if result.returncode != 0:
         sys.exit(f"vorntool play failed ({result.returncode}):\n{result.stderr}")
@@ -191,7 +227,8 @@ def play(vorntool, replay, expect, work, run):
         with open(path, "rb") as f:
             return f.read()
     return Run([read(d) for d in dumps], [read(s) for s in shots],
-               read(sound) if sound else None, shots, sound)
+               read(sound) if sound else None, shots, sound,
+               registry_strings(env["VORN_REGISTRY"]))
 
 
 def main():
@@ -219,6 +256,8 @@ def main():
     for i, earlier in enumerate(expect.get("dumps", [])):
         problems += differences(earlier["expect"], json.loads(first.dumps[i + 1]),
                                 f"$@{earlier['at']}")
+    problems += [f"registry {line}" for line in
+                 differences(expect.get("registry", {}), first.registry)]
     if first.sound_path:
         problems += loudness_problems(first.sound_path, expect["audio"])
 

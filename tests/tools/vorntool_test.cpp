@@ -203,6 +203,46 @@ TEST_F(VorntoolTest, GamesAsJson) {
     EXPECT_EQ(Run({"games", Path("none.ini")}).status, 1);
 }
 
+TEST_F(VorntoolTest, LevelCodesAreMadeAndReadBack) {
+    for (const char* salt : {"0", "7"}) {
+        const C_RUN made = Run({"level-code", "make", "17", "13", "--salt", salt});
+        ASSERT_EQ(made.status, 0) << made.err;
+        ASSERT_EQ(made.out.size(), 11u) << made.out;
+        const C_RUN checked = Run({"level-code", "check", made.out.substr(0, 10)});
+        EXPECT_EQ(checked.status, 0);
+        EXPECT_EQ(checked.out, "{\"valid\":true,\"game\":0,\"level\":17,\"counter\":13}\n");
+    }
+    const C_RUN random = Run({"level-code", "make", "2", "0"});
+    ASSERT_EQ(random.status, 0);
+    EXPECT_EQ(Run({"level-code", "check", random.out.substr(0, 10)}).status, 0);
+
+    const C_RUN nine = Run({"level-code", "check", random.out.substr(0, 9)});
+    EXPECT_EQ(nine.status, 1);
+    EXPECT_EQ(nine.out, "{\"valid\":false,\"game\":-1,\"level\":-1,\"counter\":-1}\n");
+    // Places a code cannot hold are refused in one line; a malformed command is a usage error.
+    struct C_CASE {
+        std::vector<std::string> args;
+        int status;
+    };
+    const C_CASE cases[] = {
+        {{"level-code", "make", "18", "0"}, 1},
+        {{"level-code", "make", "0", "14"}, 1},
+        {{"level-code", "make", "-1", "0"}, 1},
+        {{"level-code", "make", "1x", "0"}, 1},
+        {{"level-code", "make", "1"}, 2},
+        {{"level-code", "make", "1", "2", "--salt", "8"}, 2},
+        {{"level-code", "check"}, 2},
+        {{"level-code"}, 2},
+        {{"level-code", "undo", "X"}, 2},
+    };
+    for (const C_CASE& c : cases) {
+        const C_RUN run = Run(c.args);
+        EXPECT_EQ(run.status, c.status) << c.args[2 % c.args.size()];
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+}
+
 TEST_F(VorntoolTest, TextTableAndWordListAsJson) {
     WriteFile(Path("ee.vcs"),
               "ZIMPET = \"Zimpet\"\r\nQUIT \"Quitter \\\"vite\\\"\"\r\nONLYKEY\r\n"
@@ -295,8 +335,9 @@ TEST_F(VorntoolPlayTest, ABadReplayLineIsToldWithItsFileAndLineAndNothingRuns) {
 }
 
 TEST_F(VorntoolPlayTest, AReplayGivesTheSameStateAndPictureOnEveryRun) {
-    // The title level: Return starts a new game once its fade-in is over.
-    WriteFile(Path("title.replay"), "# start a new game\n5000 key Return\n");
+    // The title level's menu by keys alone: its first item, a name and Return start a new game.
+    WriteFile(Path("title.replay"),
+              "# start a new game\n5000 key Tab\n5000 key Return\n5100 char Z\n5200 key Return\n");
     std::string dumps[2], shots[2], sounds[2];
     for (int i = 0; i < 2; ++i) {
         const C_RUN run =
@@ -408,3 +449,37 @@ TEST_F(VorntoolPlayTest, PathsAreTakenFromTheFolderItIsRunIn) {
     // The recorded session plays again to the same state.
     EXPECT_EQ(ReadFile(Path("recorded.json")), ReadFile(Path("replayed.json")));
 }
+
+namespace {
+
+TEST_F(VorntoolTest, ThemeOfTheDemoIsCleanAndEachFindingIsOneLine) {
+    const fs::path demo =
+        fs::path(VORN_BINARY_DIR) / "dist" / "Data" / "Base" / "Themes" / "Ingame";
+    const C_RUN clean = Run({"theme", demo.string()});
+    EXPECT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.err, "");
+    EXPECT_NE(clean.out.find("\"tileWidth\":32"), std::string::npos);
+    EXPECT_NE(clean.out.find("\"kind\":\"panel\",\"margins\":[16,16,16,16]"), std::string::npos);
+    EXPECT_NE(clean.out.find("\"text\":\"Menu\""), std::string::npos);
+
+    const fs::path broken = Path("Themes") / "Ingame";
+    fs::create_directories(broken.parent_path());
+    fs::copy(demo, broken);
+    fs::remove(broken / "Top.tga");
+    WriteFile(broken / "Left.tga", "not a picture");
+    WriteFile(broken / "TRANSP.VNI", "255 0");
+    WriteFile(broken / "Notes.txt", "x");
+    const C_RUN run = Run({"theme", broken.string()});
+    EXPECT_EQ(run.status, 1);
+    const std::string folder = broken.string() + "/";
+    EXPECT_EQ(run.err, folder +
+                           "TRANSP.VNI: malformed value: expected ALPHA or three numbers (red "
+                           "green blue); no colour key\n" +
+                           folder + "Top.tga: missing picture\n" + folder +
+                           "Left.tga: unreadable picture\n" + folder +
+                           "Notes.txt: unknown entry; the skin does not read it\n");
+    EXPECT_NE(run.out.find("\"findings\":["), std::string::npos);
+    EXPECT_EQ(Run({"theme"}).status, 2);
+}
+
+}  // namespace

@@ -1,11 +1,12 @@
-# The base data of the demo game (program files, fonts, skin, catalogue, texts) and the picture,
-# sound and video writers every part shares (a library, so that tests link them too).
+# The base data of the demo game (program files, fonts, themes, catalogue, texts) and the
+# picture, sound and video writers every part shares (a library, so that tests link them too).
 vorn_add_library(vorn_demogen_base SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/image_writers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_writers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/media_muxer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/video_writers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/font_strips.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/themes.cpp
     DEPENDS vorn_gui PkgConfig::DEMOGEN_FFMPEG Freetype::Freetype JPEG::JPEG)
 # The font of the interface's strips (from fonts-dejavu-core); the demo game depends on it.
 set(DEMOGEN_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")

@@ -170,6 +170,9 @@ struct C_LEVEL_DESC {
     std::string resourceScript;
     std::vector<std::pair<std::string, std::string>> resourceFiles;  // AAE\ file, contents
     std::vector<C_DEMO_TEXT> texts;
+    // The secondary table: each zone's name on the status line under the zone's name, and the
+    // phrase of "use ... on ..." under the name and "_SUR".
+    std::vector<C_DEMO_TEXT> zoneTexts;
     std::vector<C_SOUND_DESC> sounds;
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
@@ -262,9 +265,9 @@ std::vector<uint8_t> ZonesFile(const C_LEVEL_DESC& level, const C_CAMERA& camera
     return bytes;
 }
 
-std::string TextTable(const C_LEVEL_DESC& level, size_t language) {
+std::string TextTable(const std::vector<C_DEMO_TEXT>& texts, size_t language) {
     std::string out;
-    for (const C_DEMO_TEXT& text : level.texts) {
+    for (const C_DEMO_TEXT& text : texts) {
         out += std::string(text.key) + " \"" + text.texts[language] + "\"\n";
     }
     return out;
@@ -907,6 +910,20 @@ C_LEVEL_DESC Level1() {
          {"Far over the roofs stands the hall of Vorn.",
           "Loin sur les toits se dresse la salle de Vorn."}},
     };
+    level.zoneTexts = {
+        {"KEY", {"Brass key", "Cle de laiton"}},
+        {"KEY_SUR", {"the brass key", "la cle de laiton"}},
+        {"DOOR", {"Door", "Porte"}},
+        {"DOOR_SUR", {"the door", "la porte"}},
+        {"SHELF", {"Bookshelf", "Bibliotheque"}},
+        {"SHELF_SUR", {"the bookshelf", "la bibliotheque"}},
+        {"LAMP", {"Lamp", "Lampe"}},
+        {"LAMP_SUR", {"the lamp", "la lampe"}},
+        {"CHEST", {"Chest", "Coffre"}},
+        {"CHEST_SUR", {"the chest", "le coffre"}},
+        {"WINDOW", {"Window", "Fenetre"}},
+        {"WINDOW_SUR", {"the window", "la fenetre"}},
+    };
     level.sounds.push_back({"DoorKnock.wav", "DOORKNOCK", KnockSound()});
     level.sounds.push_back({"KeyTaken.wav", "KEYTAKEN", ChimeSound()});
     level.sounds.push_back({"ChestCreak.wav", "CHESTCREAK", CreakSound()});
@@ -1237,7 +1254,9 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
         return false;
     }
     for (size_t i = 0; i < std::size(kLanguages); ++i) {
-        if (!out.Write(folder + "lang/" + kLanguages[i] + ".vcs", TextTable(level, i))) {
+        if (!out.Write(folder + "lang/" + kLanguages[i] + ".vcs", TextTable(level.texts, i)) ||
+            (!level.zoneTexts.empty() && !out.Write(folder + "lang/" + kLanguages[i] + "2.vcs",
+                                                    TextTable(level.zoneTexts, i)))) {
             return false;
         }
     }
@@ -1260,7 +1279,7 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
         return false;
     }
     if (!WriteVideos(out, renderer, folder, level) ||
-        !out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=560\nX2=832\nY2=720\n")) {
+        !out.Write(folder + "Loading.vni", "[TEXTWINDOW]\nX1=192\nY1=512\nX2=832\nY2=672\n")) {
         return false;
     }
     if (level.groundParts.empty()) {

@@ -31,6 +31,7 @@
 #include "tools/vorntool/json_engine.h"
 #include "io/json_writer.h"
 #include "tools/vorntool/scenario_command.h"
+#include "tools/vorntool/theme_command.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 
@@ -514,6 +515,9 @@ int RunCheck(int argc, char** argv) {
     for (std::string& line : ScenarioFindings(*level)) {
         findings.Add(std::move(line));
     }
+    for (std::string& line : ThemeFolderFindings(ThemesBesideLevel(argv[1]))) {
+        findings.Add(std::move(line));
+    }
     return findings.Count() == 0 ? 0 : 1;
 }
 
@@ -891,9 +895,10 @@ const C_TOOL_COMMAND kCheckCommand = {
     "lacks against its files (a drawing with no zones, a camera file with no camera, a\n"
     "lights file with no light, a road network with no landmarks, a ground list that names no\n"
     "node of the scene), passages that name no landmark, a click map whose size is not the\n"
-    "screen's, zones outside the screen, landmarks the graph cannot reach, and what the\n"
+    "screen's, zones outside the screen, landmarks the graph cannot reach, what the\n"
     "scenario gets wrong: names that match nothing (a sound the sound list lacks among them),\n"
-    "sounds it plays whose files are missing, videos it shows that DIR/Videos lacks. Exit\n"
-    "status 1 when something was found, 0 on a clean level.\n",
+    "sounds it plays whose files are missing, videos it shows that DIR/Videos lacks, and what\n"
+    "the theme folders of DIR/../../Base/Themes get wrong (see vorntool theme). Exit status 1\n"
+    "when something was found, 0 on a clean level.\n",
     RunCheck,
 };

@@ -31,6 +31,8 @@ extern const C_TOOL_COMMAND kSoundCommand;
 extern const C_TOOL_COMMAND kSoundsCommand;
 extern const C_TOOL_COMMAND kVideoInfoCommand;
 extern const C_TOOL_COMMAND kVideoFrameCommand;
+extern const C_TOOL_COMMAND kLevelCodeCommand;
+extern const C_TOOL_COMMAND kThemeCommand;
 
 namespace {
 
@@ -41,7 +43,7 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
     &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
     &kPlayCommand,        &kSoundCommand,          &kSoundsCommand,     &kVideoInfoCommand,
-    &kVideoFrameCommand,
+    &kVideoFrameCommand,  &kThemeCommand,          &kLevelCodeCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -27,6 +27,7 @@
 #include "platform/window.h"
 #include "tools/vorntool/frame_times.h"
 #include "tools/vorntool/play_game.h"
+#include "tools/vorntool/stall_watch.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 
@@ -57,8 +58,8 @@ constexpr const char* kPlayHelp =
     "  --until MS      end the run at game time MS; headless runs end by default after the\n"
     "                  last replay event, dump and picture\n"
     "  --monkey SEED   a seeded random player clicks, double-clicks and presses keys (until\n"
-    "                  --until, 60000 ms by default); a failed check of the game's state is\n"
-    "                  exit status 1\n"
+    "                  --until, 60000 ms by default); a failed check of the game's state,\n"
+    "                  or 30000 ms of its input that change nothing in it, is exit status 1\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
     "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n"
     "  --audio-out FILE  write what the mixer mixed to FILE as a 16-bit wave file (needs the\n"
@@ -262,8 +263,16 @@ public:
         }
         if (m_options.monkeySeed) {
             std::string problem;
+            std::string state;
             if (!CheckPlayedGame(game, &problem)) {
                 Fail("the game's state fails a check at %u ms: %s", now, problem.c_str());
+                app.RequestQuit();
+            } else if (PlayedGameInputState(game, &state) &&
+                       !m_stall.Observe(now, std::move(state))) {
+                Fail(
+                    "the game's state has not changed since %u ms: %u ms of input changed "
+                    "nothing",
+                    m_stall.SinceMs(), now - m_stall.SinceMs());
                 app.RequestQuit();
             }
         }
@@ -285,6 +294,7 @@ private:
     C_PLAY_OPTIONS& m_options;
     std::optional<uint32_t> m_until;
     int m_failures = 0;
+    C_STALL_WATCH m_stall;
 };
 
 int RunPlay(int argc, char** argv) {

@@ -35,6 +35,15 @@ bool DumpPlayedGame(C_VORN_APP& app, uint32_t /*nowMs*/, std::string* json) {
     return true;
 }
 
+bool PlayedGameInputState(C_VORN_APP& app, std::string* state) {
+    const C_VORN_RLGAME* game = RunningGame(app);
+    if (game == nullptr) {
+        return false;
+    }
+    *state = DumpGameState(*game, {.time = false, .pointer = false});
+    return true;
+}
+
 bool CheckPlayedGame(C_VORN_APP& app, std::string* problem) {
     const C_VORN_RLGAME* game = RunningGame(app);
     if (game == nullptr) {

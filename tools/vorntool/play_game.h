@@ -12,5 +12,8 @@
 F_STATE_FACTORY PlayedGameFactory(int level);
 // The running game's state, with the game time NOW_MS; false while there is no running game.
 bool DumpPlayedGame(C_VORN_APP& app, uint32_t nowMs, std::string* json);
+// The running game's state as the random player's input can change it: DumpPlayedGame's less
+// the game time and what only echoes the pointer. False while there is no running game.
+bool PlayedGameInputState(C_VORN_APP& app, std::string* state);
 // False, with *PROBLEM, when the running game's state breaks one of its rules.
 bool CheckPlayedGame(C_VORN_APP& app, std::string* problem);
