@@ -655,11 +655,11 @@ TEST_F(RlgameTest, ALevelChangeLeavesNothingOfTheOldLevel) {
 // A level folder that is not there loads as an empty level, told once however often it loads.
 TEST_F(RlgameTest, AMissingLevelFolderIsToldOnceAndLoadsEmpty) {
     testing::internal::CaptureStderr();
-    StartAt(8);
-    m_game->ChangeLevel(8);
+    StartAt(7);
+    m_game->ChangeLevel(7);
     const std::string told = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Occurrences(told, "..\\Data\\Levels\\Level08: no such level folder"), 1u) << told;
-    EXPECT_EQ(Occurrences(told, "Level08\\"), 0u) << told;
+    EXPECT_EQ(Occurrences(told, "..\\Data\\Levels\\Level07: no such level folder"), 1u) << told;
+    EXPECT_EQ(Occurrences(told, "Level07\\"), 0u) << told;
     ASSERT_TRUE(m_game->Running());
     ASSERT_NE(m_game->Level(), nullptr);
     EXPECT_EQ(m_game->Level()->ScreenPicture(), nullptr);
