@@ -4,10 +4,11 @@
 // and the questions the running game asks it before acting on a click. It lives as long as the
 // running game, which calls Init, feeds it every frame and asks it about clicks.
 //
-// This is the border's state and behaviour without its skinned windows: which text is shown
-// and which wait, where the windows are, which captions and pop-ups are up. It draws nothing
-// yet; the windows that draw this state hang under the root node given to Init when the
-// toolkit's skinned windows exist.
+// This is the border's state and behaviour: which text is shown and which wait, where the
+// windows are, which captions and pop-ups are up, what the status line says. It draws nothing
+// itself: C_BORDER_WINDOWS (border_windows.h) shows this state with the toolkit's skinned
+// windows under the root node given to Init, and gives the border the root window whose input
+// it dispatches.
 
 #include <cstdint>
 #include <deque>
