@@ -1,12 +1,13 @@
 // Theme files over arbitrary bytes, read and laid out: the input is a theme folder's two text
 // files and the windows a border could make with its skin.
 //
-// Input: tile width and height (1 byte each, modulo 64; below 8 is none), then "TRANSP.VNI" up to
-// the first NUL, "EditCursorHotPoint.TXT" up to the next NUL, then windows, 11 bytes each: kind
-// (modulo 5: top window, label, button, edit, picture), owner (an index into the windows made so
-// far, modulo their count), left, top, right, bottom (int16 each, little-endian, over 4), style (1
-// byte, spread over the 11 style bits). Every window is hit, pressed, typed into and deleted along
-// the way, as input would reach it.
+// Input: tile width and height (1 byte each, modulo 64; below 16 is none), then "TRANSP.VNI"
+// up to the first NUL, "EditCursorHotPoint.TXT" up to the next NUL, then windows, 11 bytes each:
+// kind (modulo 5: top window, label, button, edit, picture), owner (an index into the windows
+// made so far, modulo their count), left and top (int16 each, little-endian, over 4), width and
+// height (uint16 each, modulo 704 and 576, less 64), style (1 byte, spread over the 11 style
+// bits). Every window is hit, pressed, typed into and deleted along the way, as input would
+// reach it.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,7 +33,8 @@
 
 namespace {
 
-constexpr size_t kMaxWindows = 48;
+// Few windows and tiles of 16 pixels or more keep a run quick: a frame can take 64 x 64 tiles.
+constexpr size_t kMaxWindows = 16;
 
 // A font of 6-pixel capitals and digits, made once.
 struct C_FIXTURE {
@@ -71,8 +73,12 @@ std::string_view TakeText(const uint8_t*& data, size_t& size) {
     return text;
 }
 
+uint16_t Word(const uint8_t* p) {
+    return static_cast<uint16_t>(uint16_t{p[0]} | uint16_t{p[1]} << 8);
+}
+
 float Coordinate(const uint8_t* p) {
-    return static_cast<float>(static_cast<int16_t>(uint16_t{p[0]} | uint16_t{p[1]} << 8)) / 4.0f;
+    return static_cast<float>(static_cast<int16_t>(Word(p))) / 4.0f;
 }
 
 }  // namespace
@@ -83,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     C_SKIN skin;
-    // 0 now and then (no TopLeft), else 8 .. 63 pixels.
-    skin.SetTileSize(data[0] % 64 < 8 ? 0 : data[0] % 64, data[1] % 64 < 8 ? 0 : data[1] % 64);
+    // 0 now and then (no TopLeft), else 16 .. 63 pixels.
+    skin.SetTileSize(data[0] % 64 < 16 ? 0 : data[0] % 64, data[1] % 64 < 16 ? 0 : data[1] % 64);
     data += 2;
     size -= 2;
 
@@ -109,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const uint8_t kind = data[0] % 5;
             C_WINDOW* owner = windows[data[1] % windows.size()];
             const float l = Coordinate(data + 2), t = Coordinate(data + 4);
-            const float r = Coordinate(data + 6), b = Coordinate(data + 8);
+            // Sizes from -64 up to 640 by 512 pixels: enough for every rule of the frame and
+            // its caps at 16-pixel tiles, and quick to build.
+            const float r = l + static_cast<float>(Word(data + 6) % 704) - 64.0f;
+            const float b = t + static_cast<float>(Word(data + 8) % 576) - 64.0f;
             const uint32_t style = (uint32_t{data[10]} * 0x2F1u) & 0x7FFu;
             C_WINDOW* made = nullptr;
             switch (kind) {
