@@ -130,6 +130,13 @@ std::unique_ptr<C_BENCH_CONTENT> AddFillScene(C_RENDER_CONTEXT& context, C_VIEW&
     return scene;
 }
 
+// The fill scene as a kept background: every frame after the first copies it back.
+std::unique_ptr<C_BENCH_CONTENT> AddKeptFillScene(C_RENDER_CONTEXT& context, C_VIEW& view) {
+    std::unique_ptr<C_BENCH_CONTENT> scene = AddFillScene(context, view);
+    view.SetBackgroundPairs(1);
+    return scene;
+}
+
 void BM_FrameOnOpenGl(benchmark::State& state) {
     C_GL_BENCH_SCENE scene;
     std::string error;
@@ -159,6 +166,24 @@ void BM_ScreenFill(benchmark::State& state) {
     state.counters["draw_calls"] = scene.Device().DrawCallCount();
 }
 BENCHMARK(BM_ScreenFill)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a frame over an unchanged background costs in place of BM_ScreenFill's fill: the
+// background's traversal held back from the device, and the copy of colour, depth and stencil.
+void BM_KeptBackgroundCopy(benchmark::State& state) {
+    C_GL_BENCH_SCENE scene;
+    std::string error;
+    if (!scene.Start(&error, AddKeptFillScene)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const uint64_t drawsBefore = scene.Device().Counters().draws;
+    for (auto _ : state) {
+        scene.Frame();
+    }
+    state.counters["draws_per_frame"] =
+        double(scene.Device().Counters().draws - drawsBefore) / double(state.iterations());
+}
+BENCHMARK(BM_KeptBackgroundCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
