@@ -86,15 +86,22 @@ C_DEMO_IMAGE Flip(const C_DEMO_IMAGE& source, E_FLIP flip) {
 // Where the inner shadow falls: in the top left corner, under the top edge, beside the left one.
 enum class E_SHADOW : uint8_t { kTopLeft, kTop, kLeft };
 
+// A shadow tile stands in place of a background tile, so it is the background darkened, as
+// opaque as the background: a shadow of its own would let the scene show through.
 C_DEMO_IMAGE Shadow(E_SHADOW where) {
-    C_DEMO_IMAGE tile(kTile, kTile, 0);
+    C_DEMO_IMAGE tile = Background();
     for (int32_t y = 0; y < kTile; ++y) {
         for (int32_t x = 0; x < kTile; ++x) {
             const int32_t d = where == E_SHADOW::kTopLeft ? std::min(x, y)
                               : where == E_SHADOW::kTop   ? y
                                                           : x;
-            const int32_t alpha = std::max(0, 110 - d * 14);
-            tile.Set(x, y, static_cast<uint32_t>(alpha) << 24);
+            const uint32_t keep = 256u - static_cast<uint32_t>(std::max(0, 110 - d * 14));
+            const uint32_t pixel = tile.At(x, y);
+            uint32_t out = pixel & 0xFF000000u;
+            for (const uint32_t shift : {0u, 8u, 16u}) {
+                out |= ((((pixel >> shift) & 0xFFu) * keep) >> 8) << shift;
+            }
+            tile.Set(x, y, out);
         }
     }
     return tile;
