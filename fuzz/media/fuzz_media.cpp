@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/sound_decoder.h"
 #include "video/video_source.h"
 
 namespace {
@@ -37,15 +38,21 @@ void FuzzVideo(std::string_view name, std::string bytes) {
     source->CheckWhole();
 }
 
+// A sound file as an effect is loaded: decoded whole and resampled to the mixer's format.
+void FuzzSound(std::string_view, std::string bytes) {
+    DecodeSoundBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
 struct C_MEDIA_DECODER {
     const char* name;
     void (*fuzz)(std::string_view name, std::string bytes);
 };
 
-// The media readers of the game, one row each; a sound reader takes a row of its own here.
+// The media readers of the game, one row each.
 constexpr C_MEDIA_DECODER kDecoders[] = {
     {"fuzz.wmv", FuzzVideo},
     {"fuzz.avi", FuzzVideo},
+    {"fuzz.wav", FuzzSound},
 };
 
 }  // namespace
