@@ -37,8 +37,21 @@ void C_DRAW_CAPTURE::Write(const T& value) {
     m_record.insert(m_record.end(), bytes, bytes + sizeof value);
 }
 
+void C_DRAW_CAPTURE::WriteUnknownContents(const C_RESOURCE& resource) {
+    if (resource.address != nullptr && resource.generation == 0) {
+        Write(++m_unknownContents);
+    }
+}
+
 void C_DRAW_CAPTURE::WriteDraw(const uint32_t (&call)[6]) {
     Write(call);
+    for (const C_RESOURCE& texture : m_textures) {
+        WriteUnknownContents(texture);
+    }
+    for (const C_RESOURCE& stream : m_streams) {
+        WriteUnknownContents(stream);
+    }
+    WriteUnknownContents(m_indices);
     Write(m_renderStates);
     Write(m_stageStates);
     Write(m_view);

@@ -94,6 +94,9 @@ private:
     static C_RESOURCE Resource(const T* resource) {
         return resource ? C_RESOURCE{resource, resource->Generation()} : C_RESOURCE{};
     }
+    // A draw that reads a resource of unknown contents (generation 0) is written down with a
+    // number never written before, so that no other capture matches it.
+    void WriteUnknownContents(const C_RESOURCE& resource);
 
     template <class T>
     void Write(const T& value);
@@ -103,6 +106,7 @@ private:
     C_RENDER_DEVICE& m_device;
     bool m_capturing = false;
     bool m_hasPrevious = false;
+    uint64_t m_unknownContents = 0;
     std::vector<uint8_t> m_record;
     std::vector<uint8_t> m_previous;
 

@@ -402,8 +402,8 @@ public:
     virtual void Unlock() = 0;
     virtual uint32_t SizeBytes() const = 0;
     // A number that changes with every Unlock and that no other buffer or texture of the
-    // device has had: equal generations mean the same bytes.
-    virtual uint64_t Generation() const = 0;
+    // device has had: equal generations mean the same bytes. 0: not known (never the same).
+    virtual uint64_t Generation() const { return 0; }
 };
 
 // A texture with its top level lockable. A texture created with a full mip chain rebuilds its
@@ -418,8 +418,9 @@ public:
     virtual uint32_t Width() const = 0;
     virtual uint32_t Height() const = 0;
     virtual uint32_t Format() const = 0;
-    // As a buffer's: changes with every UnlockRect, unique among the device's resources.
-    virtual uint64_t Generation() const = 0;
+    // As a buffer's: changes with every UnlockRect, unique among the device's resources; 0
+    // not known.
+    virtual uint64_t Generation() const { return 0; }
 };
 
 // What a device has been sent and has waited for since it was made, for frame measurements
@@ -464,9 +465,10 @@ public:
     // Within a scene: keeps a copy of the back buffer's colour, depth and stencil as they are
     // now, and puts that copy back, so that a frame that begins with the same pixels as the
     // one before copies them instead of drawing them again. False when the device keeps no
-    // copy (restoring: none was kept since the back buffer was made).
-    virtual bool SaveBackBuffer() = 0;
-    virtual bool RestoreBackBuffer() = 0;
+    // copy (restoring: none was kept since the back buffer was made), as a device without
+    // the copy does.
+    virtual bool SaveBackBuffer() { return false; }
+    virtual bool RestoreBackBuffer() { return false; }
 
     // ---- states ----
     virtual void SetRenderState(d3d::E_RENDER_STATE state, uint32_t value) = 0;

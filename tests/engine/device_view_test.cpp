@@ -370,6 +370,38 @@ TEST_F(BackgroundTest, NothingIsCopiedThatWasNotKept) {
     EXPECT_EQ(m_view->BackgroundPairs(), 0u);
 }
 
+TEST_F(DeviceTest, DrawsOfResourcesOfUnknownContentsAreNeverTakenForTheSame) {
+    // A back end's texture that keeps no content generation.
+    class C_UNTRACKED_TEXTURE : public C_DEVICE_TEXTURE {
+    public:
+        uint8_t* LockRect(uint32_t*) override { return nullptr; }
+        void UnlockRect() override {}
+        uint32_t Width() const override { return 1; }
+        uint32_t Height() const override { return 1; }
+        uint32_t Format() const override { return d3d::FMT_X8R8G8B8; }
+    } untracked;
+    std::unique_ptr<C_DEVICE_TEXTURE> tracked =
+        m_device->CreateTexture(1, 1, 1, 0, d3d::FMT_X8R8G8B8, d3d::POOL_MANAGED);
+    ASSERT_NE(tracked, nullptr);
+    // The log names textures by the recording device's own ids, which the other has not.
+    m_device->SetLogging(false);
+    m_device->ResetCounters();
+    const C_DEVICE_TEXTURE* const textures[] = {tracked.get(), &untracked};
+    for (const C_DEVICE_TEXTURE* texture : textures) {
+        C_DRAW_CAPTURE capture(*m_device);
+        bool same[2] = {};
+        for (bool& s : same) {
+            capture.BeginCapture();
+            capture.SetTexture(0, texture);
+            EXPECT_EQ(capture.DrawPrimitive(d3d::PT_TRIANGLELIST, 0, 1), d3d::OK);
+            s = capture.EndCapture();
+        }
+        EXPECT_FALSE(same[0]) << "nothing captured before";
+        EXPECT_EQ(same[1], texture == tracked.get());
+    }
+    EXPECT_EQ(m_device->DrawCallCount(), 0u) << "captured draws are held back";
+}
+
 // ---- the frame and the draw list -----------------------------------------------------------
 
 TEST_F(DeviceTest, FrameClearsDrawsAndPresentsInOrder) {
