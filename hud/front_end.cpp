@@ -98,23 +98,6 @@ const C_FRONT_ITEM* C_FRONT_WINDOW::Item(std::string_view id) const {
     return nullptr;
 }
 
-int32_t C_FRONT_WINDOW::ItemAt(int32_t x, int32_t y) const {
-    if (disabled) {
-        return -1;
-    }
-    // The last item wins, as the upper of overlapping siblings.
-    int32_t found = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const C_BORDER_RECT& r = items[i].rect;
-        const C_BORDER_RECT screen = {rect.x1 + r.x1, rect.y1 + r.y1, rect.x1 + r.x2,
-                                      rect.y1 + r.y2};
-        if (items[i].Focusable() && screen.Contains(x, y)) {
-            found = static_cast<int32_t>(i);
-        }
-    }
-    return found;
-}
-
 C_FRONT_END::C_FRONT_END(C_VORN_BORDER& border, C_FRONT_END_HOST& host, std::string profilesStore)
     : m_border(border), m_host(host), m_profiles(std::move(profilesStore)) {
     m_border.SetClickListener(this);

@@ -74,8 +74,6 @@ struct C_FRONT_WINDOW {
     uint32_t serial = 0;
 
     const C_FRONT_ITEM* Item(std::string_view id) const;
-    // The button or edit under the screen point (X, Y), or -1.
-    int32_t ItemAt(int32_t x, int32_t y) const;
 };
 
 class C_FRONT_END_WINDOWS;
@@ -149,8 +147,6 @@ public:
     // Whether the key released is the front end's, asked before the border dispatches it: a
     // pop-up keeps every key from the game, the menu only those it acts on.
     bool TakesKey(int key) const;
-    // The click on item INDEX of the keyboard window, as its button released.
-    void Click(int32_t index);
     // The dispatcher's click on one of the keyboard window's buttons or edits.
     void OnWindowClicked(C_WINDOW& window, bool byKey) override;
 
@@ -181,6 +177,8 @@ private:
     C_TOP_WINDOW* KeyboardTopWindow() const;
     // Brings the toolkit windows up to date after the windows changed.
     void ShowWindows();
+    // The click on item INDEX of the keyboard window, as its button released.
+    void Click(int32_t index);
     // Starts a window of the pop-up POPUP, centred, WIDTH wide, from TOP to BOTTOM.
     C_FRONT_WINDOW& OpenPopup(E_POPUP popup, const char* name, int32_t width, int32_t top,
                               int32_t bottom);
