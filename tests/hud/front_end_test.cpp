@@ -245,12 +245,65 @@ TEST_F(FrontEnd, TheQuitQuestionIsAnsweredByKeysAndClicks) {
         EXPECT_EQ(m_host.calls, c.calls);
         EXPECT_EQ(m_front.IsPopupOpen(), c.open);
         EXPECT_EQ(m_border.IsPopupOpen(), c.open);
+        // The toolkit's keyboard window: the question while open, else the menu again.
+        EXPECT_EQ(m_border.KeyboardWindow(), c.open ? "QWND" : "MENU");
         if (!c.open) {
             // Closing it gives the keys back to the menu.
             EXPECT_EQ(m_front.KeyboardWindow(), &*m_front.Menu());
         }
         m_front.CloseAllWindows();
     }
+}
+
+TEST_F(FrontEnd, APressAnswersOnlyWhenReleasedOnTheSameButton) {
+    m_front.ShowMainMenu();
+    m_front.ShowQuitConfirmation(false);
+    const auto centre = [this](const char* id) {
+        const C_BORDER_RECT& r = Window().Item(id)->rect;
+        return std::pair{Window().rect.x1 + (r.x1 + r.x2) / 2,
+                         Window().rect.y1 + (r.y1 + r.y2) / 2};
+    };
+    const auto [yesX, yesY] = centre("OUI");
+    const auto [noX, noY] = centre("NON");
+    m_border.OnButtonDown(yesX, yesY);
+    m_border.OnButtonUp(noX, noY);
+    m_border.OnButtonDown(noX, noY);
+    m_border.OnButtonUp(yesX, yesY);
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(m_front.Popup(), E_POPUP::kQuit);
+    // A key pressed on one focused button and released on another answers neither.
+    m_border.OnKeyDown(keys::kReturn);
+    Key(keys::kLeft);
+    m_border.OnKeyUp(keys::kReturn);
+    EXPECT_EQ(Focused(), "OUI");
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(m_front.Popup(), E_POPUP::kQuit);
+}
+
+TEST_F(FrontEnd, AnActiveEditKeepsTheArrowsAndLosesTheCharactersWithTheFocus) {
+    m_front.ShowMainMenu();
+    ClickItem("NOUVELLEPARTIE");
+    ASSERT_EQ(Focused(), "EDIT");
+    struct C_STEP {
+        int key;
+        const char* focused;
+    };
+    // Once the focus has left it, the edit takes neither arrows nor characters until clicked.
+    const C_STEP steps[] = {{keys::kDown, "EDIT"}, {keys::kUp, "EDIT"},    {keys::kTab, "VALIDER"},
+                            {keys::kUp, "EDIT"},   {keys::kUp, "EDIT"},    {keys::kDown, "VALIDER"},
+                            {keys::kLeft, "EDIT"}, {keys::kTab, "VALIDER"}};
+    for (const C_STEP& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(Focused(), step.focused) << step.key;
+        if (std::string_view(step.focused) == "EDIT") {
+            Type("x");
+        }
+    }
+    EXPECT_EQ(EditText(), "xx");
+    ClickItem("EDIT");
+    Type("y");
+    EXPECT_EQ(EditText(), "xxy");
+    EXPECT_TRUE(m_host.calls.empty());
 }
 
 TEST_F(FrontEnd, TheQuitQuestionRemindsOfTheLastCodeShown) {
