@@ -97,7 +97,7 @@ void C_VORN_RLGAME::DrawFrame() {
 void C_VORN_RLGAME::ShowBorder() {
     if (m_borderWindows && m_borderRoot) {
         m_borderWindows->Update(m_border, *m_borderRoot);
-        m_frontEndWindows->Update(m_frontEnd, *m_borderRoot);
+        m_frontEndWindows->ShowBar(m_frontEnd.SelectionBar(), *m_borderRoot);
     }
 }
 

@@ -5,7 +5,6 @@
 #include "gui/decorator.h"
 #include "gui/widgets.h"
 #include "gui/window.h"
-#include "hud/front_end_windows.h"
 #include "hud/level_code.h"
 #include "platform/keys.h"
 #include "text/interface_texts.h"
@@ -89,15 +88,6 @@ private:
 
 }  // namespace
 
-const C_FRONT_ITEM* C_FRONT_WINDOW::Item(std::string_view id) const {
-    for (const C_FRONT_ITEM& item : items) {
-        if (item.id == id) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
 C_FRONT_END::C_FRONT_END(C_VORN_BORDER& border, C_FRONT_END_HOST& host, std::string profilesStore)
     : m_border(border), m_host(host), m_profiles(std::move(profilesStore)) {
     m_border.SetClickListener(this);
@@ -113,7 +103,8 @@ void C_FRONT_END::SetWindows(C_FRONT_END_WINDOWS* windows) {
 }
 
 void C_FRONT_END::ShowWindows() {
-    if (m_windows == nullptr || !m_windows->Show(*this)) {
+    if (m_windows == nullptr ||
+        !m_windows->Show(m_menu ? &*m_menu : nullptr, m_window ? &*m_window : nullptr)) {
         return;
     }
     // The pointer may now be over another window than the one it was over.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "hud/border.h"
+#include "hud/front_end_windows.h"
 #include "hud/languages.h"
 #include "hud/profiles.h"
 
@@ -45,46 +46,11 @@ public:
     virtual int32_t MainLevel() const = 0;
 };
 
-// One element of a front-end window; its rectangle is in the window, centring applied.
-struct C_FRONT_ITEM {
-    enum class E_KIND { kLabel, kButton, kEdit };
-    E_KIND kind = E_KIND::kLabel;
-    // What the item stands for: its text key ("OUI", "VALIDER" ...), "PROFILE0" .. "PROFILE5",
-    // "LANGUAGE0" .. for the language buttons, "EDIT" for the edit, "TEXT" for a label of a
-    // given text.
-    std::string id;
-    std::string text;
-    C_BORDER_RECT rect;
-    bool centred = false;
-    // Edits: typed letters become capitals; whether it takes typed characters when the window
-    // opens.
-    bool upperCase = false;
-    bool active = false;
-
-    bool Focusable() const { return kind != E_KIND::kLabel; }
-};
-
-struct C_FRONT_WINDOW {
-    std::string name;
-    C_BORDER_RECT rect;  // on the screen
-    std::vector<C_FRONT_ITEM> items;
-    int32_t focus = -1;  // the item focused when the window opens, or -1
-    bool disabled = false;
-    // Tells each opening from the one before, so that a window opened again starts afresh.
-    uint32_t serial = 0;
-
-    const C_FRONT_ITEM* Item(std::string_view id) const;
-};
-
-class C_FRONT_END_WINDOWS;
 class C_TOP_WINDOW;
 
 class C_FRONT_END final : public C_BORDER_CLICK_LISTENER {
 public:
     static constexpr int32_t kScreenWidth = 1024;
-    static constexpr uint32_t kBarColour = 0x408080FFu;
-    static constexpr int32_t kBarWidth = 896;
-    static constexpr int32_t kBarHeight = 32;
     // The text before the level code of a solved level.
     static constexpr const char* kCodeLabelKey = "NOTEZCODE";
 
@@ -98,12 +64,7 @@ public:
         kCodeResult
     };
 
-    // The password window's selection bar, on the screen.
-    struct C_BAR {
-        bool shown = false;
-        int32_t x = 0;
-        int32_t y = 0;
-    };
+    using C_BAR = C_FRONT_BAR;
 
     // BORDER and HOST outlive the front end; PROFILES_STORE is the registry store file (empty:
     // the game's own).

@@ -6,7 +6,6 @@
 #include "gui/decorator.h"
 #include "gui/widgets.h"
 #include "gui/window.h"
-#include "hud/front_end.h"
 
 namespace {
 
@@ -60,6 +59,15 @@ private:
 
 }  // namespace
 
+const C_FRONT_ITEM* C_FRONT_WINDOW::Item(std::string_view id) const {
+    for (const C_FRONT_ITEM& item : items) {
+        if (item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
 C_FRONT_END_WINDOWS::C_FRONT_END_WINDOWS(C_ROOT_WINDOW& root, C_BITMAP_FONT* font,
                                          C_WINDOW_DECORATOR* panel)
     : m_root(root), m_font(font), m_panel(panel) {}
@@ -76,27 +84,25 @@ void C_FRONT_END_WINDOWS::Clear() {
     m_bar.reset();
 }
 
-bool C_FRONT_END_WINDOWS::Show(const C_FRONT_END& front) {
-    const bool menu = Show(m_menu, front.Menu() ? &*front.Menu() : nullptr);
-    const bool popup = Show(m_popup, front.PopupWindow() ? &*front.PopupWindow() : nullptr);
-    return menu || popup;
+bool C_FRONT_END_WINDOWS::Show(const C_FRONT_WINDOW* menu, const C_FRONT_WINDOW* popup) {
+    const bool menuChanged = Show(m_menu, menu);
+    const bool popupChanged = Show(m_popup, popup);
+    return menuChanged || popupChanged;
 }
 
-void C_FRONT_END_WINDOWS::Update(const C_FRONT_END& front, C_NODE& parent) {
-    Show(front);
+void C_FRONT_END_WINDOWS::ShowBar(const C_FRONT_BAR& bar, C_NODE& parent) {
     if (!m_bar) {
         m_bar = std::make_unique<C_GRO3D>();
         m_bar->SetName("Selection bar");
         C_QUAD_MESH* quad = C_QUAD_MESH::New();
-        quad->SetSize(C_FRONT_END::kBarWidth, C_FRONT_END::kBarHeight);
-        quad->SetColor(C_FRONT_END::kBarColour);
+        quad->SetSize(C_FRONT_BAR::kWidth, C_FRONT_BAR::kHeight);
+        quad->SetColor(C_FRONT_BAR::kColour);
         m_bar->SetMesh(quad);
         m_bar->AddOwnedResource(new C_MESH_HOLDER(quad));
     }
     if (m_bar->Parent() != &parent) {
         m_bar->Attach(&parent);
     }
-    const C_FRONT_END::C_BAR& bar = front.SelectionBar();
     m_bar->LocalMatrix().SetTranslation({F(bar.x), F(bar.y), 0.0f});
     m_bar->SetHidden(!bar.shown);
 }
