@@ -27,17 +27,10 @@ class C_VORN_RLGAME::C_RECEIVER final : public C_INPUT_RECEIVER {
 public:
     explicit C_RECEIVER(C_VORN_RLGAME& game) : C_INPUT_RECEIVER(true), m_game(game) {}
 
-    // The front end's windows take what is theirs first, then the border's windows.
-    void OnChar(unsigned char character) override {
-        if (!m_game.m_frontEnd.OnChar(character)) {
-            m_game.m_border.OnChar(character);
-        }
-    }
-    void OnKeyDown(int key) override {
-        if (!m_game.m_frontEnd.OnKeyDown(key)) {
-            m_game.m_border.OnKeyDown(key);
-        }
-    }
+    // The border dispatches the keys and the pointer to its windows and the front end's; what
+    // the front end's windows take goes no further.
+    void OnChar(unsigned char character) override { m_game.m_border.OnChar(character); }
+    void OnKeyDown(int key) override { m_game.m_border.OnKeyDown(key); }
     void OnKeyUp(int key) override;
     void OnMouseMove(int x, int y, unsigned buttons) override {
         m_game.m_pointerX = x;
@@ -46,8 +39,9 @@ public:
     }
     void OnButtonDown(int x, int y) override;
     void OnButtonUp(int x, int y) override {
-        if (!m_game.m_frontEnd.OnButtonUp(x, y)) {
-            m_game.m_border.OnButtonUp(x, y);
+        const bool frontEnd = m_game.m_frontEnd.IsOver(x, y);
+        m_game.m_border.OnButtonUp(x, y);
+        if (!frontEnd) {
             Release();
         }
     }
@@ -383,12 +377,10 @@ void C_VORN_RLGAME::ClickAt(int32_t x, int32_t y, bool run) {
 // ---- the receiver -----------------------------------------------------------------------------
 
 void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
-    if (m_game.m_frontEnd.OnKeyUp(key)) {
-        return;
-    }
+    const bool frontEnd = m_game.m_frontEnd.TakesKey(key);
     C_VORN_BORDER& border = m_game.m_border;
     border.OnKeyUp(key);
-    if (border.IsPopupOpen()) {
+    if (frontEnd || border.IsPopupOpen()) {
         return;
     }
     switch (key) {
@@ -417,11 +409,11 @@ void C_VORN_RLGAME::C_RECEIVER::OnKeyUp(int key) {
 void C_VORN_RLGAME::C_RECEIVER::OnButtonDown(int x, int y) {
     m_game.m_pointerX = x;
     m_game.m_pointerY = y;
-    if (m_game.m_frontEnd.OnButtonDown(x, y)) {
-        return;
-    }
+    const bool frontEnd = m_game.m_frontEnd.IsOver(x, y);
     m_game.m_border.OnButtonDown(x, y);
-    m_game.ClickAt(x, y, false);
+    if (!frontEnd) {
+        m_game.ClickAt(x, y, false);
+    }
 }
 
 bool C_VORN_RLGAME::C_RECEIVER::Release() {

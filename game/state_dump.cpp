@@ -171,9 +171,8 @@ void FrontEnd(C_JSON_WRITER& json, const C_FRONT_END& front) {
     json.BeginObject();
     // The windows themselves are the border's; the focus is the front end's.
     json.Key("focus");
-    const C_FRONT_WINDOW* keyboard = front.KeyboardWindow();
-    if (keyboard != nullptr && keyboard->focus >= 0) {
-        json.String(keyboard->items[static_cast<size_t>(keyboard->focus)].id);
+    if (const std::string focus = front.FocusedItem(); !focus.empty()) {
+        json.String(focus);
     } else {
         json.Null();
     }

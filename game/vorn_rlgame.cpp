@@ -97,8 +97,7 @@ void C_VORN_RLGAME::DrawFrame() {
 void C_VORN_RLGAME::ShowBorder() {
     if (m_borderWindows && m_borderRoot) {
         m_borderWindows->Update(m_border, *m_borderRoot);
-        m_frontEndWindows->Update(m_frontEnd, m_borderWindows->Root(), m_borderWindows->Font(),
-                                  &m_borderWindows->Panel(), *m_borderRoot);
+        m_frontEndWindows->ShowBar(m_frontEnd.SelectionBar(), *m_borderRoot);
     }
 }
 
@@ -189,9 +188,11 @@ void C_VORN_RLGAME::Start() {
     m_borderRoot->SetName("Border root node");
     m_border.Init(*this, m_borderRoot.get());
     m_frontEnd.LoadProfiles();
-    m_frontEndWindows = std::make_unique<C_FRONT_END_WINDOWS>();
     m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(
         context, g_process.edition, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    m_frontEndWindows = std::make_unique<C_FRONT_END_WINDOWS>(
+        m_borderWindows->Root(), m_borderWindows->Font(), &m_borderWindows->Panel());
+    m_frontEnd.SetWindows(m_frontEndWindows.get());
     const C_BORDER_RECT& speech = C_VORN_BORDER::kSpeechRect;
     m_border.SetTextWindowRect(speech.x1, speech.y1, speech.x2, speech.y2);
 
@@ -241,6 +242,7 @@ void C_VORN_RLGAME::Stop() {
     }
     m_receiver.reset();
     m_border.Release();
+    m_frontEnd.SetWindows(nullptr);
     m_frontEndWindows.reset();
     m_borderWindows.reset();
     m_borderRoot.reset();

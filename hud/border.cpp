@@ -176,6 +176,18 @@ void C_VORN_BORDER::OnClick(C_WINDOW* window) {
     }
 }
 
+void C_VORN_BORDER::OnReleasedOnSame(C_WINDOW* window) {
+    if (window != nullptr && m_listener != nullptr) {
+        m_listener->OnWindowClicked(*window, m_keyRelease);
+    }
+}
+
+void C_VORN_BORDER::OnKeyUp(int key) {
+    m_keyRelease = true;
+    C_GUI_DISPATCHER::OnKeyUp(key);
+    m_keyRelease = false;
+}
+
 std::vector<C_BORDER_WINDOW> C_VORN_BORDER::OpenWindows() const {
     std::vector<C_BORDER_WINDOW> windows;
     if (Root() == nullptr) {

@@ -83,6 +83,16 @@ struct C_BORDER_WINDOW {
     std::string focus;
 };
 
+// Hears of the clicks the border's dispatcher routes to windows that are not the border's own
+// (the front end's, in the same root window).
+class C_BORDER_CLICK_LISTENER {
+public:
+    virtual ~C_BORDER_CLICK_LISTENER() = default;
+    // WINDOW was pressed and released, by the pointer or, when BY_KEY, by Enter or Space on
+    // it as the focused child.
+    virtual void OnWindowClicked(C_WINDOW& window, bool byKey) = 0;
+};
+
 // The border is the dispatcher of its windows' input (gui/dispatcher.h): the running game
 // hands it the pointer and the keys before acting on them itself, and its hooks turn clicks
 // on its windows into actions. Its root window comes with the windows that draw it
@@ -225,6 +235,11 @@ public:
     // Closes every front-end window and the menu.
     void CloseAllWindows();
     void SetDecorators(E_DECORATORS decorators) { m_decorators = decorators; }
+    // LISTENER (may be null) outlives the border or is taken away again.
+    void SetClickListener(C_BORDER_CLICK_LISTENER* listener) { m_listener = listener; }
+
+    // Key releases may click the focused child; the listener is told they came by key.
+    void OnKeyUp(int key) override;
 
     // ---- state, for the game and for state dumps ----
     bool IsPopupOpen() const { return m_popup != E_POPUP::kNone; }
@@ -271,6 +286,7 @@ protected:
     // line; a click on it makes it the one the current character holds.
     void OnHoverChanged(C_WINDOW* window) override;
     void OnClick(C_WINDOW* window) override;
+    void OnReleasedOnSame(C_WINDOW* window) override;
 
 private:
     void DeleteTextWindow();
@@ -278,6 +294,8 @@ private:
     std::string VerbLine(const char* zone, int32_t character) const;
 
     C_BORDER_HOST* m_host = nullptr;
+    C_BORDER_CLICK_LISTENER* m_listener = nullptr;
+    bool m_keyRelease = false;
     C_NODE* m_root = nullptr;
     E_DECORATORS m_decorators = E_DECORATORS::kSkin;
     E_POPUP m_popup = E_POPUP::kNone;

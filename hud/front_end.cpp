@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "gui/decorator.h"
+#include "gui/widgets.h"
+#include "gui/window.h"
 #include "hud/level_code.h"
 #include "platform/keys.h"
 #include "text/interface_texts.h"
@@ -15,8 +18,6 @@ constexpr int32_t kMenuLeft = 640;
 constexpr int32_t kMenuBottom = 672;
 constexpr int32_t kMenuItemWidth = 320;
 constexpr int32_t kPasswordWidth = 960;
-// Edits take as many characters as fit in their width less 4 at this advance per character.
-constexpr int32_t kCharacterAdvance = 12;
 constexpr const char* kEdit = "EDIT";
 constexpr const char* kGivenText = "TEXT";
 constexpr const char* kFreeSlot = "---";
@@ -85,47 +86,44 @@ private:
     C_FRONT_WINDOW& m_window;
 };
 
-bool IsEnterOrSpace(int key) {
-    return key == keys::kReturn || key == keys::kSpace;
-}
-
-// The keys an active edit keeps from clicks and focus moves (the character comes by itself).
-bool IsKeptByEdit(const C_FRONT_ITEM& item, int key) {
-    return item.kind == E_KIND::kEdit && item.active &&
-           (key == keys::kSpace || key == keys::kLeft || key == keys::kRight || key == keys::kUp ||
-            key == keys::kDown);
-}
-
 }  // namespace
 
-const C_FRONT_ITEM* C_FRONT_WINDOW::Item(std::string_view id) const {
-    for (const C_FRONT_ITEM& item : items) {
-        if (item.id == id) {
-            return &item;
-        }
-    }
-    return nullptr;
-}
-
-int32_t C_FRONT_WINDOW::ItemAt(int32_t x, int32_t y) const {
-    if (disabled) {
-        return -1;
-    }
-    // The last item wins, as the upper of overlapping siblings.
-    int32_t found = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const C_BORDER_RECT& r = items[i].rect;
-        const C_BORDER_RECT screen = {rect.x1 + r.x1, rect.y1 + r.y1, rect.x1 + r.x2,
-                                      rect.y1 + r.y2};
-        if (items[i].Focusable() && screen.Contains(x, y)) {
-            found = static_cast<int32_t>(i);
-        }
-    }
-    return found;
-}
-
 C_FRONT_END::C_FRONT_END(C_VORN_BORDER& border, C_FRONT_END_HOST& host, std::string profilesStore)
-    : m_border(border), m_host(host), m_profiles(std::move(profilesStore)) {}
+    : m_border(border), m_host(host), m_profiles(std::move(profilesStore)) {
+    m_border.SetClickListener(this);
+}
+
+C_FRONT_END::~C_FRONT_END() {
+    m_border.SetClickListener(nullptr);
+}
+
+void C_FRONT_END::SetWindows(C_FRONT_END_WINDOWS* windows) {
+    m_windows = windows;
+    ShowWindows();
+}
+
+void C_FRONT_END::ShowWindows() {
+    if (m_windows == nullptr ||
+        !m_windows->Show(m_menu ? &*m_menu : nullptr, m_window ? &*m_window : nullptr)) {
+        return;
+    }
+    // The pointer may now be over another window than the one it was over.
+    m_border.Refresh();
+    // Each new window would take the keys; they are the pop-up's, else the menu's.
+    if (C_TOP_WINDOW* keyboard = KeyboardTopWindow(); keyboard != nullptr) {
+        SetKeyboardWindow(keyboard);
+    }
+}
+
+C_TOP_WINDOW* C_FRONT_END::KeyboardTopWindow() const {
+    if (m_windows == nullptr) {
+        return nullptr;
+    }
+    if (m_window) {
+        return m_windows->Popup();
+    }
+    return m_menu && !m_menu->disabled ? m_windows->Menu() : nullptr;
+}
 
 // ---- windows ----------------------------------------------------------------------------------
 
@@ -137,6 +135,7 @@ C_FRONT_WINDOW& C_FRONT_END::OpenPopup(E_POPUP popup, const char* name, int32_t 
     m_popup = popup;
     m_window.emplace();
     m_window->name = name;
+    m_window->serial = ++m_openings;
     const int32_t left = (kScreenWidth - width) / 2;
     m_window->rect = {left, top, left + width, bottom};
     using E_BORDER_POPUP = C_VORN_BORDER::E_POPUP;
@@ -153,7 +152,6 @@ void C_FRONT_END::ClosePopup() {
     }
     m_window.reset();
     m_popup = E_POPUP::kNone;
-    m_pressed = -1;
     m_border.ClosePopup();
 }
 
@@ -166,6 +164,7 @@ void C_FRONT_END::ShowMainMenu() {
     const int32_t top = m_languageItem ? 352 : 384;
     m_menu.emplace();
     m_menu->name = "MENU";
+    m_menu->serial = ++m_openings;
     m_menu->rect = {kMenuLeft, top, kScreenWidth, kMenuBottom};
     C_BUILDER menu(*m_menu);
     const auto item = [&menu](const char* key, int32_t y) {
@@ -182,6 +181,7 @@ void C_FRONT_END::ShowMainMenu() {
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
     ClosePopup();
     m_border.ShowMainMenu(m_menu->rect);
+    ShowWindows();
 }
 
 void C_FRONT_END::ShowQuitConfirmation(bool leaveLevel) {
@@ -198,6 +198,7 @@ void C_FRONT_END::ShowQuitConfirmation(bool leaveLevel) {
     }
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
     SetFocus(window, quit.IndexOf("NON"));
+    ShowWindows();
 }
 
 void C_FRONT_END::ShowMessageBox(const char* t1, const char* t2, const char* t3, const char* t4) {
@@ -217,6 +218,7 @@ void C_FRONT_END::ShowMessageBox(const char* t1, const char* t2, const char* t3,
     box.Button("OKVUSUITERETOUR", {0, y, 128, y + kRow}, true);
     SetFocus(window, box.IndexOf("OKVUSUITERETOUR"));
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
+    ShowWindows();
 }
 
 bool C_FRONT_END::FindLanguages() {
@@ -234,6 +236,7 @@ void C_FRONT_END::ShowLanguageWindow() {
                       m_languages.List()[static_cast<size_t>(i)].name, {0, y, 128, y + kRow}, true);
     }
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
+    ShowWindows();
 }
 
 void C_FRONT_END::ShowNewProfileWindow() {
@@ -251,6 +254,7 @@ void C_FRONT_END::ShowNewProfileWindow() {
     profile.Button("RETOUR", {384, 224, 512, 256}, false);
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
     SetFocus(window, profile.IndexOf(kEdit));
+    ShowWindows();
 }
 
 void C_FRONT_END::ShowPasswordWindow() {
@@ -274,6 +278,7 @@ void C_FRONT_END::ShowPasswordWindow() {
     SetFocus(window, password.IndexOf(kEdit));
     m_bar = {};
     m_selected = -1;
+    ShowWindows();
 }
 
 void C_FRONT_END::ShowCodeResult(bool success, const std::string& text) {
@@ -289,15 +294,16 @@ void C_FRONT_END::ShowCodeResult(bool success, const std::string& text) {
         SetFocus(window, result.IndexOf("OKVUSUITERETOUR"));
     }
     m_border.SetDecorators(C_VORN_BORDER::E_DECORATORS::kSkin);
+    ShowWindows();
 }
 
 void C_FRONT_END::CloseAllWindows() {
     ClosePopup();
     m_bar = {};
     m_menu.reset();
-    m_pressed = -1;
     m_languages.Clear();
     m_border.CloseAllWindows();
+    ShowWindows();
 }
 
 // ---- level codes ------------------------------------------------------------------------------
@@ -336,6 +342,26 @@ void C_FRONT_END::Click(int32_t index) {
     } else {
         OnMenuItem(item.id);
     }
+    ShowWindows();
+}
+
+void C_FRONT_END::OnWindowClicked(C_WINDOW& window, bool byKey) {
+    C_TOP_WINDOW* top = KeyboardTopWindow();
+    const C_FRONT_WINDOW* model = KeyboardWindow();
+    const int32_t index = window.UserValue();
+    // A window under the pop-up (the menu) or the border's own is no answer.
+    if (top == nullptr || model == nullptr || window.OwnerWindow() != top || index < 0 ||
+        index >= static_cast<int32_t>(model->items.size()) ||
+        !model->items[static_cast<size_t>(index)].Focusable()) {
+        return;
+    }
+    if (C_EDIT* edit = window.AsEdit(); edit != nullptr && !byKey) {
+        // A click in an edit gives it the focus and makes it take characters; it is no answer.
+        top->SetFocus(edit);
+        edit->SetActive(true);
+        return;
+    }
+    Click(index);
 }
 
 void C_FRONT_END::OnMenuItem(const std::string& id) {
@@ -413,8 +439,30 @@ void C_FRONT_END::OnQuitClick(const std::string& id) {
 }
 
 std::string C_FRONT_END::EditText() const {
+    const C_TOP_WINDOW* top = m_window && m_windows != nullptr ? m_windows->Popup() : nullptr;
     const C_FRONT_ITEM* edit = m_window ? m_window->Item(kEdit) : nullptr;
-    return edit != nullptr ? edit->text : std::string();
+    if (top == nullptr || edit == nullptr) {
+        return {};
+    }
+    const int32_t index = static_cast<int32_t>(edit - m_window->items.data());
+    for (C_OBJECT* child : top->Children()) {
+        C_WINDOW* window = child != nullptr ? child->AsWindow() : nullptr;
+        if (window != nullptr && window->AsEdit() != nullptr && window->UserValue() == index) {
+            return std::string(window->AsEdit()->EditText());
+        }
+    }
+    return {};
+}
+
+std::string C_FRONT_END::FocusedItem() const {
+    const C_TOP_WINDOW* top = KeyboardTopWindow();
+    const C_FRONT_WINDOW* model = KeyboardWindow();
+    const C_WINDOW* focused = top != nullptr ? top->FocusedChild() : nullptr;
+    if (focused == nullptr || focused->UserValue() < 0 ||
+        focused->UserValue() >= static_cast<int32_t>(model->items.size())) {
+        return {};
+    }
+    return model->items[static_cast<size_t>(focused->UserValue())].id;
 }
 
 void C_FRONT_END::OnNewProfileClick(const std::string& id) {
@@ -510,10 +558,6 @@ const C_FRONT_WINDOW* C_FRONT_END::KeyboardWindow() const {
     return nullptr;
 }
 
-C_FRONT_WINDOW* C_FRONT_END::KeyboardWindowEdit() {
-    return const_cast<C_FRONT_WINDOW*>(KeyboardWindow());
-}
-
 bool C_FRONT_END::IsOver(int32_t x, int32_t y) const {
     // A text window shown over the menu (the credits) takes the pointer there.
     return IsPopupOpen() ||
@@ -521,144 +565,19 @@ bool C_FRONT_END::IsOver(int32_t x, int32_t y) const {
 }
 
 void C_FRONT_END::SetFocus(C_FRONT_WINDOW& window, int32_t index) {
-    if (index == window.focus ||
-        (index >= 0 && !window.items[static_cast<size_t>(index)].Focusable())) {
-        return;
-    }
-    if (window.focus >= 0) {
-        // An edit that loses the focus stops taking characters until it is clicked again.
-        C_FRONT_ITEM& old = window.items[static_cast<size_t>(window.focus)];
-        if (old.kind == E_KIND::kEdit) {
-            old.active = false;
-        }
-    }
-    window.focus = index;
-}
-
-void C_FRONT_END::MoveFocus(C_FRONT_WINDOW& window, bool forward) {
-    const int32_t count = static_cast<int32_t>(window.items.size());
-    const auto focusable = [&window](int32_t i) {
-        return window.items[static_cast<size_t>(i)].Focusable();
-    };
-    int32_t next = -1;
-    if (window.focus < 0) {
-        for (int32_t i = 0; i < count && next < 0; ++i) {
-            next = focusable(i) ? i : -1;
-        }
-    } else if (forward) {
-        for (int32_t i = window.focus + 1; i < count && next < 0; ++i) {
-            next = focusable(i) ? i : -1;
-        }
-    } else {
-        for (int32_t i = window.focus - 1; i >= 0 && next < 0; --i) {
-            next = focusable(i) ? i : -1;
-        }
-    }
-    if (next >= 0) {
-        SetFocus(window, next);
+    if (index >= 0 && window.items[static_cast<size_t>(index)].Focusable()) {
+        window.focus = index;
     }
 }
 
-bool C_FRONT_END::OnKeyDown(int key) {
-    C_FRONT_WINDOW* window = KeyboardWindowEdit();
-    if (window == nullptr) {
+bool C_FRONT_END::TakesKey(int key) const {
+    if (IsPopupOpen()) {
+        return true;
+    }
+    if (KeyboardWindow() == nullptr) {
         return false;
     }
-    if (window->focus >= 0) {
-        C_FRONT_ITEM& focused = window->items[static_cast<size_t>(window->focus)];
-        if (focused.kind == E_KIND::kEdit && focused.active && key == keys::kBackspace) {
-            if (!focused.text.empty()) {
-                focused.text.pop_back();
-            }
-            return true;
-        }
-        if (IsKeptByEdit(focused, key)) {
-            return true;
-        }
-        if (IsEnterOrSpace(key)) {
-            m_pressed = window->focus;
-            m_pressedInMenu = !IsPopupOpen();
-            return true;
-        }
-    }
-    return IsPopupOpen();
-}
-
-bool C_FRONT_END::OnKeyUp(int key) {
-    C_FRONT_WINDOW* window = KeyboardWindowEdit();
-    if (window == nullptr) {
-        return false;
-    }
-    if (window->focus >= 0) {
-        C_FRONT_ITEM& focused = window->items[static_cast<size_t>(window->focus)];
-        if (IsKeptByEdit(focused, key)) {
-            return true;
-        }
-        if (IsEnterOrSpace(key) && m_pressed == window->focus &&
-            m_pressedInMenu == !IsPopupOpen()) {
-            m_pressed = -1;
-            if (focused.kind == E_KIND::kEdit) {
-                focused.active = true;
-            }
-            Click(window->focus);
-            return true;
-        }
-    }
-    if (key == keys::kTab || key == keys::kDown || key == keys::kRight) {
-        MoveFocus(*window, true);
-    } else if (key == keys::kUp || key == keys::kLeft) {
-        MoveFocus(*window, false);
-    }
-    // A pop-up keeps every key from the game; the menu only those it acts on.
-    return IsPopupOpen() || key == keys::kTab || key == keys::kReturn || key == keys::kUp ||
-           key == keys::kDown || key == keys::kLeft || key == keys::kRight;
-}
-
-bool C_FRONT_END::OnChar(unsigned char character) {
-    C_FRONT_WINDOW* window = KeyboardWindowEdit();
-    if (window == nullptr || window->focus < 0) {
-        return IsPopupOpen();
-    }
-    C_FRONT_ITEM& focused = window->items[static_cast<size_t>(window->focus)];
-    if (focused.kind != E_KIND::kEdit || !focused.active) {
-        return IsPopupOpen();
-    }
-    if (focused.upperCase && character >= 'a' && character <= 'z') {
-        character = static_cast<unsigned char>(character - 'a' + 'A');
-    }
-    const int32_t room = (focused.rect.x2 - focused.rect.x1 - 4) / kCharacterAdvance;
-    if (character >= 32 && static_cast<int32_t>(focused.text.size()) < room) {
-        focused.text += static_cast<char>(character);
-    }
-    return true;
-}
-
-bool C_FRONT_END::OnButtonDown(int32_t x, int32_t y) {
-    const C_FRONT_WINDOW* window = KeyboardWindow();
-    m_pressed = window != nullptr && IsOver(x, y) ? window->ItemAt(x, y) : -1;
-    m_pressedInMenu = !IsPopupOpen();
-    return IsOver(x, y);
-}
-
-bool C_FRONT_END::OnButtonUp(int32_t x, int32_t y) {
-    C_FRONT_WINDOW* window = KeyboardWindowEdit();
-    const bool over = IsOver(x, y);
-    if (window == nullptr || m_pressed < 0 || m_pressedInMenu == IsPopupOpen()) {
-        m_pressed = -1;
-        return over;
-    }
-    const int32_t pressed = m_pressed;
-    m_pressed = -1;
-    if (window->ItemAt(x, y) != pressed) {
-        return over;
-    }
-    C_FRONT_ITEM& item = window->items[static_cast<size_t>(pressed)];
-    if (item.kind == E_KIND::kEdit) {
-        // A click in an edit gives it the focus and makes it take characters; it is no answer.
-        SetFocus(*window, pressed);
-        window->items[static_cast<size_t>(pressed)].active = true;
-        return over;
-    }
-    Click(pressed);
-    return over;
+    return key == keys::kTab || key == keys::kReturn || key == keys::kUp || key == keys::kDown ||
+           key == keys::kLeft || key == keys::kRight ||
+           (key == keys::kSpace && !FocusedItem().empty());
 }

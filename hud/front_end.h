@@ -6,10 +6,11 @@
 // descriptions (what each window holds and where); the border is told when one is open, so that
 // it turns modal, and what it needs shows through the border's drawing.
 //
-// Keyboard: the open pop-up, else the menu, is the keyboard window. Tab, Down and Right move
-// the focus forward among its buttons and edits, Up and Left back (no wrap-around); Enter or
-// Space pressed and released on the focused button or edit clicks it. Typed characters go into
-// the focused edit.
+// Input comes through the border's dispatcher to these windows (gui/dispatcher.h): the open
+// pop-up, else the menu unless disabled, is the keyboard window; the toolkit moves the focus,
+// feeds the focused edit and turns Enter or Space on the focused button or edit into a click,
+// which the front end answers for that window's item. A pointer click in an edit only gives it
+// the focus and makes it take characters.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "hud/border.h"
+#include "hud/front_end_windows.h"
 #include "hud/languages.h"
 #include "hud/profiles.h"
 
@@ -44,42 +46,11 @@ public:
     virtual int32_t MainLevel() const = 0;
 };
 
-// One element of a front-end window; its rectangle is in the window, centring applied.
-struct C_FRONT_ITEM {
-    enum class E_KIND { kLabel, kButton, kEdit };
-    E_KIND kind = E_KIND::kLabel;
-    // What the item stands for: its text key ("OUI", "VALIDER" ...), "PROFILE0" .. "PROFILE5",
-    // "LANGUAGE0" .. for the language buttons, "EDIT" for the edit, "TEXT" for a label of a
-    // given text.
-    std::string id;
-    std::string text;
-    C_BORDER_RECT rect;
-    bool centred = false;
-    // Edits: typed letters become capitals; whether it takes typed characters.
-    bool upperCase = false;
-    bool active = false;
+class C_TOP_WINDOW;
 
-    bool Focusable() const { return kind != E_KIND::kLabel; }
-};
-
-struct C_FRONT_WINDOW {
-    std::string name;
-    C_BORDER_RECT rect;  // on the screen
-    std::vector<C_FRONT_ITEM> items;
-    int32_t focus = -1;  // the focused item, or -1
-    bool disabled = false;
-
-    const C_FRONT_ITEM* Item(std::string_view id) const;
-    // The button or edit under the screen point (X, Y), or -1.
-    int32_t ItemAt(int32_t x, int32_t y) const;
-};
-
-class C_FRONT_END {
+class C_FRONT_END final : public C_BORDER_CLICK_LISTENER {
 public:
     static constexpr int32_t kScreenWidth = 1024;
-    static constexpr uint32_t kBarColour = 0x408080FFu;
-    static constexpr int32_t kBarWidth = 896;
-    static constexpr int32_t kBarHeight = 32;
     // The text before the level code of a solved level.
     static constexpr const char* kCodeLabelKey = "NOTEZCODE";
 
@@ -93,18 +64,18 @@ public:
         kCodeResult
     };
 
-    // The password window's selection bar, on the screen.
-    struct C_BAR {
-        bool shown = false;
-        int32_t x = 0;
-        int32_t y = 0;
-    };
+    using C_BAR = C_FRONT_BAR;
 
     // BORDER and HOST outlive the front end; PROFILES_STORE is the registry store file (empty:
     // the game's own).
     C_FRONT_END(C_VORN_BORDER& border, C_FRONT_END_HOST& host, std::string profilesStore = {});
+    ~C_FRONT_END() override;
     C_FRONT_END(const C_FRONT_END&) = delete;
     C_FRONT_END& operator=(const C_FRONT_END&) = delete;
+
+    // The toolkit windows that show the front end's windows and take their input (null: none);
+    // WINDOWS outlives the front end or is taken away again.
+    void SetWindows(C_FRONT_END_WINDOWS* windows);
 
     // Reads the six profiles (when the border is made).
     void LoadProfiles() { m_profiles.Load(); }
@@ -133,16 +104,12 @@ public:
     // Entering the main level: no code has been shown in this run since.
     void ForgetLevelCode();
 
-    // ---- input; each answers whether the front end took it ----
-    bool OnKeyDown(int key);
-    bool OnKeyUp(int key);
-    bool OnChar(unsigned char character);
-    // Pointer presses and releases: while a pop-up is open every one is taken; with the menu
-    // alone, those inside it.
-    bool OnButtonDown(int32_t x, int32_t y);
-    bool OnButtonUp(int32_t x, int32_t y);
-    // The click on item INDEX of the keyboard window, as its button released.
-    void Click(int32_t index);
+    // ---- input ----
+    // Whether the key released is the front end's, asked before the border dispatches it: a
+    // pop-up keeps every key from the game, the menu only those it acts on.
+    bool TakesKey(int key) const;
+    // The dispatcher's click on one of the keyboard window's buttons or edits.
+    void OnWindowClicked(C_WINDOW& window, bool byKey) override;
 
     // ---- state ----
     E_POPUP Popup() const { return m_popup; }
@@ -151,6 +118,9 @@ public:
     const std::optional<C_FRONT_WINDOW>& PopupWindow() const { return m_window; }
     // The window that takes the keys: the pop-up, else the menu unless disabled; null for none.
     const C_FRONT_WINDOW* KeyboardWindow() const;
+    // The id of the keyboard window's focused item (empty: none), and the edit's text.
+    std::string FocusedItem() const;
+    std::string EditText() const;
     // Whether the point is over an open front-end window.
     bool IsOver(int32_t x, int32_t y) const;
     const C_BAR& SelectionBar() const { return m_bar; }
@@ -164,7 +134,12 @@ public:
     bool QuitLeavesLevel() const { return m_leaveLevel; }
 
 private:
-    C_FRONT_WINDOW* KeyboardWindowEdit();
+    // The toolkit window of the keyboard window, or null.
+    C_TOP_WINDOW* KeyboardTopWindow() const;
+    // Brings the toolkit windows up to date after the windows changed.
+    void ShowWindows();
+    // The click on item INDEX of the keyboard window, as its button released.
+    void Click(int32_t index);
     // Starts a window of the pop-up POPUP, centred, WIDTH wide, from TOP to BOTTOM.
     C_FRONT_WINDOW& OpenPopup(E_POPUP popup, const char* name, int32_t width, int32_t top,
                               int32_t bottom);
@@ -175,12 +150,11 @@ private:
     void OnNewProfileClick(const std::string& id);
     void OnPasswordClick(const std::string& id);
     void Resume();
-    void MoveFocus(C_FRONT_WINDOW& window, bool forward);
     static void SetFocus(C_FRONT_WINDOW& window, int32_t index);
-    std::string EditText() const;
 
     C_VORN_BORDER& m_border;
     C_FRONT_END_HOST& m_host;
+    C_FRONT_END_WINDOWS* m_windows = nullptr;
     C_PROFILES m_profiles;
     C_LANGUAGES m_languages;
     std::optional<C_FRONT_WINDOW> m_menu;
@@ -190,7 +164,5 @@ private:
     bool m_languageItem = true;
     C_BAR m_bar;
     int32_t m_selected = -1;
-    // The item pressed by a key or the pointer, until its release (-1: none).
-    int32_t m_pressed = -1;
-    bool m_pressedInMenu = false;
+    uint32_t m_openings = 0;
 };

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "gui/window.h"
 #include "hud/front_end.h"
+#include "hud/front_end_windows.h"
 #include "hud/level_code.h"
 #include "platform/keys.h"
 
@@ -82,12 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckCode(TakeLine(&rest));
 
-    // No registry store file: the profiles stay in memory.
+    // No registry store file: the profiles stay in memory. No font: the edits refuse letters,
+    // but take spaces. The border dispatches the input to the front end's windows.
     static C_FUZZ_BORDER_HOST borderHost;
+    C_ROOT_WINDOW root(1024, 768);
     C_VORN_BORDER border;
     border.Init(borderHost, nullptr);
+    border.SetRoot(&root);
+    C_FRONT_END_WINDOWS windows(root, nullptr, nullptr);
     C_FUZZ_FRONT_HOST host;
     C_FRONT_END front(border, host, "/nonexistent/vorn_fuzz_registry.ini");
+    front.SetWindows(&windows);
     front.ShowMainMenu();
     static constexpr int kKeys[] = {keys::kTab,  keys::kReturn,    keys::kSpace,
                                     keys::kLeft, keys::kUp,        keys::kRight,
@@ -99,18 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rest.remove_prefix(3);
         switch (what % 6) {
             case 0:
-                front.OnKeyDown(kKeys[what / 6 % std::size(kKeys)]);
-                front.OnKeyUp(kKeys[what / 6 % std::size(kKeys)]);
+                border.OnKeyDown(kKeys[what / 6 % std::size(kKeys)]);
+                border.OnKeyUp(kKeys[what / 6 % std::size(kKeys)]);
                 break;
             case 1:
-                front.OnChar(static_cast<unsigned char>(x / 4));
+                border.OnChar(static_cast<unsigned char>(x / 4));
                 break;
             case 2:
-                front.OnButtonDown(x, y);
-                front.OnButtonUp(x, y);
+                border.OnButtonDown(x, y);
+                border.OnButtonUp(x, y);
                 break;
             case 3:
-                front.OnButtonDown(x, y);
+                border.OnButtonDown(x, y);
                 break;
             case 4:
                 front.ShowQuitConfirmation((what & 8) != 0);
@@ -121,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 }
                 break;
         }
+        // The focus is always on an item of the window that takes the keys.
+        const std::string focus = front.FocusedItem();
         const C_FRONT_WINDOW* keyboard = front.KeyboardWindow();
-        if (keyboard != nullptr &&
-            (keyboard->focus < -1 ||
-             keyboard->focus >= static_cast<int32_t>(keyboard->items.size()))) {
+        if (!focus.empty() && (keyboard == nullptr || keyboard->Item(focus) == nullptr)) {
             __builtin_trap();
         }
     }

@@ -270,6 +270,9 @@ protected:
 C_TEST_TREE* RlgameTest::s_tree = nullptr;
 
 TEST_F(RlgameTest, MainLevelThenANewGameThenBackToTheMainLevel) {
+    // The name edit takes the letters its font has: the game's font, as the application's
+    // start-up always picks an edition that has one.
+    g_process.edition = 1;
     StartAt(0);
     ASSERT_TRUE(m_game->Running());
     EXPECT_EQ(g_process.lastLoadedLevel, 0);

@@ -1,16 +1,24 @@
-// The front end's windows: where the Part's layout puts them, and what keys and clicks on them
-// do, over a scratch registry store, a scratch Lang.txt and interface texts of our own.
+// The front end's windows: where the layout puts them, and what keys and clicks on them do
+// when the border's dispatcher routes them to the toolkit windows that show them, over a
+// scratch registry store, a scratch Lang.txt, interface texts of our own and the demo's font.
 
 #include "hud/front_end.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/render/recording_device.h"
+#include "engine/render/render_context.h"
+#include "hud/border_windows.h"
+#include "hud/front_end_windows.h"
 #include "hud/level_code.h"
 #include "platform/keys.h"
+#include "platform/path_resolver.h"
 #include "tests/hud/test_border_host.h"
 #include "tests/io/temp_folder.h"
 #include "text/interface_texts.h"
@@ -60,19 +68,40 @@ protected:
         m_folder.Write("Lang/ee.vcs", kTexts);
         ASSERT_TRUE(g_interfaceTexts.Load("ee", m_folder.Path("")));
         ASSERT_EQ(::getcwd(m_cwd, sizeof m_cwd), m_cwd);
+        // The game's font and skin come from the demo, the rest from the scratch folder.
+        const std::string program =
+            (std::filesystem::path(VORN_BINARY_DIR) / "dist" / "Program").string();
+        ASSERT_EQ(::chdir(program.c_str()), 0);
+        platform::ForgetResolvedFolders();
+        ASSERT_NE(m_context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
+                  nullptr);
+        m_borderWindows = std::make_unique<C_BORDER_WINDOWS>(m_context, 1);
+        ASSERT_TRUE(m_borderWindows->HasFont());
         ASSERT_EQ(::chdir(m_folder.Path("").c_str()), 0);
+        platform::ForgetResolvedFolders();
         m_border.Init(m_borderHost, nullptr);
+        m_border.SetRoot(&m_borderWindows->Root());
+        m_windows = std::make_unique<C_FRONT_END_WINDOWS>(
+            m_borderWindows->Root(), m_borderWindows->Font(), &m_borderWindows->Panel());
+        m_front.SetWindows(m_windows.get());
         m_front.LoadProfiles();
         g_levelCodeState = {};
     }
     void TearDown() override {
+        m_front.SetWindows(nullptr);
+        m_windows.reset();
+        m_border.Release();
+        m_border.SetRoot(nullptr);
+        m_borderWindows.reset();
         g_interfaceTexts.Clear();
         g_levelCodeState = {};
         ASSERT_EQ(::chdir(m_cwd), 0);
+        platform::ForgetResolvedFolders();
     }
 
     const C_FRONT_WINDOW& Window() const { return *m_front.PopupWindow(); }
-    // A click of the pointer on the middle of the keyboard window's item ID.
+    // A click of the pointer on the middle of the keyboard window's item ID, through the
+    // border's dispatcher as the running game hands it on.
     void ClickItem(std::string_view id) {
         const C_FRONT_WINDOW* window = m_front.KeyboardWindow();
         ASSERT_NE(window, nullptr);
@@ -80,30 +109,40 @@ protected:
         ASSERT_NE(item, nullptr) << id;
         const int32_t x = window->rect.x1 + (item->rect.x1 + item->rect.x2) / 2;
         const int32_t y = window->rect.y1 + (item->rect.y1 + item->rect.y2) / 2;
-        EXPECT_TRUE(m_front.OnButtonDown(x, y));
-        EXPECT_TRUE(m_front.OnButtonUp(x, y));
+        Press(x, y);
     }
-    void Key(int key) {
-        m_front.OnKeyDown(key);
-        m_front.OnKeyUp(key);
+    // A press and release at (X, Y): whether the front end holds it from the game.
+    bool Press(int32_t x, int32_t y) {
+        const bool taken = m_front.IsOver(x, y);
+        m_border.OnButtonDown(x, y);
+        m_border.OnButtonUp(x, y);
+        return taken;
+    }
+    // A key pressed and released: whether the front end holds its release from the game.
+    bool Key(int key) {
+        const bool taken = m_front.TakesKey(key);
+        m_border.OnKeyDown(key);
+        m_border.OnKeyUp(key);
+        return taken;
     }
     void Type(std::string_view text) {
         for (const char c : text) {
-            m_front.OnChar(static_cast<unsigned char>(c));
+            m_border.OnChar(static_cast<unsigned char>(c));
         }
     }
     std::string Focused() const {
-        const C_FRONT_WINDOW* window = m_front.KeyboardWindow();
-        return window != nullptr && window->focus >= 0
-                   ? window->items[static_cast<size_t>(window->focus)].id
-                   : std::string("(none)");
+        const std::string focus = m_front.FocusedItem();
+        return focus.empty() ? std::string("(none)") : focus;
     }
-    std::string EditText() const { return Window().Item("EDIT")->text; }
+    std::string EditText() const { return m_front.EditText(); }
 
     C_TEMP_FOLDER m_folder;
     char m_cwd[4096] = {};
+    C_RENDER_CONTEXT m_context;
+    std::unique_ptr<C_BORDER_WINDOWS> m_borderWindows;
     C_TEST_BORDER_HOST m_borderHost;
     C_VORN_BORDER m_border;
+    std::unique_ptr<C_FRONT_END_WINDOWS> m_windows;
     C_TEST_FRONT_HOST m_host;
     C_FRONT_END m_front{m_border, m_host, m_folder.Path("registry.ini")};
 };
@@ -161,7 +200,7 @@ TEST_F(FrontEnd, TabAndArrowsMoveTheFocusWithoutWrappingAndEnterClicks) {
         EXPECT_EQ(Focused(), step.focused) << step.key;
     }
     // Keys the menu does not act on are the game's.
-    EXPECT_FALSE(m_front.OnKeyUp(keys::kEscape));
+    EXPECT_FALSE(Key(keys::kEscape));
     Key(keys::kTab);
     Key(keys::kTab);
     Key(keys::kTab);
@@ -206,12 +245,65 @@ TEST_F(FrontEnd, TheQuitQuestionIsAnsweredByKeysAndClicks) {
         EXPECT_EQ(m_host.calls, c.calls);
         EXPECT_EQ(m_front.IsPopupOpen(), c.open);
         EXPECT_EQ(m_border.IsPopupOpen(), c.open);
+        // The toolkit's keyboard window: the question while open, else the menu again.
+        EXPECT_EQ(m_border.KeyboardWindow(), c.open ? "QWND" : "MENU");
         if (!c.open) {
             // Closing it gives the keys back to the menu.
             EXPECT_EQ(m_front.KeyboardWindow(), &*m_front.Menu());
         }
         m_front.CloseAllWindows();
     }
+}
+
+TEST_F(FrontEnd, APressAnswersOnlyWhenReleasedOnTheSameButton) {
+    m_front.ShowMainMenu();
+    m_front.ShowQuitConfirmation(false);
+    const auto centre = [this](const char* id) {
+        const C_BORDER_RECT& r = Window().Item(id)->rect;
+        return std::pair{Window().rect.x1 + (r.x1 + r.x2) / 2,
+                         Window().rect.y1 + (r.y1 + r.y2) / 2};
+    };
+    const auto [yesX, yesY] = centre("OUI");
+    const auto [noX, noY] = centre("NON");
+    m_border.OnButtonDown(yesX, yesY);
+    m_border.OnButtonUp(noX, noY);
+    m_border.OnButtonDown(noX, noY);
+    m_border.OnButtonUp(yesX, yesY);
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(m_front.Popup(), E_POPUP::kQuit);
+    // A key pressed on one focused button and released on another answers neither.
+    m_border.OnKeyDown(keys::kReturn);
+    Key(keys::kLeft);
+    m_border.OnKeyUp(keys::kReturn);
+    EXPECT_EQ(Focused(), "OUI");
+    EXPECT_TRUE(m_host.calls.empty());
+    EXPECT_EQ(m_front.Popup(), E_POPUP::kQuit);
+}
+
+TEST_F(FrontEnd, AnActiveEditKeepsTheArrowsAndLosesTheCharactersWithTheFocus) {
+    m_front.ShowMainMenu();
+    ClickItem("NOUVELLEPARTIE");
+    ASSERT_EQ(Focused(), "EDIT");
+    struct C_STEP {
+        int key;
+        const char* focused;
+    };
+    // Once the focus has left it, the edit takes neither arrows nor characters until clicked.
+    const C_STEP steps[] = {{keys::kDown, "EDIT"}, {keys::kUp, "EDIT"},    {keys::kTab, "VALIDER"},
+                            {keys::kUp, "EDIT"},   {keys::kUp, "EDIT"},    {keys::kDown, "VALIDER"},
+                            {keys::kLeft, "EDIT"}, {keys::kTab, "VALIDER"}};
+    for (const C_STEP& step : steps) {
+        Key(step.key);
+        EXPECT_EQ(Focused(), step.focused) << step.key;
+        if (std::string_view(step.focused) == "EDIT") {
+            Type("x");
+        }
+    }
+    EXPECT_EQ(EditText(), "xx");
+    ClickItem("EDIT");
+    Type("y");
+    EXPECT_EQ(EditText(), "xxy");
+    EXPECT_TRUE(m_host.calls.empty());
 }
 
 TEST_F(FrontEnd, TheQuitQuestionRemindsOfTheLastCodeShown) {
@@ -223,8 +315,7 @@ TEST_F(FrontEnd, TheQuitQuestionRemindsOfTheLastCodeShown) {
               "SURDEQUITTERLEVEL@0,64-896,96 OUI@128,128-256,160 "
               "NON@640,128-768,160 ");
     // Every pointer press is the window's while it is open, wherever it falls.
-    EXPECT_TRUE(m_front.OnButtonDown(5, 5));
-    EXPECT_TRUE(m_front.OnButtonUp(5, 5));
+    EXPECT_TRUE(Press(5, 5));
     EXPECT_TRUE(m_front.IsPopupOpen());
 
     g_levelCodeState.lastCode = "BAKODEFIGO";
@@ -249,8 +340,7 @@ TEST_F(FrontEnd, AMessageBoxIsAsTallAsItsTextsAndOnlyItsButtonAnswers) {
     EXPECT_EQ(Window().rect.y2, 576);
     EXPECT_EQ(Window().Item("OKVUSUITERETOUR")->rect.y1, 160);
     // The menu under it does not answer.
-    EXPECT_TRUE(m_front.OnButtonDown(800, 430));
-    EXPECT_TRUE(m_front.OnButtonUp(800, 430));
+    EXPECT_TRUE(Press(800, 430));
     EXPECT_EQ(m_front.Popup(), E_POPUP::kMessageBox);
     ClickItem("OKVUSUITERETOUR");
     EXPECT_FALSE(m_front.IsPopupOpen());
@@ -296,9 +386,14 @@ TEST_F(FrontEnd, ANewGameTakesATypedNameIntoTheLowestFreeSlot) {
     Key(keys::kBackspace);
     Type("x\x01");
     EXPECT_EQ(EditText(), "Annax");
-    // The edit takes what its width holds.
+    // The edit takes what its width less 4 holds in the game's font.
+    size_t fits = 0;
+    while (m_borderWindows->Font()->TextWidth("Annax" + std::string(fits + 1, 'y')) <= 256 - 4) {
+        ++fits;
+    }
+    ASSERT_GT(fits, 2u);
     Type(std::string(40, 'y'));
-    EXPECT_EQ(EditText().size(), 21u);
+    EXPECT_EQ(EditText(), "Annax" + std::string(fits, 'y'));
     Key(keys::kBackspace);
     Key(keys::kReturn);
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"inventory 0", "level 1"}));
@@ -307,10 +402,10 @@ TEST_F(FrontEnd, ANewGameTakesATypedNameIntoTheLowestFreeSlot) {
     EXPECT_TRUE(m_front.Menu()->disabled);
     EXPECT_EQ(m_front.KeyboardWindow(), nullptr);
     // The disabled menu answers nothing.
-    EXPECT_FALSE(m_front.OnKeyUp(keys::kTab));
+    EXPECT_FALSE(Key(keys::kTab));
     C_PROFILES stored(m_folder.Path("registry.ini"));
     ASSERT_TRUE(stored.Load());
-    EXPECT_EQ(stored.At(0).name, "Annax" + std::string(15, 'y'));
+    EXPECT_EQ(stored.At(0).name, "Annax" + std::string(fits - 1, 'y'));
     EXPECT_EQ(stored.FirstFreeSlot(), 1);
 }
 
