@@ -109,11 +109,11 @@ uint32_t FrameColour(uint32_t index) {
     return kColours[index % std::size(kColours)];
 }
 
-bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
+bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SHAPE& shape) {
     // The encoders' remarks on their own work are of no interest here.
     av_log_set_level(AV_LOG_ERROR);
-    const bool wmv = spec.kind == E_TEST_VIDEO::kWmv;
-    const bool mjpeg = spec.kind == E_TEST_VIDEO::kMjpeg;
+    const bool wmv = shape.kind == E_TEST_VIDEO::kWmv;
+    const bool mjpeg = shape.kind == E_TEST_VIDEO::kMjpeg;
     const AVCodecID id = wmv ? AV_CODEC_ID_WMV2 : (mjpeg ? AV_CODEC_ID_MJPEG : AV_CODEC_ID_MPEG4);
     const AVCodec* encoder = avcodec_find_encoder(id);
     C_ENCODING e;
@@ -123,16 +123,16 @@ bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
         return false;
     }
     e.codec = avcodec_alloc_context3(encoder);
-    e.codec->width = static_cast<int>(spec.width);
-    e.codec->height = static_cast<int>(spec.height);
-    e.codec->time_base = AVRational{1, static_cast<int>(spec.rate)};
-    e.codec->framerate = AVRational{static_cast<int>(spec.rate), 1};
+    e.codec->width = static_cast<int>(shape.width);
+    e.codec->height = static_cast<int>(shape.height);
+    e.codec->time_base = AVRational{1, static_cast<int>(shape.rate)};
+    e.codec->framerate = AVRational{static_cast<int>(shape.rate), 1};
     e.codec->pix_fmt = mjpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
     e.codec->gop_size = 4;
     e.codec->max_b_frames = 0;
     // Near-lossless, so the colours come back close to what was painted.
     e.codec->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-    e.codec->global_quality = FF_QP2LAMBDA * (spec.busy ? 4 : 2);
+    e.codec->global_quality = FF_QP2LAMBDA * (shape.busy ? 4 : 2);
     if (e.format->oformat->flags & AVFMT_GLOBALHEADER) {
         e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
@@ -155,11 +155,11 @@ bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec) {
         ADD_FAILURE() << "cannot write " << path;
         return false;
     }
-    for (uint32_t i = 0; i < spec.frames; ++i) {
+    for (uint32_t i = 0; i < shape.frames; ++i) {
         if (av_frame_make_writable(e.frame) < 0) {
             return false;
         }
-        Paint(e.frame, i, mjpeg, spec.busy);
+        Paint(e.frame, i, mjpeg, shape.busy);
         e.frame->pts = i;
         if (!Drain(e, stream, e.frame)) {
             ADD_FAILURE() << "encoding " << path << " failed at frame " << i;

@@ -12,7 +12,7 @@ enum class E_TEST_VIDEO : uint8_t {
     kMjpeg  // Motion JPEG in AVI
 };
 
-struct C_TEST_VIDEO_SPEC {
+struct C_TEST_VIDEO_SHAPE {
     E_TEST_VIDEO kind = E_TEST_VIDEO::kAvi;
     uint32_t width = 64;
     uint32_t height = 48;
@@ -30,5 +30,5 @@ inline constexpr uint32_t kTestBlock = 8;
 // 0x00RRGGBB of frame INDEX's ground: saturated colours far apart.
 uint32_t FrameColour(uint32_t index);
 
-// Writes the video of SPEC to PATH; false (with a test failure added) when FFmpeg refuses.
-bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SPEC& spec);
+// Writes the video of SHAPE to PATH; false (with a test failure added) when FFmpeg refuses.
+bool WriteTestVideo(const std::string& path, const C_TEST_VIDEO_SHAPE& shape);

@@ -39,7 +39,7 @@ TEST(VideoDecoder, IsChosenByTheTextAfterTheLastDot) {
 TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
     const struct {
         const char* name;
-        C_TEST_VIDEO_SPEC spec;
+        C_TEST_VIDEO_SHAPE shape;
         E_VIDEO_DECODER decoder;
         uint32_t frames;
         uint32_t durationMs;
@@ -69,13 +69,13 @@ TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = Make(c.name, c.spec);
+        const std::string path = Make(c.name, c.shape);
         std::string error;
         std::unique_ptr<C_VIDEO_SOURCE> source = C_VIDEO_SOURCE::Open(path, &error);
         ASSERT_NE(source, nullptr) << error;
         EXPECT_EQ(source->Decoder(), c.decoder);
-        EXPECT_EQ(source->Width(), c.spec.width);
-        EXPECT_EQ(source->Height(), c.spec.height);
+        EXPECT_EQ(source->Width(), c.shape.width);
+        EXPECT_EQ(source->Height(), c.shape.height);
         EXPECT_EQ(source->FrameCount(), c.frames);
         EXPECT_EQ(source->DurationMs(), c.durationMs);
         EXPECT_FLOAT_EQ(source->FrameDurationMs(), c.frameMs);
@@ -85,10 +85,10 @@ TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
             const uint8_t* rows = source->GetFrame(index);
             ASSERT_NE(rows, nullptr) << index;
             EXPECT_EQ(source->CurrentIndex(), index);
-            EXPECT_EQ(ReadFrameIndex(rows, c.spec.width, c.spec.height), index);
-            EXPECT_TRUE(
-                NearColour(BottomUpPixel(rows, c.spec.width, c.spec.height, 4, c.spec.height - 2),
-                           FrameColour(static_cast<uint32_t>(index))))
+            EXPECT_EQ(ReadFrameIndex(rows, c.shape.width, c.shape.height), index);
+            EXPECT_TRUE(NearColour(
+                BottomUpPixel(rows, c.shape.width, c.shape.height, 4, c.shape.height - 2),
+                FrameColour(static_cast<uint32_t>(index))))
                 << index;
         }
         EXPECT_EQ(source->GetFrame(static_cast<int32_t>(c.frames)), nullptr);
@@ -96,7 +96,7 @@ TEST_F(VideoFilesTest, BothDecodersMeasureTheirFilesAndGiveEachFrameUpright) {
         EXPECT_TRUE(source->CheckWhole());
         // After the check, playing starts from the start again.
         ASSERT_NE(source->GetFrame(3), nullptr);
-        EXPECT_EQ(ReadFrameIndex(source->GetFrame(3), c.spec.width, c.spec.height), 3);
+        EXPECT_EQ(ReadFrameIndex(source->GetFrame(3), c.shape.width, c.shape.height), 3);
     }
 }
 

@@ -62,10 +62,10 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_dir); }
 
     std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-    // The video of SPEC as the file NAME of the test's folder.
-    std::string Make(const std::string& name, const C_TEST_VIDEO_SPEC& spec) const {
+    // The video of SHAPE as the file NAME of the test's folder.
+    std::string Make(const std::string& name, const C_TEST_VIDEO_SHAPE& shape) const {
         const std::string path = Path(name);
-        EXPECT_TRUE(WriteTestVideo(path, spec)) << name;
+        EXPECT_TRUE(WriteTestVideo(path, shape)) << name;
         platform::ForgetResolvedFolders();
         return path;
     }

@@ -21,7 +21,7 @@ namespace {
 TEST_F(VideoFilesTest, VideoInfoPrintsWhatEachDecoderMeasures) {
     const struct {
         const char* name;
-        C_TEST_VIDEO_SPEC spec;
+        C_TEST_VIDEO_SHAPE shape;
         const char* json;
     } cases[] = {
         {"Intro.WMV",
@@ -32,7 +32,7 @@ TEST_F(VideoFilesTest, VideoInfoPrintsWhatEachDecoderMeasures) {
          R"({"decoder":"other","frames":100,"width":64,"height":48,"durationMs":3960})"},
     };
     for (const auto& c : cases) {
-        const C_TOOL_RUN run = RunToolCommand(kVideoInfoCommand, {Make(c.name, c.spec)});
+        const C_TOOL_RUN run = RunToolCommand(kVideoInfoCommand, {Make(c.name, c.shape)});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, std::string(c.json) + "\n");
         EXPECT_EQ(run.err, "");
