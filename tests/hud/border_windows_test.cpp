@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,12 @@
 #include "gui/window.h"
 #include "hud/border.h"
 #include "hud/border_windows.h"
-#include "platform/path_resolver.h"
+#include "tests/hud/demo_program_folder.h"
 #include "tests/hud/test_border_host.h"
 #include "text/interface_texts.h"
 #include "text/object_catalogue.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The child windows of WINDOW (its labels, pictures, buttons).
 size_t ChildWindows(C_WINDOW& window) {
@@ -46,9 +43,6 @@ public:
 class BorderWindows : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = fs::current_path();
-        fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
-        platform::ForgetResolvedFolders();
         ASSERT_NE(m_context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
                   nullptr);
         ASSERT_TRUE(g_interfaceTexts.Load("ee"));
@@ -61,11 +55,9 @@ protected:
         m_border.Release();
         g_objectCatalogue.Clear();
         g_interfaceTexts.Clear();
-        fs::current_path(m_previous);
-        platform::ForgetResolvedFolders();
     }
 
-    fs::path m_previous;
+    C_DEMO_PROGRAM_FOLDER m_folder;
     C_RENDER_CONTEXT m_context;
     C_GRO3D m_parent;
     C_HOLDING_HOST m_host;

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/scene/gro3d.h"
 #include "hud/cursor.h"
-#include "platform/path_resolver.h"
+#include "tests/hud/demo_program_folder.h"
 
 namespace {
 
@@ -56,10 +54,7 @@ TEST(Cursor, StaysInsideItsClipRectangle) {
 
 // Reads the demo game's cursor pictures from the run-time folder.
 TEST(Cursor, ShowsThePictureOfItsKindOnly) {
-    namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
-    platform::ForgetResolvedFolders();
+    const C_DEMO_PROGRAM_FOLDER folder;
     {
         C_RENDER_CONTEXT context;
         ASSERT_NE(context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
@@ -78,8 +73,6 @@ TEST(Cursor, ShowsThePictureOfItsKindOnly) {
             }
         }
     }
-    fs::current_path(previous);
-    platform::ForgetResolvedFolders();
 }
 
 }  // namespace

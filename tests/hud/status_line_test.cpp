@@ -10,7 +10,7 @@
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "hud/border.h"
-#include "platform/path_resolver.h"
+#include "tests/hud/demo_program_folder.h"
 #include "tests/hud/test_border_host.h"
 #include "text/interface_texts.h"
 #include "text/level_texts.h"
@@ -40,9 +40,6 @@ public:
 class StatusLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = fs::current_path();
-        fs::current_path(fs::path(VORN_BINARY_DIR) / "dist" / "Program");
-        platform::ForgetResolvedFolders();
         ASSERT_NE(m_context.CreateView(std::make_unique<C_RECORDING_DEVICE>(), C_VIEW_SETTINGS{}),
                   nullptr);
         ASSERT_TRUE(g_interfaceTexts.Load("ee"));
@@ -56,11 +53,9 @@ protected:
         m_border.Release();
         g_objectCatalogue.Clear();
         g_interfaceTexts.Clear();
-        fs::current_path(m_previous);
-        platform::ForgetResolvedFolders();
     }
 
-    fs::path m_previous;
+    C_DEMO_PROGRAM_FOLDER m_folder;
     C_RENDER_CONTEXT m_context;
     C_STATUS_HOST m_host;
     C_VORN_BORDER m_border;
