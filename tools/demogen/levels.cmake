@@ -3,6 +3,10 @@
 vorn_add_library(vorn_demogen_levels SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ase_writer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level_render.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/scenarios.cpp
-    DEPENDS vorn_demogen_base vorn_engine_gl vorn_level vorn_engine vorn_io)
+    ${CMAKE_CURRENT_LIST_DIR}/level_kit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level0.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level1.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level2.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level3.cpp
+    DEPENDS vorn_demogen_base vorn_demogen_models vorn_engine_gl vorn_level vorn_engine vorn_io)
 list(APPEND DEMOGEN_DEPENDS vorn_demogen_levels vorn_level vorn_demogen_models)
