@@ -420,7 +420,7 @@ TEST_F(RlgameTest, LeavingTheStudyShowsTheCodeOfTheRoomAheadAndTheCodeLeadsBackT
         bool shortWay;
         int32_t next;
     } cases[] = {{false, 2}, {true, 3}};
-    g_process.edition = 1;  // the password edit takes the letters of the game's font
+    g_process.edition = 1;               // the password edit takes the letters of the game's font
     testing::internal::CaptureStderr();  // the rooms ahead are not in this tree: told, empty
     for (const auto& c : cases) {
         SCOPED_TRACE(c.next);
@@ -430,8 +430,19 @@ TEST_F(RlgameTest, LeavingTheStudyShowsTheCodeOfTheRoomAheadAndTheCodeLeadsBackT
         m_game->Inventory().Add(key);
         m_game->Inventory().Add(key);
         C_VORN_LEVELACTIONS& actions = m_game->Session()->Actions();
+        if (c.shortWay) {
+            // Zimpet reads the scroll he came with at the book of stars.
+            Settle();
+            const int32_t scroll = g_objectCatalogue.ObjectNumber("SCROLL");
+            ASSERT_EQ(m_game->Inventory().CountOf(scroll), 1);
+            Zimpet().SetHeldObject(scroll);
+            Zimpet().PerformNamedAction("SHELF", false, -1, {});
+            Step();
+            Settle();
+            EXPECT_EQ(m_game->Inventory().CountOf(scroll), 0);
+            EXPECT_EQ(actions.Variables().at(actions.VariableIndex("SHORT_WAY")).value, 1);
+        }
         actions.SetVariableValue(actions.VariableIndex("GONE"), 3);
-        actions.SetVariableValue(actions.VariableIndex("SHORT_WAY"), c.shortWay ? 1 : 0);
         m_game->Session()->Runtime().LaunchNamedActions("ALL_GONE", 0x1000, -1, -1);
         Step();
         EXPECT_EQ(m_game->PendingLevelAdvance(), c.next - 1);
