@@ -35,7 +35,24 @@ constexpr C_VECTOR3 kOutside{-370.0f, kPlatformHeight, 610.0f};
 // Where the candle's wick stands on the table.
 constexpr C_VECTOR3 kCandleAt{-150.0f, 100.0f, 145.0f};
 
-std::string Level1Scene() {
+// Where the door's hinge stands: the door's frame, from which its leaf reaches right.
+constexpr C_VECTOR3 kDoorHinge{kDoorCentre - kDoorWidth / 2, kPlatformHeight, kRoomBack + 2.0f};
+
+// The door's leaf, its hinge at AT: planks, two panels on the room's side, a brass handle.
+void DoorLeaf(C_X_MESH* mesh, C_VECTOR3 at, uint32_t wood, uint32_t panel, uint32_t brass) {
+    Box(mesh, wood, at, at + C_VECTOR3{kDoorWidth, kDoorHeight, 6.0f});
+    for (int i = 0; i < 2; ++i) {
+        const float y0 = 20.0f + i * 100.0f;
+        Box(mesh, panel, at + C_VECTOR3{14.0f, y0, -2.0f},
+            at + C_VECTOR3{kDoorWidth - 14.0f, y0 + 80.0f, 0.0f});
+    }
+    AddSphere(mesh, At(at.x + kDoorWidth - 16.0f, at.y + 100.0f, at.z - 5.0f), {5, 5, 5}, 6, 10,
+              Surface(brass));
+}
+
+// The room; with DOOR_SHUT its door stands shut in it, as the loading picture shows it (in
+// play the door is a resource of its own).
+std::string Level1Scene(bool doorShut) {
     C_SCENE_BUILDER s;
     const uint32_t wood = s.Material("FloorWood", {0.56f, 0.38f, 0.23f});
     const uint32_t woodDark = s.Material("WoodDark", {0.30f, 0.18f, 0.10f});
@@ -115,6 +132,9 @@ std::string Level1Scene() {
         {doorR + 12, doorTop + 12, kRoomBack + 2});
     Box(doorFrame, woodDark, {doorL - 12, doorTop, kRoomBack - 6},
         {doorR + 12, doorTop + 12, kRoomBack + 2});
+    if (doorShut) {
+        DoorLeaf(s.Part("DoorLeaf"), kDoorHinge, door, woodDark, brass);
+    }
 
     // A landscape on the back wall, right of the door.
     C_X_MESH* painting = s.Part("Painting");
@@ -266,17 +286,12 @@ std::string DoorText(E_DOOR_KEYS keys) {
     brass.power = 30.0f;
     brass.specular = {0.5f, 0.5f, 0.5f};
     writer.AddMaterial(brass);
-    const C_VECTOR3 hinge{kDoorCentre - kDoorWidth / 2, kPlatformHeight, kRoomBack + 2.0f};
+    const C_VECTOR3 hinge = kDoorHinge;
     const int32_t frame =
         writer.AddFrame(C_X_WRITER::kRoot, "DoorLeaf", At(hinge.x, hinge.y, hinge.z));
     C_X_MESH mesh;
     mesh.materials = {"DoorLeafWood", "DoorLeafPanel", "DoorHandle"};
-    Box(&mesh, 0, {0.0f, 0.0f, 0.0f}, {kDoorWidth, kDoorHeight, 6.0f});
-    for (int panel = 0; panel < 2; ++panel) {
-        const float y0 = 20.0f + panel * 100.0f;
-        Box(&mesh, 1, {14.0f, y0, -2.0f}, {kDoorWidth - 14.0f, y0 + 80.0f, 0.0f});
-    }
-    AddSphere(&mesh, At(kDoorWidth - 16.0f, 100.0f, -5.0f), {5, 5, 5}, 6, 10, Surface(2));
+    DoorLeaf(&mesh, {}, 0, 1, 2);
     writer.SetMesh(frame, std::move(mesh));
     if (keys == E_DOOR_KEYS::kSwing) {
         // Slow at first as the lock lets go, then wide open against the left wall's side.
@@ -743,7 +758,8 @@ std::vector<C_VIDEO_DESC> StudyVideos() {
 C_LEVEL_DESC Level1() {
     C_LEVEL_DESC level;
     level.number = 1;
-    level.sceneText = Level1Scene();
+    level.sceneText = Level1Scene(false);
+    level.loadingSceneText = Level1Scene(true);
     level.camera.position = {40.0f, 470.0f, -620.0f};
     level.camera.target = {0.0f, 40.0f, 190.0f};
     level.camera.horizontalFov = 1.0f;
