@@ -166,6 +166,9 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
     std::string scenario;  // "rscenar.vra"
+    // Level 3: walkable frames that the click map shows grey, ground for a click only once an
+    // action lets grey count as white (they are in "Grounds.vni" with the others).
+    std::vector<std::string> greyGroundParts;
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.
