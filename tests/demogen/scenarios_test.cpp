@@ -69,11 +69,11 @@ TEST(DemoScenarios, LevelOneTextsAreInBothLanguages) {
     EXPECT_GE(shown, 10);
 }
 
-// After a deliberate change of the demo's level 1 scenario, regenerate the golden file with
+// After a deliberate change of a demo level's scenario, regenerate the golden file with
 //     VORN_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 // and read its difference before committing it.
-TEST(DemoScenarioGolden, LevelOne) {
-    const std::string folder = LevelFolder(1);
+void ExpectScenarioAsGolden(int number, const char* golden) {
+    const std::string folder = LevelFolder(number);
     const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {folder});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -82,7 +82,15 @@ TEST(DemoScenarioGolden, LevelOne) {
     for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at)) {
         out.erase(at, folder.size());
     }
-    EXPECT_TRUE(MatchesGoldenText("scenario/Level01.json", out));
+    EXPECT_TRUE(MatchesGoldenText(golden, out));
+}
+
+TEST(DemoScenarioGolden, LevelOne) {
+    ExpectScenarioAsGolden(1, "scenario/Level01.json");
+}
+
+TEST(DemoScenarioGolden, LevelThree) {
+    ExpectScenarioAsGolden(3, "scenario/Level03.json");
 }
 
 }  // namespace

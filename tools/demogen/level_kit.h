@@ -39,23 +39,17 @@ struct C_DEMO_SCENARIO {
 
 // ---- the scene ----
 
+// A material of NAME in RGB that lights itself by GLOW of its colour, shiny by SHINE (0: matt).
+C_X_MATERIAL KitMaterial(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
+                         float shine = 0.0f);
+
 // A scene under construction: named frames, each with its own mesh, and the materials.
 class C_SCENE_BUILDER {
 public:
     uint32_t Material(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
                       float shine = 0.0f) {
-        C_X_MATERIAL m;
-        m.name = name;
-        m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-        // No ambient light reaches the scene: a little self-light keeps shadowed sides from
-        // going black.
-        m.emissive = rgb * glow;
-        if (shine > 0.0f) {
-            m.power = shine;
-            m.specular = {0.5f, 0.5f, 0.5f};
-        }
         m_materialNames.push_back(name);
-        m_writer.AddMaterial(std::move(m));
+        m_writer.AddMaterial(KitMaterial(name, rgb, glow, shine));
         return static_cast<uint32_t>(m_materialNames.size() - 1);
     }
 
@@ -169,6 +163,9 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
     std::string scenario;  // "rscenar.vra"
+    // Level 3: walkable frames that the click map shows grey, ground for a click only once an
+    // action lets grey count as white (they are in "Grounds.vni" with the others).
+    std::vector<std::string> greyGroundParts;
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.
