@@ -76,31 +76,40 @@ TEST_F(BakeCommand, MakesNoClickMapWithoutGrounds) {
 // What cannot be baked is one line and exit 1, a wrong command line exit 2, and nothing is
 // written either way.
 TEST_F(BakeCommand, RefusesWhatCannotBeBaked) {
-    CopyLevel(fs::path(VORN_FIXTURES_DIR) / "level/levels/room");
-    const std::string dir = m_folder.string();
-    std::ofstream(m_folder / "Cam.vz", std::ios::binary) << "not compressed";
     struct C_CASE {
-        std::vector<std::string> args;
+        const char* spoilt;  // a file of the folder written over, or null
+        const char* text;
+        std::vector<std::string> args;  // after the folder
         int status;
     };
     const C_CASE cases[] = {
-        {{dir}, 1},                       // a camera that does not expand
-        {{dir + "/Level.x"}, 1},          // not a folder
-        {{}, 2},                          // no folder
-        {{dir, "--clear", "12345"}, 2},   // a colour of five digits
-        {{dir, "--clear", "12345G"}, 2},  // and one that is not hexadecimal
-        {{dir, dir}, 2},                  // two folders
+        {"Level.x", "not a scene", {}, 1},
+        {"Cam.vz", "not compressed", {}, 1},
+        {"Lights.vz", "", {}, 1},
+        {nullptr, nullptr, {"--clear", "12345"}, 2},   // a colour of five digits
+        {nullptr, nullptr, {"--clear", "12345G"}, 2},  // and one that is not hexadecimal
+        {nullptr, nullptr, {"--clear"}, 2},
+        {nullptr, nullptr, {"elsewhere"}, 2},  // two folders
     };
     for (const C_CASE& c : cases) {
-        const C_TOOL_RUN run = RunToolCommand(kBakeCommand, c.args);
-        EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_TRUE(run.out.empty()) << run.out;
-        // One line of error, or the usage line.
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        CopyLevel(fs::path(VORN_FIXTURES_DIR) / "level/levels/room");
+        if (c.spoilt != nullptr) {
+            std::ofstream(m_folder / c.spoilt, std::ios::binary) << c.text;
+        }
+        std::vector<std::string> args = {m_folder.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const C_TOOL_RUN run = RunToolCommand(kBakeCommand, args);
+        const std::string what = c.spoilt ? c.spoilt : args.back();
+        EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << what << ": " << run.out;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+        for (const char* picture : {"Screen.bmp", "Loading.tga", "Click.vz"}) {
+            EXPECT_FALSE(fs::exists(m_folder / picture)) << what << ": " << picture;
+        }
     }
-    EXPECT_FALSE(fs::exists(m_folder / "Screen.bmp"));
-    EXPECT_FALSE(fs::exists(m_folder / "Loading.tga"));
-    EXPECT_FALSE(fs::exists(m_folder / "Click.vz"));
+    // Not a folder, and no folder at all.
+    EXPECT_EQ(RunToolCommand(kBakeCommand, {(m_folder / "Level.x").string()}).status, 1);
+    EXPECT_EQ(RunToolCommand(kBakeCommand, {}).status, 2);
 }
 
 }  // namespace

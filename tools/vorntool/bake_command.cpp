@@ -75,15 +75,12 @@ bool ReadCompressedText(const std::string& path, std::string* text) {
     return true;
 }
 
-// The parts of the scene that Grounds.vni makes the ground of, as the game reads the list
-// (its comments, and its names matched against the scene's frames).
-std::vector<std::string> GroundParts(const std::string& folder) {
+// The parts of SCENE that the folder's Grounds.vni makes the ground of, as the game reads the
+// list (its comments, and its names matched against the scene's frames).
+std::vector<std::string> GroundParts(const std::string& folder, C_GRO3D* scene) {
     std::vector<std::string> names;
-    C_RENDER_CONTEXT context;
-    const std::unique_ptr<C_GRO3D> scene =
-        LoadModel(context, (folder + "Level.x").c_str(), {.geometry = true});
     C_LEVEL_GROUNDS grounds;
-    if (!scene || !grounds.LoadGrounds((folder + "Grounds.vni").c_str(), scene.get()) ||
+    if (!grounds.LoadGrounds((folder + "Grounds.vni").c_str(), scene) ||
         grounds.Ground() == nullptr) {
         return names;
     }
@@ -118,9 +115,15 @@ int RunBake(int argc, char** argv) {
     }
     const std::string folder = (fs::path(dir) / "").string();
 
+    // The scene is read as the game reads it first, so that a file it refuses is told before
+    // anything is drawn or written.
+    const std::string scenePath = folder + "Level.x";
+    C_RENDER_CONTEXT context;
+    const std::unique_ptr<C_GRO3D> sceneMesh =
+        LoadModel(context, scenePath.c_str(), {.geometry = true});
     std::string scene, camera, lights;
-    if (!ReadInputFile(folder + "Level.x", scene)) {
-        return ToolFailReading((folder + "Level.x").c_str(), "a scene");
+    if (!sceneMesh || !ReadInputFile(scenePath, scene)) {
+        return ToolFailReading(scenePath.c_str(), "a scene the engine reads");
     }
     if (!ReadCompressedText(folder + "Cam.vz", &camera) ||
         !ReadCompressedText(folder + "Lights.vz", &lights)) {
@@ -130,11 +133,11 @@ int RunBake(int argc, char** argv) {
     request.sceneText = &scene;
     request.cameraText = &camera;
     request.lightsText = &lights;
-    request.groundParts = GroundParts(folder);
+    request.groundParts = GroundParts(folder, sceneMesh.get());
     request.clearColor = clearColour;
 
     // The renderer tells its own failures in one line.
-    const std::unique_ptr<C_LEVEL_RENDERER> renderer = C_LEVEL_RENDERER::Create();
+    const std::unique_ptr<C_LEVEL_RENDERER> renderer = C_LEVEL_RENDERER::Create("vorntool: bake");
     C_LEVEL_PICTURES pictures;
     if (!renderer || !renderer->Render(request, &pictures)) {
         return 1;
