@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/pictures/picture.h"
+#include "engine/pictures/picture_loader.h"
 #include "tests/tools/tool_command_runner.h"
 #include "tools/vorntool/tool_command.h"
 
@@ -39,8 +42,10 @@ protected:
     fs::path m_folder;
 };
 
-// The demo's level 1 baked from its own files gives the very bytes the generator wrote: the
-// same renderer, and the ground list read as the game reads it.
+// The demo's level 1 baked from its own files gives the very background and click map the
+// generator wrote (the same renderer, and the ground list read as the game reads it), and a
+// loading picture that is that background in the half-light (the generator draws the study's
+// from a scene of its own, with the door shut).
 TEST_F(BakeCommand, GivesTheGeneratedPicturesOfLevelOne) {
     const fs::path level = fs::path(VORN_BINARY_DIR) / "dist/Data/Levels/Level01";
     if (!fs::is_directory(level)) {
@@ -52,11 +57,29 @@ TEST_F(BakeCommand, GivesTheGeneratedPicturesOfLevelOne) {
     EXPECT_EQ(run.out,
               "{\"written\":[\"Screen.bmp\",\"Loading.tga\",\"Click.vz\"],"
               "\"ground\":[\"Floor\",\"Rug\",\"Ramp\",\"Upper\"]}\n");
-    for (const char* picture : {"Screen.bmp", "Loading.tga", "Click.vz"}) {
+    for (const char* picture : {"Screen.bmp", "Click.vz"}) {
         const std::string baked = Bytes(m_folder / picture);
         EXPECT_FALSE(baked.empty()) << picture;
         EXPECT_TRUE(baked == Bytes(level / picture)) << picture << " differs";
     }
+    const std::unique_ptr<C_PICTURE> screen =
+        PictureFromFile((m_folder / "Screen.bmp").string().c_str());
+    const std::unique_ptr<C_PICTURE> loading =
+        PictureFromFile((m_folder / "Loading.tga").string().c_str());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_EQ(loading->Width(), 1024u);
+    ASSERT_EQ(loading->Height(), 768u);
+    int wrong = 0;
+    for (uint32_t y = 0; y < 768; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            const uint32_t s = screen->GetArgb(x, y);
+            const uint32_t dusk = 0xFF000000u | ((s >> 16 & 0xFF) * 2 / 5 + 6) << 16 |
+                                  ((s >> 8 & 0xFF) * 2 / 5 + 10) << 8 | ((s & 0xFF) * 2 / 5 + 18);
+            wrong += loading->GetArgb(x, y) != dusk;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 // Without a ground list there is nothing to click on: the background and the loading picture

@@ -340,7 +340,7 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
                                                                {.geometry = true}));
         if (!loadingScene || !Draw(loadingScene.get(), camera.get(), *request.lightsText,
                                    request.clearColor, &loadingRgba)) {
-            std::fputs("demogen: the level's loading scene does not read back\n", stderr);
+            Tell("the level's loading scene does not read back");
             return false;
         }
     }
