@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Remakes every picture of the README (docs/pictures/): stills of the menu, the HUD and two
 # videos, and an animated picture of the study played through, each taken by `vorntool play
-# --headless` from a replay and written as WebP by ffmpeg. For authors, not CI:
+# --headless` from a replay of tests/replays and written as WebP by ffmpeg. For authors, not CI:
 #     bash scripts/readme_pictures.sh [BUILD_DIR]       (default: build; ffmpeg must be installed)
 set -euo pipefail
 
@@ -51,15 +51,15 @@ play "$replays/level01_media.replay" --level 1 --shot "21000:$work/vision.png" \
 still "$work/vision.png" video_full_screen
 still "$work/window.png" video_framed
 
-# The study, from taking the key to the fade: a frame every 150 ms of game time shown at 10 a
-# second (half again as fast as played), 512 pixels wide.
+# The study solved, from taking the key until the last one has walked out: a frame
+# every 200 ms of game time shown at 10 a second (twice as fast as played), 512 pixels wide.
 frames=()
 i=0
-for ms in $(seq 10000 150 37500); do
+for ms in $(seq 10000 200 47000); do
     frames+=(--shot "$ms:$work/study$(printf %04d "$i").png")
     i=$((i + 1))
 done
-play "$top/scripts/readme_pictures/study.replay" --level 1 "${frames[@]}"
+play "$replays/level01_solve.replay" --level 1 "${frames[@]}"
 ffmpeg -hide_banner -loglevel error -y -framerate 10 -i "$work/study%04d.png" \
     -vf "scale=512:-1:flags=lanczos" -c:v libwebp_anim -quality 70 -compression_level 6 \
     -loop 0 "$out/study.webp"
