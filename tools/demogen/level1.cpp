@@ -237,16 +237,24 @@ std::string Level1Scene(bool doorShut) {
     return text;
 }
 
+// A material of a resource's own file: DIFFUSE, lit from within by EMISSIVE, shining with
+// POWER (0: dull).
+C_X_MATERIAL ResourceMaterial(const char* name, C_VECTOR3 diffuse, C_VECTOR3 emissive,
+                              float power = 0.0f, C_VECTOR3 specular = {}) {
+    C_X_MATERIAL m;
+    m.name = name;
+    m.diffuse = {diffuse.x, diffuse.y, diffuse.z, 1.0f};
+    m.emissive = emissive;
+    m.power = power;
+    m.specular = specular;
+    return m;
+}
+
 // The key on the table, a resource of its own so that it can be taken away.
 std::string KeyText(bool withAnimation) {
     C_X_WRITER writer;
-    C_X_MATERIAL brass;
-    brass.name = "KeyBrass";
-    brass.diffuse = {0.95f, 0.78f, 0.30f, 1.0f};
-    brass.emissive = {0.25f, 0.2f, 0.08f};
-    brass.power = 40.0f;
-    brass.specular = {0.8f, 0.8f, 0.6f};
-    writer.AddMaterial(brass);
+    writer.AddMaterial(ResourceMaterial("KeyBrass", {0.95f, 0.78f, 0.30f}, {0.25f, 0.2f, 0.08f},
+                                        40.0f, {0.8f, 0.8f, 0.6f}));
     const C_VECTOR3 at = kTablePos + C_VECTOR3{20.0f, 80.0f, -10.0f};
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Key", At(at.x, at.y, at.z));
     C_X_MESH mesh;
@@ -269,23 +277,12 @@ std::string KeyText(bool withAnimation) {
 enum class E_DOOR_KEYS { kNone, kSwing };
 std::string DoorText(E_DOOR_KEYS keys) {
     C_X_WRITER writer;
-    C_X_MATERIAL wood;
-    wood.name = "DoorLeafWood";
-    wood.diffuse = {0.47f, 0.27f, 0.13f, 1.0f};
-    wood.emissive = {0.06f, 0.03f, 0.02f};
-    writer.AddMaterial(wood);
-    C_X_MATERIAL dark;
-    dark.name = "DoorLeafPanel";
-    dark.diffuse = {0.30f, 0.18f, 0.10f, 1.0f};
-    dark.emissive = {0.04f, 0.02f, 0.01f};
-    writer.AddMaterial(dark);
-    C_X_MATERIAL brass;
-    brass.name = "DoorHandle";
-    brass.diffuse = {0.90f, 0.72f, 0.30f, 1.0f};
-    brass.emissive = {0.18f, 0.14f, 0.06f};
-    brass.power = 30.0f;
-    brass.specular = {0.5f, 0.5f, 0.5f};
-    writer.AddMaterial(brass);
+    writer.AddMaterial(
+        ResourceMaterial("DoorLeafWood", {0.47f, 0.27f, 0.13f}, {0.06f, 0.03f, 0.02f}));
+    writer.AddMaterial(
+        ResourceMaterial("DoorLeafPanel", {0.30f, 0.18f, 0.10f}, {0.04f, 0.02f, 0.01f}));
+    writer.AddMaterial(ResourceMaterial("DoorHandle", {0.90f, 0.72f, 0.30f}, {0.18f, 0.14f, 0.06f},
+                                        30.0f, {0.5f, 0.5f, 0.5f}));
     const C_VECTOR3 hinge = kDoorHinge;
     const int32_t frame =
         writer.AddFrame(C_X_WRITER::kRoot, "DoorLeaf", At(hinge.x, hinge.y, hinge.z));
@@ -315,11 +312,7 @@ std::string DoorText(E_DOOR_KEYS keys) {
 enum class E_FLAME_KEYS { kNone, kFlicker, kTall, kGutter };
 std::string FlameText(E_FLAME_KEYS keys) {
     C_X_WRITER writer;
-    C_X_MATERIAL fire;
-    fire.name = "CandleFlame";
-    fire.diffuse = {1.0f, 0.80f, 0.35f, 1.0f};
-    fire.emissive = {1.0f, 0.75f, 0.3f};
-    writer.AddMaterial(fire);
+    writer.AddMaterial(ResourceMaterial("CandleFlame", {1.0f, 0.80f, 0.35f}, {1.0f, 0.75f, 0.3f}));
     const C_VECTOR3 at = kCandleAt + C_VECTOR3{0.0f, 1.0f, 0.0f};
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Flame", At(at.x, at.y, at.z));
     C_X_MESH mesh;
@@ -362,11 +355,8 @@ std::string CurtainText(float phase) {
     constexpr int32_t kColumns = 8, kRows = 10;
     constexpr float kZ0 = 238.0f, kZ1 = 290.0f, kTop = 252.0f, kBottom = 96.0f;
     C_X_WRITER writer;
-    C_X_MATERIAL cloth;
-    cloth.name = "CurtainCloth";
-    cloth.diffuse = {0.55f, 0.16f, 0.22f, 1.0f};
-    cloth.emissive = {0.1f, 0.03f, 0.04f};
-    writer.AddMaterial(cloth);
+    writer.AddMaterial(
+        ResourceMaterial("CurtainCloth", {0.55f, 0.16f, 0.22f}, {0.1f, 0.03f, 0.04f}));
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Curtain");
     C_X_MESH mesh;
     mesh.materials = {"CurtainCloth"};
@@ -432,11 +422,7 @@ std::string DummiesText() {
 // texture.
 std::string ScreenText() {
     C_X_WRITER writer;
-    C_X_MATERIAL sheet;
-    sheet.name = "LanternScreen";
-    sheet.diffuse = {0.3f, 0.3f, 0.3f, 1.0f};
-    sheet.emissive = {0.6f, 0.6f, 0.58f};
-    writer.AddMaterial(sheet);
+    writer.AddMaterial(ResourceMaterial("LanternScreen", {0.3f, 0.3f, 0.3f}, {0.6f, 0.6f, 0.58f}));
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Screen");
     C_X_MESH mesh;
     mesh.materials = {"LanternScreen"};
@@ -544,7 +530,8 @@ ACTION
     // The draught of the opening door bows the candle's flame.
     AddObjectAnimation(FLAME, FLAME_GUTTER)
     SetSound("DOOROPEN")
-    SetText(DOOR_OPENS)
+    // Said once the door stands open: the text window would hide it swinging.
+    SetText(DOOR_OPENS, 2600)
     SetPassageToOpen("DoorPassage")
     AddInstruction(DOOR_OPEN, TRUE, SET)
 }
