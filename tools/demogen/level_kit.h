@@ -165,7 +165,8 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
-    std::string scenario;  // "rscenar.vra"
+    std::string scenario;              // "rscenar.vra"
+    std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.
