@@ -481,9 +481,10 @@ bool C_SCENARIO_RUNTIME::AdvanceActionTime(C_ACTION_ACTOR_USE& action, uint32_t 
 }
 
 void C_SCENARIO_RUNTIME::ShowTextWhenDue(const C_ACTION_ACTOR_USE& action) {
+    // Only in the frame that reaches the delay: one that lands on it exactly would otherwise
+    // show the text again in the next frame, whose previous time is the delay itself.
     if (action.textDelay != 0 && !action.textKey.empty() &&
-        action.previousElapsed <= action.textDelay && action.textDelay <= action.elapsed &&
-        action.previousElapsed != action.elapsed) {
+        action.previousElapsed < action.textDelay && action.textDelay <= action.elapsed) {
         ShowText(action);
     }
 }

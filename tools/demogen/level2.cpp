@@ -740,6 +740,8 @@ ACTION
 }
 
 // ---- the magpie on the gate's post: the coin's glint lures it away ----
+// The words wait until it has flown, and below until the gate has swung open: the text window
+// would hide them at the top of the screen.
 // A peck under way when it flies would end by showing it on its post again: it is cancelled.
 ACTION
 {
@@ -749,7 +751,7 @@ ACTION
     SetObjectAction(E_KEEP_AND_HIDE, COIN)
     CancelActionBgn(MAGPIE_PECKS, ACTOR_NONE)
     SetSound("CHATTER")
-    SetText(MAGPIE_FLIES)
+    SetText(MAGPIE_FLIES, 1500)
     AddInstruction(MAGPIE_GONE, TRUE)
     SetDisableZone(MAGPIE)
 }
@@ -800,7 +802,7 @@ ACTION
     SetActorAnimation(DUMMY_GATE, ANM_ACTION)
     SetObjectAnimation(GATE, GATE_OPEN)
     SetSound("GATEOPEN")
-    SetText(GATE_OPENS)
+    SetText(GATE_OPENS, 1600)
     SetPassageToOpen("GatePassage")
     LaunchMusicAtEnd
     LaunchActionEnd(LEAVE, ACTOR_ANYONE)
