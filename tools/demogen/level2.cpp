@@ -41,18 +41,6 @@ constexpr C_VECTOR3 kLilyPad{60.0f, kWater + 1.0f, 288.0f};
 // The magpie on the cap of the gate's right post.
 constexpr C_VECTOR3 kMagpieAt{kGateRight + 12.0f, kGateTop + 22.0f, kBack + 4.0f};
 
-C_X_MATERIAL Paint(const char* name, C_VECTOR3 rgb, float glow = 0.12f, float shine = 0.0f) {
-    C_X_MATERIAL m;
-    m.name = name;
-    m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-    m.emissive = rgb * glow;
-    if (shine > 0.0f) {
-        m.power = shine;
-        m.specular = {0.5f, 0.5f, 0.5f};
-    }
-    return m;
-}
-
 std::string GardenScene() {
     C_SCENE_BUILDER s;
     const uint32_t grass = s.Material("Grass", {0.36f, 0.58f, 0.26f});
