@@ -464,7 +464,6 @@ std::string DummiesText() {
     const C_MATRIX left = MatrixRotationY(kPi / 2);  // facing -x
     writer.AddFrame(root, "DummyZimpetArrivee", MatrixRotationY(0.5f) * At(-310.0f, 0.0f, 150.0f));
     writer.AddFrame(root, "DummyRavoshArrivee", MatrixRotationY(-0.3f) * At(-230.0f, 0.0f, 120.0f));
-    writer.AddFrame(root, "DummyQuimbelArrivee", At(-250.0f, 0.0f, 160.0f));
     writer.AddFrame(root, "DummyDoorstep", MatrixRotationY(-kPi / 2) * At(-350.0f, 0.0f, kDoorZ));
     writer.AddFrame(root, "DummyBench", back * At(kBench.x, 0.0f, kBench.z - 48));
     writer.AddFrame(root, "DummyWell",
@@ -604,7 +603,6 @@ AssociateZones("WELL", "WINCH")
 AssociateZone("GATE", "MAGPIE")
 
 ReactionOnImpossible("ENTERING", DONTMANIFEST)
-ReactionOnImpossible("TREE", MANIFESTBUTDONTMOVE)
 
 // ---- entering: the study's door shuts behind them, and the two talk ----
 ACTION
@@ -1079,7 +1077,6 @@ C_LEVEL_DESC Level2() {
         "GRFROMFILE Dummies.x DUMMIES\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyZimpetArrivee DUMMY_ZIMPET_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyRavoshArrivee DUMMY_RAVOSH_ARRIVEE\n"
-        "GRCHILDNAMEDFROMGR DUMMIES DummyQuimbelArrivee DUMMY_QUIMBEL_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyDoorstep DUMMY_DOORSTEP\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyBench DUMMY_BENCH\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyWell DUMMY_WELL\n"
