@@ -34,7 +34,7 @@ std::string LevelFolder(int number) {
 }
 
 TEST(DemoScenarios, ReadWithoutAFinding) {
-    for (const int number : {0, 1}) {
+    for (const int number : {0, 1, 2, 3}) {
         SCOPED_TRACE(number);
         C_RENDER_CONTEXT context;
         C_VORN_LEVEL level(context);

@@ -755,7 +755,7 @@ ACTION
     SetActorAnimation(DUMMY_MAGPIE, ANM_ACTION)
     SetObjectAnimation(MAGPIE, MAGPIE_FLY)
     SetObjectAction(E_KEEP_AND_HIDE, COIN)
-    CancelActionBgn(MAGPIE_PECKS, ACTOR_NONE)
+    CancelActionBgn(MAGPIE_PECKS, ACTOR_ALL)
     SetSound("CHATTER")
     SetText(MAGPIE_FLIES, 1500)
     AddInstruction(MAGPIE_GONE, TRUE)
