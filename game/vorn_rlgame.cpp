@@ -312,6 +312,7 @@ C_LEVEL_RUN C_VORN_RLGAME::LevelRun() {
 
 void C_VORN_RLGAME::LoadLevel() {
     const C_BETWEEN_LEVELS between(m_betweenLevels);
+    m_loadWatch.Start();
     const int32_t n = g_process.currentLevel;
     // The level, its texts, music, loading screen, absents, scene, pathfinder, scenario, the
     // characters placed in it and Quimbel's staff node.
@@ -353,6 +354,7 @@ void C_VORN_RLGAME::LoadLevel() {
         ShowBorder();
         m_view->PrepareFrame();
     }
+    m_loadWatch.Finish(n);
 }
 
 void C_VORN_RLGAME::BuildDrawList() {
@@ -435,6 +437,7 @@ void C_VORN_RLGAME::LevelIntro() {
     if (!IsMainLevel()) {
         m_border.ShowClickForNext();
         m_introWait = true;
+        const C_LOAD_WATCH::C_WAIT wait(m_loadWatch);
         C_TIMER clock;
         while (m_introWait && !m_host.QuitRequested()) {
             m_border.BlinkClickForNext(clock.Tick());
@@ -466,6 +469,7 @@ void C_VORN_RLGAME::SetOverlayAlpha(uint32_t alpha) {
 }
 
 void C_VORN_RLGAME::RunLocalFade(float from, float to, float rate) {
+    const C_LOAD_WATCH::C_WAIT wait(m_loadWatch);
     const uint32_t target = AlphaOf(to);
     const float direction = to >= from ? 1.0f : -1.0f;
     m_fade.colour = kBlack;
@@ -551,6 +555,7 @@ void C_VORN_RLGAME::ChangeLevel(int32_t target) {
             return;
         }
     }
+    m_loadWatch.Start();
     UnloadLevel();
     g_process.currentLevel = target;
     LoadLevel();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/golden.h"
@@ -453,6 +454,79 @@ TEST_F(GlDeviceTest, DisabledLightsDoNotLight) {
                   {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}}),
               OK);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x000000, 0));
+}
+
+struct C_LIGHT_SET_CASE {
+    const char* name;
+    std::vector<uint32_t> enabled;  // slots of the lights below that are switched on
+    uint32_t expected;
+};
+
+TEST_F(GlDeviceTest, OneLitProgramLightsAnySetOfLightsByTheirKinds) {
+    // A scene's lights change from level to level; the program that lights them must not.
+    m_device->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_AMBIENT, 0);
+    C_DEVICE_MATERIAL material;
+    material.diffuse = {1, 1, 1, 1};
+    m_device->SetMaterial(material);
+    // Slot 0: N.L = 0.5. Slots 3 and 5 are far in front of the face (N.L = 1, no attenuation);
+    // the spot light of slot 5 looks at it, that of slot 6 away from it.
+    C_DEVICE_LIGHT directional;
+    directional.type = LIGHT_DIRECTIONAL;
+    directional.diffuse = {1, 0.5f, 0.25f, 1};
+    directional.direction = {0, -0.8660254f, 0.5f};
+    C_DEVICE_LIGHT point;
+    point.type = LIGHT_POINT;
+    point.diffuse = {0, 0.25f, 0.5f, 1};
+    point.position = {0, 0, -1000};
+    point.range = 1e6f;
+    point.attenuation0 = 1;
+    C_DEVICE_LIGHT spot = point;
+    spot.type = LIGHT_SPOT;
+    spot.diffuse = {0.25f, 0.25f, 0.25f, 1};
+    spot.direction = {0, 0, 1};
+    spot.theta = 0.5f;
+    spot.phi = 1.0f;
+    spot.falloff = 1;
+    C_DEVICE_LIGHT away = spot;
+    away.direction = {0, 0, -1};
+    const std::pair<uint32_t, C_DEVICE_LIGHT> lights[] = {
+        {0, directional}, {3, point}, {5, spot}, {6, away}};
+    const C_LIGHT_SET_CASE cases[] = {
+        {"a directional light", {0}, 0x804020},
+        {"and a point light", {0, 3}, 0x8080A0},
+        {"and a spot light on the face", {0, 3, 5}, 0xC0C0E0},
+        {"a spot light turned away", {6}, 0x000000},
+        {"the spot light on the face alone", {5}, 0x404040},
+    };
+    const std::vector<C_LIT_VERTEX> triangle = {
+        {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
+    uint32_t program = 0;
+    size_t programs = 0;
+    for (const C_LIGHT_SET_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextFrame();
+        for (const auto& [slot, light] : lights) {
+            const bool on = std::count(c.enabled.begin(), c.enabled.end(), slot) > 0;
+            if (on) {
+                m_device->SetLight(slot, light);
+            }
+            m_device->LightEnable(slot, on);
+        }
+        ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
+        EXPECT_TRUE(RgbNear(Pixel(8, 8), c.expected, 2));
+        if (program == 0) {
+            program = m_device->CurrentProgramId();
+            programs = m_device->ProgramCount();
+        }
+        EXPECT_EQ(m_device->CurrentProgramId(), program);
+    }
+    // Nor does the specular switch make another.
+    NextFrame();
+    m_device->SetRenderState(RS_SPECULARENABLE, 1);
+    ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
+    EXPECT_EQ(m_device->CurrentProgramId(), program);
+    EXPECT_EQ(m_device->ProgramCount(), programs);
 }
 
 // A 2 x 2 texture: red, green on the top row; blue, white below.

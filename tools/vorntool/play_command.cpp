@@ -61,7 +61,9 @@ constexpr const char* kPlayHelp =
     "                  --until, 60000 ms by default); a failed check of the game's state,\n"
     "                  or 30000 ms of its input that change nothing in it, is exit status 1\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
-    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n"
+    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads);\n"
+    "                  each level load's real time (without its fades and the wait on the\n"
+    "                  loading screen) goes to stderr\n"
     "  --audio-out FILE  write what the mixer mixed to FILE as a 16-bit wave file (needs the\n"
     "                  virtual clock: --headless, --replay or --monkey)\n";
 

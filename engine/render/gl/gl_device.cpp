@@ -27,9 +27,9 @@ struct C_GL_DEVICE::C_PROGRAM {
     // Uniform locations.
     GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize;
     GLint materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower,
-        ambient;
-    GLint lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
-        lightAttenuation, lightSpot;
+        ambient, specularOn;
+    GLint lightCount, lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular,
+        lightAmbient, lightAttenuation, lightSpot;
     GLint texMatrix, textureFactor, alphaRef;
 };
 
@@ -629,6 +629,7 @@ void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
     m_renderStates[state] = value;
     switch (state) {
         case RS_AMBIENT:
+        case RS_SPECULARENABLE:
         case RS_LOCALVIEWER:
         case RS_NORMALIZENORMALS:
         case RS_COLORVERTEX:
@@ -1015,6 +1016,8 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->materialEmissive = loc("uMaterialEmissive");
     program->materialPower = loc("uMaterialPower");
     program->ambient = loc("uAmbient");
+    program->specularOn = loc("uSpecularOn");
+    program->lightCount = loc("uLightCount");
     program->lightOn = loc("uLightOn");
     program->lightPosition = loc("uLightPosition");
     program->lightDirection = loc("uLightDirection");
@@ -1075,6 +1078,7 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
         float ambient[4];
         ColorToFloats(m_renderStates[RS_AMBIENT], ambient);
         m_gl.Uniform4fv(p->ambient, 1, ambient);
+        m_gl.Uniform1f(p->specularOn, m_renderStates[RS_SPECULARENABLE] != 0 ? 1.0f : 0.0f);
         p->seen[kGroupMaterial] = m_generation[kGroupMaterial];
     }
     if (p->ffp.lighting && p->seen[kGroupLights] != m_generation[kGroupLights]) {
@@ -1094,8 +1098,12 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
             // Lights are given in world space and evaluated in camera space.
             const C_VECTOR3 p3 = Vec3TransformCoord(light.position, m_view);
             const C_VECTOR3 d3 = Vec3Normalize(Vec3TransformNormal(light.direction, m_view));
+            // The program knows three kinds; any other is lit as a point light.
+            const uint32_t type = light.type == LIGHT_DIRECTIONAL || light.type == LIGHT_SPOT
+                                      ? light.type
+                                      : LIGHT_POINT;
             const float values[7][4] = {
-                {p3.x, p3.y, p3.z, float(light.type)},
+                {p3.x, p3.y, p3.z, float(type)},
                 {d3.x, d3.y, d3.z, 0.0f},
                 {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a},
                 {light.specular.r, light.specular.g, light.specular.b, light.specular.a},
@@ -1109,8 +1117,8 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
                 std::copy(values[k], values[k] + 4, targets[k][n]);
             }
         }
-        // The program declares the arrays as long as its key has lights.
-        const GLsizei lights = std::max<GLsizei>(p->ffp.lightCount, 1);
+        const GLsizei lights = kFfpMaxActiveLights;
+        m_gl.Uniform1i(p->lightCount, count);
         m_gl.Uniform4fv(p->lightPosition, lights, &position[0][0]);
         m_gl.Uniform4fv(p->lightDirection, lights, &direction[0][0]);
         m_gl.Uniform4fv(p->lightDiffuse, lights, &diffuse[0][0]);
@@ -1315,18 +1323,10 @@ bool C_GL_DEVICE::PrepareDraw() {
     key.alphaTest =
         m_renderStates[RS_ALPHATESTENABLE] != 0 && m_renderStates[RS_ALPHAFUNC] != CMP_ALWAYS;
     key.alphaFunc = key.alphaTest ? uint8_t(m_renderStates[RS_ALPHAFUNC] & 0xFF) : 0;
-    key.specular = m_renderStates[RS_SPECULARENABLE] != 0;
+    key.specular = key.lighting || m_renderStates[RS_SPECULARENABLE] != 0;
     key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
     key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
     if (key.lighting) {
-        uint32_t slots[kFfpMaxActiveLights];
-        key.lightCount = uint8_t(ListLights(slots));
-        for (int i = 0; i < key.lightCount; ++i) {
-            const uint32_t type = m_lights[slots[i]].type;
-            const uint32_t code =
-                type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
-            key.lightTypes = uint16_t(key.lightTypes | code << (2 * i));
-        }
         // Vertex colours stand in for material colours only when the vertices carry them.
         const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
         const uint32_t states[4] = {RS_DIFFUSEMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE,
