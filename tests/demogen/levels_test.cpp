@@ -322,12 +322,13 @@ TEST_F(DemoLevels, StudyMediaDecode) {
     EXPECT_LT(uint64_t{vision->DurationMs()} * 10000 + 1000000, musicDecoder->Duration());
 }
 
-// Click colours on small screens: W walkable, then the expected colour of each pixel
-// (W white, D black/down, U blue/up, R green/right, L red/left).
+// Click colours on small screens: '#' walkable, '+' walkable once grey counts as white, then
+// the expected colour of each pixel (W white, D black/down, U blue/up, R green/right, L
+// red/left, G grey).
 struct C_CLICK_CASE {
     const char* what;
     int32_t width;
-    std::vector<std::string> walkable;  // rows, '#' walkable
+    std::vector<std::string> walkable;  // rows
     std::vector<std::string> colours;
 };
 
@@ -339,7 +340,7 @@ TEST_P(ClickColoursTest, GivesTheWayToSolidGround) {
     std::vector<uint8_t> walkable;
     for (const std::string& row : c.walkable) {
         for (const char p : row) {
-            walkable.push_back(p == '#' ? 1 : 0);
+            walkable.push_back(p == '#' ? kWalkable : p == '+' ? kWalkableWhenGrey : kNotWalkable);
         }
     }
     const std::vector<uint8_t> bgr = ClickColours(walkable, c.width, height);
@@ -354,6 +355,7 @@ TEST_P(ClickColoursTest, GivesTheWayToSolidGround) {
                    : v == kClickBlue  ? 'U'
                    : v == kClickGreen ? 'R'
                    : v == kClickRed   ? 'L'
+                   : v == kClickGrey  ? 'G'
                                       : '?';
         }
         EXPECT_EQ(row, c.colours[y]) << "row " << y;
@@ -380,7 +382,13 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      {"###", "###", "###", "...", "...", "...", "...", "###", "###", "###"},
                      {"WWW", "WWW", "WWW", "UUU", "UUU", "DDD", "DDD", "WWW", "WWW", "WWW"}},
-        C_CLICK_CASE{"no_ground_at_all_goes_down", 2, {"..", ".."}, {"DD", "DD"}}),
+        C_CLICK_CASE{"no_ground_at_all_goes_down", 2, {"..", ".."}, {"DD", "DD"}},
+        // Grey leads down to the ground below until it counts as white; the way from above
+        // it passes over it to that ground.
+        C_CLICK_CASE{"grey_ground_stays_grey",
+                     3,
+                     {"...", "+++", "+++", "###", "###", "###"},
+                     {"DDD", "GGG", "GGG", "WWW", "WWW", "WWW"}}),
     [](const ::testing::TestParamInfo<C_CLICK_CASE>& info) { return info.param.what; });
 
 }  // namespace
