@@ -462,19 +462,23 @@ struct C_LIGHT_SET_CASE {
     uint32_t expected;
 };
 
-TEST_F(GlDeviceTest, OneLitProgramLightsAnySetOfLightsByTheirKinds) {
-    // A scene's lights change from level to level; the program that lights them must not.
+TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfLightsOfItsKinds) {
+    // A scene's lights change from level to level; as long as their kinds are the same, the
+    // program that lights them must not.
     m_device->SetRenderState(RS_LIGHTING, 1);
     m_device->SetRenderState(RS_AMBIENT, 0);
     C_DEVICE_MATERIAL material;
     material.diffuse = {1, 1, 1, 1};
     m_device->SetMaterial(material);
-    // Slot 0: N.L = 0.5. Slots 3 and 5 are far in front of the face (N.L = 1, no attenuation);
-    // the spot light of slot 5 looks at it, that of slot 6 away from it.
+    // Slot 0: N.L = 0.5; slot 7: N.L = 1. Slots 3, 5 and 6 are far in front of the face (N.L =
+    // 1, no attenuation); the spot light of slot 5 looks at it, that of slot 6 away from it.
     C_DEVICE_LIGHT directional;
     directional.type = LIGHT_DIRECTIONAL;
     directional.diffuse = {1, 0.5f, 0.25f, 1};
     directional.direction = {0, -0.8660254f, 0.5f};
+    C_DEVICE_LIGHT ahead = directional;
+    ahead.diffuse = {0, 0, 0.5f, 1};
+    ahead.direction = {0, 0, 1};
     C_DEVICE_LIGHT point;
     point.type = LIGHT_POINT;
     point.diffuse = {0, 0.25f, 0.5f, 1};
@@ -491,13 +495,15 @@ TEST_F(GlDeviceTest, OneLitProgramLightsAnySetOfLightsByTheirKinds) {
     C_DEVICE_LIGHT away = spot;
     away.direction = {0, 0, -1};
     const std::pair<uint32_t, C_DEVICE_LIGHT> lights[] = {
-        {0, directional}, {3, point}, {5, spot}, {6, away}};
+        {0, directional}, {3, point}, {5, spot}, {6, away}, {7, ahead}};
+    // Each case's lights are given to the device as it comes, so the later ones are more.
     const C_LIGHT_SET_CASE cases[] = {
-        {"a directional light", {0}, 0x804020},
-        {"and a point light", {0, 3}, 0x8080A0},
-        {"and a spot light on the face", {0, 3, 5}, 0xC0C0E0},
+        {"a directional, a point and a spot light", {0, 3, 5}, 0xC0C0E0},
+        {"the directional and the point light", {0, 3}, 0x8080A0},
+        {"the directional light", {0}, 0x804020},
         {"a spot light turned away", {6}, 0x000000},
-        {"the spot light on the face alone", {5}, 0x404040},
+        {"the spot light on the face", {5}, 0x404040},
+        {"two directional lights", {0, 7}, 0x8040A0},
     };
     const std::vector<C_LIT_VERTEX> triangle = {
         {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};

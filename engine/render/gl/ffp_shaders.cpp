@@ -288,10 +288,16 @@ std::string MaterialColor(uint8_t source, const char* material) {
     return source == 1 ? "aDiffuse" : source == 2 ? "aSpecular" : material;
 }
 
-// The lit colours: the lights in the order of the light arrays, each by its type (the w of its
-// position). The count and the types are uniform data, so that one program lights a scene of
-// any lights, and a level with other lights draws with the programs the last one made.
+// The lit colours: the lights in the order of the light arrays, each by its kind (the w of its
+// position). Their count is uniform data and the program knows only which kinds there are, so
+// that one program lights a scene of any number of lights, and a level with other lights of
+// the same kinds draws with the programs the last one made.
 std::string LightingCode(const C_FFP_KEY& key) {
+    const bool directional = key.HasLightKind(3);
+    const bool point = key.HasLightKind(1);
+    const bool spot = key.HasLightKind(2);
+    // Where one kind alone is lit, the kind needs no test.
+    const bool mixed = int(directional) + int(point) + int(spot) > 1;
     std::string code;
     code += "vec4 matDiffuse = " + MaterialColor(key.materialSource[0], "uMaterialDiffuse") + ";\n";
     code +=
@@ -304,32 +310,41 @@ std::string LightingCode(const C_FFP_KEY& key) {
         "    vec3 ambient = vec3(0.0);\n    vec3 diffuse = vec3(0.0);\n"
         "    vec3 specular = vec3(0.0);\n"
         "    for (int i = 0; i < uLightCount; ++i) {\n"
-        "        vec3 toLight;\n"
+        "        vec3 toLight = vec3(0.0);\n"
         "        float attenuation = 1.0;\n"
         "        bool reaches = true;\n"
-        "        int type = int(uLightPosition[i].w + 0.5);\n"
-        "        if (type == 3) {\n"
-        "            toLight = -uLightDirection[i].xyz;\n"
-        "        } else {\n"
-        "            vec3 offset = uLightPosition[i].xyz - viewPosition;\n"
-        "            float dist = length(offset);\n"
-        "            reaches = !(dist > uLightAttenuation[i].w);\n"
-        "            toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
-        "            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * dist +\n"
-        "                                uLightAttenuation[i].z * dist * dist;\n"
-        "            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n"
-        "            if (type == 2) {\n"
-        "                float rho = dot(uLightDirection[i].xyz, -toLight);\n"
-        "                float cosTheta = uLightSpot[i].x;\n"
-        "                float cosPhi = uLightSpot[i].y;\n"
-        "                if (rho <= cosPhi) {\n"
-        "                    attenuation = 0.0;\n"
-        "                } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
-        "                    attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
-        "uLightSpot[i].z);\n"
-        "                }\n"
-        "            }\n"
-        "        }\n"
+        "        int type = int(uLightPosition[i].w + 0.5);\n";
+    if (directional) {
+        code += std::string(mixed ? "        if (type == 3) {\n" : "        {\n") +
+                "            toLight = -uLightDirection[i].xyz;\n"
+                "        }\n";
+    }
+    if (point || spot) {
+        code += std::string(mixed ? "        if (type != 3) {\n" : "        {\n") +
+                "            vec3 offset = uLightPosition[i].xyz - viewPosition;\n"
+                "            float dist = length(offset);\n"
+                "            reaches = !(dist > uLightAttenuation[i].w);\n"
+                "            toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
+                "            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * "
+                "dist +\n"
+                "                                uLightAttenuation[i].z * dist * dist;\n"
+                "            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n"
+                "        }\n";
+    }
+    if (spot) {
+        code += std::string(mixed ? "        if (type == 2) {\n" : "        {\n") +
+                "            float rho = dot(uLightDirection[i].xyz, -toLight);\n"
+                "            float cosTheta = uLightSpot[i].x;\n"
+                "            float cosPhi = uLightSpot[i].y;\n"
+                "            if (rho <= cosPhi) {\n"
+                "                attenuation = 0.0;\n"
+                "            } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
+                "                attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
+                "uLightSpot[i].z);\n"
+                "            }\n"
+                "        }\n";
+    }
+    code +=
         "        if (reaches && uLightOn[i] > 0.5) {\n"
         "            ambient += attenuation * uLightAmbient[i].rgb;\n"
         "            float nDotL = max(dot(viewNormal, toLight), 0.0);\n"

@@ -60,8 +60,11 @@ struct C_FFP_KEY {
     bool specular = false;
     // Lit draws: where the material colours come from (diffuse, ambient, specular, emissive: 0
     // the material, 1 the vertex diffuse colour, 2 the vertex specular colour) and the viewer
-    // model. The lights themselves (how many, of which types) are uniform data: a program
-    // lights any set of them, so a scene with other lights needs no new programs.
+    // model, and the kinds of light among the scene's (bit d3d::LIGHT_POINT, LIGHT_SPOT or
+    // LIGHT_DIRECTIONAL; an unknown kind is a point light). How many lights there are is
+    // uniform data: a program lights any number of them, so a scene with other lights of the
+    // same kinds needs no new programs.
+    uint8_t lightKinds = 0;
     uint8_t materialSource[4] = {};
     bool localViewer = false;
     bool normalizeNormals = false;
@@ -70,14 +73,16 @@ struct C_FFP_KEY {
     C_FFP_STAGE stages[kStages];
 
     bool operator==(const C_FFP_KEY&) const = default;
+    bool HasLightKind(uint32_t type) const { return (lightKinds >> type & 1u) != 0; }
     // The switches in one word, for logs.
     uint32_t Packed() const {
         return uint32_t(lighting) | uint32_t(pretransformed) << 1 | uint32_t(tween) << 2 |
                uint32_t(blendMatrices) << 3 | uint32_t(stageCount) << 6 | uint32_t(alphaTest) << 9 |
                uint32_t(specular) << 10 | uint32_t(depthOnly) << 11 | uint32_t(alphaFunc) << 12 |
-               uint32_t(materialSource[0]) << 20 | uint32_t(materialSource[1]) << 22 |
-               uint32_t(materialSource[2]) << 24 | uint32_t(materialSource[3]) << 26 |
-               uint32_t(localViewer) << 28 | uint32_t(normalizeNormals) << 29;
+               uint32_t(lightKinds) << 16 | uint32_t(materialSource[0]) << 20 |
+               uint32_t(materialSource[1]) << 22 | uint32_t(materialSource[2]) << 24 |
+               uint32_t(materialSource[3]) << 26 | uint32_t(localViewer) << 28 |
+               uint32_t(normalizeNormals) << 29;
     }
 };
 

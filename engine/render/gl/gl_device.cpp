@@ -144,6 +144,11 @@ void* GetProc(const char* name, void* window) {
     return static_cast<platform::C_GL_WINDOW*>(window)->GetProcAddress(name);
 }
 
+// The kind a light is lit as: the programs know three; any other is a point light.
+uint32_t LightKind(uint32_t type) {
+    return type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
+}
+
 }  // namespace
 
 // ---- set-up --------------------------------------------------------------------------------
@@ -1098,12 +1103,8 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
             // Lights are given in world space and evaluated in camera space.
             const C_VECTOR3 p3 = Vec3TransformCoord(light.position, m_view);
             const C_VECTOR3 d3 = Vec3Normalize(Vec3TransformNormal(light.direction, m_view));
-            // The program knows three kinds; any other is lit as a point light.
-            const uint32_t type = light.type == LIGHT_DIRECTIONAL || light.type == LIGHT_SPOT
-                                      ? light.type
-                                      : LIGHT_POINT;
             const float values[7][4] = {
-                {p3.x, p3.y, p3.z, float(type)},
+                {p3.x, p3.y, p3.z, float(LightKind(light.type))},
                 {d3.x, d3.y, d3.z, 0.0f},
                 {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a},
                 {light.specular.r, light.specular.g, light.specular.b, light.specular.a},
@@ -1327,6 +1328,11 @@ bool C_GL_DEVICE::PrepareDraw() {
     key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
     key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
     if (key.lighting) {
+        uint32_t slots[kFfpMaxActiveLights];
+        const int count = ListLights(slots);
+        for (int i = 0; i < count; ++i) {
+            key.lightKinds = uint8_t(key.lightKinds | 1u << LightKind(m_lights[slots[i]].type));
+        }
         // Vertex colours stand in for material colours only when the vertices carry them.
         const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
         const uint32_t states[4] = {RS_DIFFUSEMATERIALSOURCE, RS_AMBIENTMATERIALSOURCE,
