@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "audio/level_music.h"
 #include "characters/character_facts.h"
@@ -164,6 +165,7 @@ void C_VORN_RLGAME::Start() {
 
     m_gameRoot = std::make_unique<C_GRO3D>();
     m_gameRoot->SetName("Game root node");
+    std::vector<std::string> sounds;
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         auto murl =
             std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, m_random, m_characterAudio.get());
@@ -171,10 +173,11 @@ void C_VORN_RLGAME::Start() {
             murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
         for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-            m_characterAudio->Load(murl->SoundPath(slot));
+            sounds.push_back(murl->SoundPath(slot));
         }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
     }
+    m_characterAudio->LoadAll(sounds);
     // Before a first level only Zimpet is needed.
     for (int32_t i = 0; i < (g_process.currentLevel < 0 ? 1 : kCharacterCount); ++i) {
         if (!m_characters[static_cast<size_t>(i)]->LoadGR(context)) {
