@@ -460,11 +460,12 @@ struct C_LIGHT_SET_CASE {
     const char* name;
     std::vector<uint32_t> enabled;  // slots of the lights below that are switched on
     uint32_t expected;
+    bool sameProgram;  // drawn with the program of the case before
 };
 
-TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfLightsOfItsKinds) {
-    // A scene's lights change from level to level; as long as their kinds are the same, the
-    // program that lights them must not.
+TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfDirectionalAndPointLights) {
+    // A scene's lights change from level to level; the program that lights them must not,
+    // unless spot lights come (whose code only their scenes pay for).
     m_device->SetRenderState(RS_LIGHTING, 1);
     m_device->SetRenderState(RS_AMBIENT, 0);
     C_DEVICE_MATERIAL material;
@@ -498,17 +499,17 @@ TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfLightsOfItsKinds) {
         {0, directional}, {3, point}, {5, spot}, {6, away}, {7, ahead}};
     // Each case's lights are given to the device as it comes, so the later ones are more.
     const C_LIGHT_SET_CASE cases[] = {
-        {"a directional, a point and a spot light", {0, 3, 5}, 0xC0C0E0},
-        {"the directional and the point light", {0, 3}, 0x8080A0},
-        {"the directional light", {0}, 0x804020},
-        {"a spot light turned away", {6}, 0x000000},
-        {"the spot light on the face", {5}, 0x404040},
-        {"two directional lights", {0, 7}, 0x8040A0},
+        {"a directional light", {0}, 0x804020, false},
+        {"two directional lights", {0, 7}, 0x8040A0, true},
+        {"and a point light", {0, 3}, 0x8080A0, true},
+        {"and a spot light", {0, 3, 5}, 0xC0C0E0, false},
+        {"the spot light switched off", {0, 3}, 0x8080A0, true},
+        {"a spot light turned away", {6}, 0x000000, true},
+        {"the spot light on the face", {5}, 0x404040, true},
     };
     const std::vector<C_LIT_VERTEX> triangle = {
         {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
     uint32_t program = 0;
-    size_t programs = 0;
     for (const C_LIGHT_SET_CASE& c : cases) {
         SCOPED_TRACE(c.name);
         NextFrame();
@@ -521,12 +522,12 @@ TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfLightsOfItsKinds) {
         }
         ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
         EXPECT_TRUE(RgbNear(Pixel(8, 8), c.expected, 2));
-        if (program == 0) {
-            program = m_device->CurrentProgramId();
-            programs = m_device->ProgramCount();
+        if (c.sameProgram) {
+            EXPECT_EQ(m_device->CurrentProgramId(), program);
         }
-        EXPECT_EQ(m_device->CurrentProgramId(), program);
+        program = m_device->CurrentProgramId();
     }
+    const size_t programs = m_device->ProgramCount();
     // Nor does the specular switch make another.
     NextFrame();
     m_device->SetRenderState(RS_SPECULARENABLE, 1);

@@ -1328,6 +1328,10 @@ bool C_GL_DEVICE::PrepareDraw() {
     key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
     key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
     if (key.lighting) {
+        // Scenes have directional and point lights, a level one kind, the next both: programs
+        // always have the code of the two, so that levels share them, and that of spot
+        // lights, which cost the most, only where there are some.
+        key.lightKinds = uint8_t(1u << LIGHT_DIRECTIONAL | 1u << LIGHT_POINT);
         uint32_t slots[kFfpMaxActiveLights];
         const int count = ListLights(slots);
         for (int i = 0; i < count; ++i) {
