@@ -395,6 +395,8 @@ TEST_F(VorntoolPlayTest, FrameTimesHaveTheHeaderAndOneRowPerFrame) {
     EXPECT_GT(loadingRows, 0u);
     EXPECT_LT(loadingRows, rows);
     EXPECT_GT(draws, 0u);
+    // The title level's load is told with its real time.
+    EXPECT_NE(run.err.find("level 0 loaded in "), std::string::npos) << run.err;
 }
 
 TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
