@@ -59,7 +59,8 @@ constexpr const char* kPlayHelp =
     "                  last replay event, dump and picture\n"
     "  --monkey SEED   a seeded random player clicks, double-clicks and presses keys (until\n"
     "                  --until, 60000 ms by default); a failed check of the game's state,\n"
-    "                  or 30000 ms of its input that change nothing in it, is exit status 1\n"
+    "                  or 30000 ms of its input that change nothing in it, is exit status 1;\n"
+    "                  headless and without --shot or --frame-times it draws nothing\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
     "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n"
     "  --audio-out FILE  write what the mixer mixed to FILE as a 16-bit wave file (needs the\n"
@@ -385,6 +386,10 @@ int RunPlay(int argc, char** argv) {
     seams.events = events.get();
     seams.record = recorder.IsOpen() ? &recorder : nullptr;
     seams.headless = options.headless;
+    // A headless random player searches the game's states: nothing it does needs a picture, so
+    // unless one is asked for, the view draws into a device that only counts.
+    seams.drawFrames = !(options.headless && options.monkeySeed && options.shots.empty() &&
+                         options.frameTimes.empty());
     C_FRAME_TIMES frameTimes;
     seams.afterFrame = [&](C_APPLICATION& app) {
         if (!options.frameTimes.empty()) {
