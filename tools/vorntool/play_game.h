@@ -8,6 +8,8 @@
 
 #include "app/vorn_app.h"
 
+struct C_MONKEY_SCENE;
+
 // The running game of VornGame; LEVEL >= 0 replaces the games list's first level.
 F_STATE_FACTORY PlayedGameFactory(int level);
 // The running game's state, with the game time NOW_MS; false while there is no running game.
@@ -17,3 +19,5 @@ bool DumpPlayedGame(C_VORN_APP& app, uint32_t nowMs, std::string* json);
 bool PlayedGameInputState(C_VORN_APP& app, std::string* state);
 // False, with *PROBLEM, when the running game's state breaks one of its rules.
 bool CheckPlayedGame(C_VORN_APP& app, std::string* problem);
+// What the random player sees of the running game now; false while there is none.
+bool PlayedGameScene(C_VORN_APP& app, C_MONKEY_SCENE* scene);
