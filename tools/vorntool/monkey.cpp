@@ -31,9 +31,11 @@ const C_MONKEY_SCENE::C_TARGET* FindTarget(const std::vector<C_MONKEY_SCENE::C_T
 
 }  // namespace
 
-C_MONKEY_EVENT_SOURCE::C_MONKEY_EVENT_SOURCE(uint32_t seed, uint32_t runMs, F_LOOK look)
+C_MONKEY_EVENT_SOURCE::C_MONKEY_EVENT_SOURCE(uint32_t seed, uint32_t runMs,
+                                             std::vector<int32_t> levels, F_LOOK look)
     : m_random(seed),
       m_shareMs(std::clamp(runMs / 8, kMinShareMs, kMaxShareMs)),
+      m_levels(std::move(levels)),
       m_look(std::move(look)) {}
 
 void C_MONKEY_EVENT_SOURCE::Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out) {
@@ -74,22 +76,22 @@ void C_MONKEY_EVENT_SOURCE::Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs)
     }
 }
 
-int32_t C_MONKEY_EVENT_SOURCE::NextLevel(const C_MONKEY_SCENE& scene) const {
-    for (const int32_t level : scene.levels) {
+int32_t C_MONKEY_EVENT_SOURCE::NextLevel(int32_t mainLevel) const {
+    for (const int32_t level : m_levels) {
         if (m_visits.count(level) == 0) {
             return level;
         }
     }
-    if (scene.levels.empty()) {
-        return scene.mainLevel;
+    if (m_levels.empty()) {
+        return mainLevel;
     }
     // Every level has been played: the one after the last left, round again.
-    for (const int32_t level : scene.levels) {
+    for (const int32_t level : m_levels) {
         if (level > m_leftLevel) {
             return level;
         }
     }
-    return scene.levels.front();
+    return m_levels.front();
 }
 
 void C_MONKEY_EVENT_SOURCE::PlanGoingOn(const C_MONKEY_SCENE& scene) {
@@ -97,7 +99,7 @@ void C_MONKEY_EVENT_SOURCE::PlanGoingOn(const C_MONKEY_SCENE& scene) {
         m_leftLevel = scene.level;
     }
     m_carried = scene.objectZeroCount;
-    m_target = NextLevel(scene);
+    m_target = NextLevel(scene.mainLevel);
     m_enteredMs = m_lastMs;
 }
 

@@ -32,9 +32,6 @@ struct C_MONKEY_SCENE {
     bool playing = false;
     bool introWait = false;
     int32_t mainLevel = -1;
-    // The levels of the current game that can be loaded, in order (the main level not among
-    // them).
-    std::vector<int32_t> levels;
     // The open front-end pop-up and whether its question is of leaving the level.
     C_FRONT_END::E_POPUP popup = C_FRONT_END::E_POPUP::kNone;
     bool quitLeavesLevel = false;
@@ -61,8 +58,9 @@ public:
     using F_LOOK = std::function<bool(C_MONKEY_SCENE*)>;
 
     // SEED decides everything; RUN_MS is the game time the run lasts, of which each level gets
-    // a share before the player goes on.
-    C_MONKEY_EVENT_SOURCE(uint32_t seed, uint32_t runMs, F_LOOK look);
+    // a share before the player goes on to the next of LEVELS (those of the game it can go to,
+    // in order, the main level not among them).
+    C_MONKEY_EVENT_SOURCE(uint32_t seed, uint32_t runMs, std::vector<int32_t> levels, F_LOOK look);
 
     void Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out) override;
 
@@ -79,7 +77,7 @@ private:
     uint32_t DecideInWindow(const C_MONKEY_SCENE& scene);
     // Starts going on from the level shown to the next one.
     void PlanGoingOn(const C_MONKEY_SCENE& scene);
-    int32_t NextLevel(const C_MONKEY_SCENE& scene) const;
+    int32_t NextLevel(int32_t mainLevel) const;
     bool GoingOn() const { return m_target >= 0; }
 
     void Click(const C_BORDER_RECT& rect, E_REPLAY_KIND kind = E_REPLAY_KIND::Click);
@@ -90,6 +88,7 @@ private:
 
     std::mt19937 m_random;
     uint32_t m_shareMs;
+    std::vector<int32_t> m_levels;
     F_LOOK m_look;
     uint32_t m_nextMs = 500;
     uint32_t m_lastMs = 0;

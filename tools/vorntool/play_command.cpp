@@ -370,7 +370,7 @@ int RunPlay(int argc, char** argv) {
         replaying = std::make_unique<C_REPLAY_EVENT_SOURCE>(std::move(replay));
     } else if (options.monkeySeed) {
         monkey = std::make_unique<C_MONKEY_EVENT_SOURCE>(
-            *options.monkeySeed, *until, [](C_MONKEY_SCENE* scene) {
+            *options.monkeySeed, *until, PlayedGameLevels(), [](C_MONKEY_SCENE* scene) {
                 C_VORN_APP* app = C_VORN_APP::Current();
                 return app != nullptr && PlayedGameScene(*app, scene);
             });

@@ -57,6 +57,22 @@ bool CheckPlayedGame(C_VORN_APP& app, std::string* problem) {
     return game->CheckInvariants(problem);
 }
 
+std::vector<int32_t> PlayedGameLevels() {
+    C_VORN_GAMES games;
+    std::vector<int32_t> levels;
+    if (!games.InitFromFile(kGamesFile) || games.Numbers().empty()) {
+        return levels;
+    }
+    if (const C_VORN_GAME* game = games.Find(games.Numbers().front())) {
+        for (int32_t level = game->first; level <= game->last; ++level) {
+            if (level != game->main && LevelFolderExists(level)) {
+                levels.push_back(level);
+            }
+        }
+    }
+    return levels;
+}
+
 bool PlayedGameScene(C_VORN_APP& app, C_MONKEY_SCENE* scene) {
     const C_VORN_RLGAME* game = RunningGame(app);
     if (game == nullptr || !game->Running()) {
@@ -67,13 +83,6 @@ bool PlayedGameScene(C_VORN_APP& app, C_MONKEY_SCENE* scene) {
     scene->introWait = game->IntroWait();
     scene->playing = scene->level >= 0 && !game->Fade().active && game->PendingLevelAdvance() == 0;
     scene->mainLevel = g_process.mainLevel;
-    if (const C_VORN_GAME* current = g_process.currentGame) {
-        for (int32_t level = current->first; level <= current->last; ++level) {
-            if (level != scene->mainLevel && LevelFolderExists(level)) {
-                scene->levels.push_back(level);
-            }
-        }
-    }
 
     const C_FRONT_END& frontEnd = game->FrontEnd();
     scene->popup = frontEnd.Popup();
