@@ -1,6 +1,8 @@
 #include "tools/vorntool/monkey.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -18,6 +20,11 @@ constexpr uint32_t kMenuShareDivisor = 4;
 // Going on that has not arrived by then is given up, and tried again a share later.
 constexpr uint32_t kGoingOnLimitMs = 60000;
 constexpr uint32_t kTypingGapMs = 60;
+constexpr uint32_t kFrameMs = 20;
+// How long an order may keep the character busy before the player gives another anyway.
+constexpr uint32_t kPatienceMs = 15000;
+// From the move to a place to the click there: the next frames see the pointer there.
+constexpr uint32_t kAimMs = 40;
 
 const C_MONKEY_SCENE::C_TARGET* FindTarget(const std::vector<C_MONKEY_SCENE::C_TARGET>& targets,
                                            std::string_view id) {
@@ -47,13 +54,19 @@ void C_MONKEY_EVENT_SOURCE::Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out
     if (nowMs < m_nextMs) {
         return;
     }
-    m_pending.clear();
-    const uint32_t wait = Decide(scene, nowMs);
-    for (C_REPLAY_EVENT& event : m_pending) {
-        event.timeMs = nowMs;
-        ExpandReplayEvent(event, out);
+    if (m_steps.empty()) {
+        const uint32_t wait = Decide(scene, nowMs);
+        if (m_steps.empty()) {
+            m_nextMs = nowMs + std::max<uint32_t>(wait, kFrameMs);
+            return;
+        }
+        m_steps.back().gapMs = wait;
     }
-    m_nextMs = nowMs + std::max<uint32_t>(wait, 20);
+    C_STEP step = m_steps.front();
+    m_steps.pop_front();
+    step.event.timeMs = nowMs;
+    ExpandReplayEvent(step.event, out);
+    m_nextMs = nowMs + std::max<uint32_t>(step.gapMs, kFrameMs);
 }
 
 void C_MONKEY_EVENT_SOURCE::Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs) {
@@ -61,6 +74,10 @@ void C_MONKEY_EVENT_SOURCE::Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs)
         m_timeMs[scene.level] += nowMs - m_lastMs;
     }
     m_lastMs = nowMs;
+    if (scene.levelSolved && !m_solvedSeen && m_level >= 0) {
+        ++m_solved[m_level];
+    }
+    m_solvedSeen = scene.levelSolved;
     if (scene.level < 0 || scene.level == m_level) {
         return;
     }
@@ -68,7 +85,8 @@ void C_MONKEY_EVENT_SOURCE::Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs)
     m_level = scene.level;
     m_enteredMs = nowMs;
     m_useStep = 0;
-    m_typing.clear();
+    m_steps.clear();
+    m_tries.clear();
     // Going on ends where it meant to go, or wherever the game took the player instead; the
     // main level is only on its way.
     if (m_level != scene.mainLevel || m_target == scene.mainLevel) {
@@ -134,7 +152,7 @@ uint32_t C_MONKEY_EVENT_SOURCE::Decide(const C_MONKEY_SCENE& scene, uint32_t now
     if (scene.popup != E_POPUP::kNone || inMenu) {
         return DecideInWindow(scene);
     }
-    return DecideInLevel(scene);
+    return DecideInLevel(scene, nowMs);
 }
 
 uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
@@ -150,16 +168,6 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
             Click(scene.buttons[Next(static_cast<uint32_t>(scene.buttons.size()))].rect);
         }
     };
-    const auto type = [&](std::string text) { m_typing.assign(text.begin(), text.end()); };
-    // A word being typed goes on, then Return validates it.
-    if (!m_typing.empty()) {
-        Char(m_typing.front());
-        m_typing.pop_front();
-        if (m_typing.empty()) {
-            Key(keys::kReturn);
-        }
-        return kTypingGapMs;
-    }
     switch (scene.popup) {
         case E_POPUP::kQuit:
             // The program is never quit: the run would end before its time.
@@ -171,8 +179,8 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
             return 400 + Next(800);
         case E_POPUP::kPassword:
             if (GoingOn() && m_target != scene.mainLevel) {
-                type(MakeLevelCode(level_code::kGame, m_target, m_carried, Next(32768)));
-                return kTypingGapMs;
+                Type(MakeLevelCode(level_code::kGame, m_target, m_carried, Next(32768)));
+                return 500 + Next(500);
             }
             switch (Next(4)) {
                 case 0: {
@@ -180,7 +188,7 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
                     for (int i = 0; i < 10; ++i) {
                         letters.push_back(static_cast<char>('a' + Next(26)));
                     }
-                    type(letters);
+                    Type(letters);
                     break;
                 }
                 case 1:
@@ -193,7 +201,7 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
             return 300 + Next(900);
         case E_POPUP::kNewProfile:
             if (!GoingOn() && Next(2) == 0) {
-                type("monkey" + std::to_string(Next(10)));
+                Type("monkey" + std::to_string(Next(10)));
             } else {
                 press("RETOUR");
             }
@@ -243,17 +251,35 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInWindow(const C_MONKEY_SCENE& scene) {
     return 400 + Next(1200);
 }
 
-uint32_t C_MONKEY_EVENT_SOURCE::DecideInLevel(const C_MONKEY_SCENE& scene) {
+uint32_t C_MONKEY_EVENT_SOURCE::DecideInLevel(const C_MONKEY_SCENE& scene, uint32_t nowMs) {
     const auto anywhere = [&](E_REPLAY_KIND kind) {
         Point(static_cast<int32_t>(Next(1024)), static_cast<int32_t>(Next(768)), kind);
     };
+    // The zone tried least often in this visit with what the character holds (ties drawn at
+    // random), or now and then any zone: the search goes round every zone and every object on
+    // every zone, and still repeats a way that needs an action twice.
     const auto clickZone = [&]() {
         if (scene.zones.empty()) {
             anywhere(E_REPLAY_KIND::Click);
             return;
         }
+        const std::string held = scene.holding ? std::to_string(scene.heldObject) + "@" : "";
+        std::vector<const C_MONKEY_SCENE::C_TARGET*> least;
+        uint32_t fewest = UINT32_MAX;
+        for (const C_MONKEY_SCENE::C_TARGET& zone : scene.zones) {
+            const uint32_t tries = m_tries[held + zone.id];
+            if (tries < fewest) {
+                fewest = tries;
+                least.clear();
+            }
+            if (tries == fewest) {
+                least.push_back(&zone);
+            }
+        }
         const C_MONKEY_SCENE::C_TARGET& zone =
-            scene.zones[Next(static_cast<uint32_t>(scene.zones.size()))];
+            Next(4) == 0 ? scene.zones[Next(static_cast<uint32_t>(scene.zones.size()))]
+                         : *least[Next(static_cast<uint32_t>(least.size()))];
+        ++m_tries[held + zone.id];
         Click(zone.rect, Next(6) == 0 ? E_REPLAY_KIND::DoubleClick : E_REPLAY_KIND::Click);
     };
     if (GoingOn()) {
@@ -280,23 +306,29 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInLevel(const C_MONKEY_SCENE& scene) {
             return 1500 + Next(2500);
         }
     }
-    // A walk or an action runs its course most of the time.
-    if (scene.characterBusy && Next(8) != 0) {
-        return 300 + Next(500);
+    // A walk or an action runs its course, unless it seems never to end.
+    if (scene.characterBusy && nowMs - m_orderMs < kPatienceMs) {
+        return 200 + Next(300);
     }
+    m_orderMs = nowMs;
     const uint32_t choice = Next(100);
-    if (choice < 50) {
+    if (choice < 45) {
         clickZone();
         return 1000 + Next(2500);
     }
-    if (choice < 62) {
+    if (choice < 68) {
+        // Only the first character opens the inventory; the others give way to him.
         if (scene.currentCharacter == 0 && scene.inventoryObjects > 0 && !scene.holding) {
             anywhere(E_REPLAY_KIND::RightClick);
             m_useStep = 1;
             return 300 + Next(500);
         }
+        if (scene.holding) {
+            clickZone();
+            return 1000 + Next(2500);
+        }
         Key(keys::kTab);
-    } else if (choice < 72) {
+    } else if (choice < 75) {
         anywhere(Next(4) == 0 ? E_REPLAY_KIND::DoubleClick : E_REPLAY_KIND::Click);
     } else if (choice < 80) {
         Key(Next(2) == 0 ? keys::kTab : keys::kSpace);
@@ -323,24 +355,39 @@ void C_MONKEY_EVENT_SOURCE::Click(const C_BORDER_RECT& rect, E_REPLAY_KIND kind)
 
 void C_MONKEY_EVENT_SOURCE::Point(int32_t x, int32_t y, E_REPLAY_KIND kind) {
     C_REPLAY_EVENT event;
-    event.kind = kind;
     event.x = std::clamp(x, 0, 1023);
     event.y = std::clamp(y, 0, 767);
-    m_pending.push_back(event);
+    event.kind = E_REPLAY_KIND::Move;
+    if (kind != E_REPLAY_KIND::Move) {
+        Push(event, kAimMs);
+        event.kind = kind;
+    }
+    Push(event, kFrameMs);
 }
 
 void C_MONKEY_EVENT_SOURCE::Key(int key) {
     C_REPLAY_EVENT event;
     event.kind = E_REPLAY_KIND::Key;
     event.key = key;
-    m_pending.push_back(event);
+    Push(event, kFrameMs);
 }
 
 void C_MONKEY_EVENT_SOURCE::Char(char c) {
     C_REPLAY_EVENT event;
     event.kind = E_REPLAY_KIND::Char;
     event.key = static_cast<unsigned char>(c);
-    m_pending.push_back(event);
+    Push(event, kTypingGapMs);
+}
+
+void C_MONKEY_EVENT_SOURCE::Type(const std::string& text) {
+    for (const char c : text) {
+        Char(c);
+    }
+    Key(keys::kReturn);
+}
+
+void C_MONKEY_EVENT_SOURCE::Push(const C_REPLAY_EVENT& event, uint32_t gapMs) {
+    m_steps.push_back({event, gapMs});
 }
 
 std::string C_MONKEY_EVENT_SOURCE::Summary() const {
@@ -355,6 +402,12 @@ std::string C_MONKEY_EVENT_SOURCE::Summary() const {
                       (time == m_timeMs.end() ? 0 : time->second) / 1000.0, visits,
                       visits == 1 ? "visit" : "visits");
         text += part;
+    }
+    if (!m_solved.empty()) {
+        text += "; solved:";
+        for (const auto& [level, times] : m_solved) {
+            text += " " + std::to_string(level) + " (" + std::to_string(times) + "x)";
+        }
     }
     return text;
 }

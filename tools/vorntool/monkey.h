@@ -50,6 +50,9 @@ struct C_MONKEY_SCENE {
     // The current character walks or acts: a new order would cut it short.
     bool characterBusy = false;
     bool holding = false;
+    int32_t heldObject = -1;
+    // An action finished the level: the next one's loading screen shows a code.
+    bool levelSolved = false;
 };
 
 class C_MONKEY_EVENT_SOURCE final : public C_EVENT_SOURCE {
@@ -64,7 +67,8 @@ public:
 
     void Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out) override;
 
-    // One line: the levels visited, in order of number, each with its game time and visits.
+    // One line: the levels visited, in order of number, each with its game time and visits, and
+    // those the player solved.
     std::string Summary() const;
     // How many times each level was entered.
     const std::map<int32_t, uint32_t>& Visits() const { return m_visits; }
@@ -73,7 +77,7 @@ private:
     void Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs);
     // The next event (or events) for SCENE, and how long to wait after it.
     uint32_t Decide(const C_MONKEY_SCENE& scene, uint32_t nowMs);
-    uint32_t DecideInLevel(const C_MONKEY_SCENE& scene);
+    uint32_t DecideInLevel(const C_MONKEY_SCENE& scene, uint32_t nowMs);
     uint32_t DecideInWindow(const C_MONKEY_SCENE& scene);
     // Starts going on from the level shown to the next one.
     void PlanGoingOn(const C_MONKEY_SCENE& scene);
@@ -84,6 +88,9 @@ private:
     void Point(int32_t x, int32_t y, E_REPLAY_KIND kind);
     void Key(int key);
     void Char(char c);
+    // Types TEXT, then Return.
+    void Type(const std::string& text);
+    void Push(const C_REPLAY_EVENT& event, uint32_t gapMs);
     uint32_t Next(uint32_t bound) { return static_cast<uint32_t>(m_random() % bound); }
 
     std::mt19937 m_random;
@@ -92,10 +99,14 @@ private:
     F_LOOK m_look;
     uint32_t m_nextMs = 500;
     uint32_t m_lastMs = 0;
-    // Events of this decision, given at the poll that made them.
-    std::vector<C_REPLAY_EVENT> m_pending;
-    // Characters still to type (a level code) before Return.
-    std::deque<char> m_typing;
+    // The events of the last decision still to give, each with the game time to wait after it:
+    // a click comes a few frames after the move to its place (the game acts on what the pointer
+    // was over in the frame before), a word one letter at a time.
+    struct C_STEP {
+        C_REPLAY_EVENT event;
+        uint32_t gapMs = 0;
+    };
+    std::deque<C_STEP> m_steps;
 
     int32_t m_level = -1;
     uint32_t m_enteredMs = 0;
@@ -105,6 +116,13 @@ private:
     int32_t m_carried = 0;
     // Object use: 1 opened the inventory, 2 picked an object.
     int32_t m_useStep = 0;
+    // When the character was last given an order in the level.
+    uint32_t m_orderMs = 0;
     std::map<int32_t, uint32_t> m_visits;
     std::map<int32_t, uint32_t> m_timeMs;
+    std::map<int32_t, uint32_t> m_solved;
+    // How often each zone was clicked in this visit of the level, alone ("DOOR") and with each
+    // object held ("3@DOOR").
+    std::map<std::string, uint32_t> m_tries;
+    bool m_solvedSeen = false;
 };

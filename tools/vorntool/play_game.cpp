@@ -9,6 +9,7 @@
 #include "game/process_values.h"
 #include "game/state_dump.h"
 #include "game/vorn_rlgame.h"
+#include "hud/level_code.h"
 #include "level/level_folder.h"
 #include "tools/vorntool/monkey.h"
 
@@ -131,6 +132,8 @@ bool PlayedGameScene(C_VORN_APP& app, C_MONKEY_SCENE* scene) {
     if (const C_VORN_MURL* current = game->Character(game->CurrentCharacter())) {
         scene->characterBusy = current->IsBusy() || current->Commands().Count() > 1;
         scene->holding = current->HeldObject() >= 0;
+        scene->heldObject = current->HeldObject();
     }
+    scene->levelSolved = g_levelCodeState.levelSolved;
     return true;
 }
