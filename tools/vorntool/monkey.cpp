@@ -1,7 +1,6 @@
 #include "tools/vorntool/monkey.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -80,6 +79,9 @@ void C_MONKEY_EVENT_SOURCE::Observe(const C_MONKEY_SCENE& scene, uint32_t nowMs)
     m_solvedSeen = scene.levelSolved;
     if (scene.level < 0 || scene.level == m_level) {
         return;
+    }
+    if (m_level >= 0 && m_level != scene.mainLevel) {
+        m_leftLevel = m_level;
     }
     ++m_visits[scene.level];
     m_level = scene.level;
