@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +20,6 @@
 #include "audio/wave_file.h"
 #include "engine/pictures/png_writer.h"
 #include "game/games.h"
-#include "platform/keys.h"
 #include "platform/program_folder.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
