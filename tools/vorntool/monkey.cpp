@@ -257,15 +257,17 @@ uint32_t C_MONKEY_EVENT_SOURCE::DecideInLevel(const C_MONKEY_SCENE& scene, uint3
     const auto anywhere = [&](E_REPLAY_KIND kind) {
         Point(static_cast<int32_t>(Next(1024)), static_cast<int32_t>(Next(768)), kind);
     };
-    // The zone tried least often in this visit with what the character holds (ties drawn at
-    // random), or now and then any zone: the search goes round every zone and every object on
-    // every zone, and still repeats a way that needs an action twice.
+    // The zone the current character tried least often in this visit with what it holds (ties
+    // drawn at random), or now and then any zone: the search goes round every zone and every
+    // object on every zone with each character, and still repeats a way that needs an action
+    // twice.
     const auto clickZone = [&]() {
         if (scene.zones.empty()) {
             anywhere(E_REPLAY_KIND::Click);
             return;
         }
-        const std::string held = scene.holding ? std::to_string(scene.heldObject) + "@" : "";
+        const std::string held = std::to_string(scene.currentCharacter) + ":" +
+                                 (scene.holding ? std::to_string(scene.heldObject) + "@" : "");
         std::vector<const C_MONKEY_SCENE::C_TARGET*> least;
         uint32_t fewest = UINT32_MAX;
         for (const C_MONKEY_SCENE::C_TARGET& zone : scene.zones) {

@@ -121,8 +121,8 @@ private:
     std::map<int32_t, uint32_t> m_visits;
     std::map<int32_t, uint32_t> m_timeMs;
     std::map<int32_t, uint32_t> m_solved;
-    // How often each zone was clicked in this visit of the level, alone ("DOOR") and with each
-    // object held ("3@DOOR").
+    // How often each character clicked each zone in this visit of the level, with nothing held
+    // ("0:DOOR") and with each object ("0:3@DOOR").
     std::map<std::string, uint32_t> m_tries;
     bool m_solvedSeen = false;
 };
