@@ -37,6 +37,9 @@ struct C_APP_SEAMS {
     C_REPLAY_WRITER* record = nullptr;
     // No window shown (SDL_VIDEODRIVER=offscreen), frames only read back.
     bool headless = false;
+    // False (headless only): no window and no OpenGL; the view draws into a recording device
+    // that keeps no log, for runs that search the game's states and read no picture.
+    bool drawFrames = true;
     // Not owned; the mixer the running game plays through (a tool's, pulled by the frame loop);
     // null: the host starts its own (a device unless headless).
     C_AUDIO* audio = nullptr;

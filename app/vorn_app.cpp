@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "engine/formats/morph_file.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/scene/camera.h"
 #include "game/games.h"
@@ -87,32 +88,42 @@ bool C_VORN_APP::InitView() {
     m_games = std::make_unique<C_VORN_GAMES>();
     m_games->InitFromFile(kGamesFile);
 
-    C_PRESENTATION_SETTINGS settings;
-    settings.title = Title();
-    settings.headless = Seams().headless;
-    settings.fullScreen = display.fullScreen;
-    settings.width = display.width;
-    settings.height = display.height;
-    settings.refreshRate = display.refreshRate;
-    std::string error;
-    if (!OpenPresentation(settings, &error)) {
-        std::fprintf(stderr, "VornGame: %s\n", error.c_str());
-        platform::ShowMessageBox(C_VIEW::kDeviceFailureText, C_VIEW::kDeviceFailureCaption,
-                                 platform::E_MESSAGE_BOX_KIND::Error);
-        return false;
+    std::unique_ptr<C_RENDER_DEVICE> device;
+    if (Seams().headless && !Seams().drawFrames) {
+        auto recording = std::make_unique<C_RECORDING_DEVICE>();
+        recording->SetLogging(false);
+        device = std::move(recording);
+    } else {
+        C_PRESENTATION_SETTINGS settings;
+        settings.title = Title();
+        settings.headless = Seams().headless;
+        settings.fullScreen = display.fullScreen;
+        settings.width = display.width;
+        settings.height = display.height;
+        settings.refreshRate = display.refreshRate;
+        std::string error;
+        if (!OpenPresentation(settings, &error)) {
+            std::fprintf(stderr, "VornGame: %s\n", error.c_str());
+            platform::ShowMessageBox(C_VIEW::kDeviceFailureText, C_VIEW::kDeviceFailureCaption,
+                                     platform::E_MESSAGE_BOX_KIND::Error);
+            return false;
+        }
+        device = Presentation()->TakeDevice();
     }
     // The frame is always 1024 x 768; full screen is the window's business, which scales it.
     C_VIEW_SETTINGS view;
     view.width = C_PRESENTATION::kFrameWidth;
     view.height = C_PRESENTATION::kFrameHeight;
-    if (m_context->CreateView(Presentation()->TakeDevice(), view) == nullptr) {
-        Presentation()->ForgetDevice();
+    if (m_context->CreateView(std::move(device), view) == nullptr) {
+        if (Presentation() != nullptr) {
+            Presentation()->ForgetDevice();
+        }
         platform::ShowMessageBox(C_VIEW::kDeviceFailureText, C_VIEW::kDeviceFailureCaption,
                                  platform::E_MESSAGE_BOX_KIND::Error);
         return false;
     }
     m_context->View()->SetClearColor(0xFF000000u);
-    m_fullScreen = Presentation()->IsFullScreen();
+    m_fullScreen = Presentation() != nullptr && Presentation()->IsFullScreen();
     // The window is shown and has the focus now; a focus event may follow or not.
     OnActivate();
     return true;

@@ -404,8 +404,41 @@ bool PlaneIntersectLine(const C_PLANE& plane, const C_VECTOR3& p1, const C_VECTO
     return true;
 }
 
+// The cheap barycentric form (two cross products, no plane): most triangles a pick ray meets
+// are plainly missed, so the exact test runs on few.
+bool LineMayCrossTriangle(const C_VECTOR3& origin, const C_VECTOR3& direction, const C_VECTOR3& p0,
+                          const C_VECTOR3& p1, const C_VECTOR3& p2) {
+    // Rounding bound, relative to the magnitudes that enter each value: generous (about a
+    // hundred float epsilons), so that only plain misses are told.
+    constexpr float kRelative = 1e-5f;
+    constexpr float kAbsolute = 1e-3f;
+    const C_VECTOR3 e1 = p1 - p0;
+    const C_VECTOR3 e2 = p2 - p0;
+    const C_VECTOR3 p = Vec3Cross(direction, e2);
+    const float det = Vec3Dot(e1, p);
+    const float lengthD = Vec3Length(direction);
+    const float lengthE1 = Vec3Length(e1);
+    const float lengthE2 = Vec3Length(e2);
+    // Seen nearly edge on, or degenerate: the exact test decides.
+    if (!(std::fabs(det) > 1e-3f * lengthD * lengthE1 * lengthE2)) {
+        return true;
+    }
+    const C_VECTOR3 t = origin - p0;
+    const C_VECTOR3 q = Vec3Cross(t, e1);
+    const float lengthT = Vec3Length(t);
+    const float inverse = 1.0f / det;
+    const float u = Vec3Dot(t, p) * inverse;
+    const float v = Vec3Dot(direction, q) * inverse;
+    const float marginU = kRelative * lengthT * lengthD * lengthE2 * std::fabs(inverse) + kAbsolute;
+    const float marginV = kRelative * lengthT * lengthD * lengthE1 * std::fabs(inverse) + kAbsolute;
+    return !(u < -marginU || v < -marginV || u + v > 1.0f + marginU + marginV);
+}
+
 bool RayTriangleIntersect(const C_VECTOR3& origin, const C_VECTOR3& direction, const C_VECTOR3& p0,
                           const C_VECTOR3& p1, const C_VECTOR3& p2, C_VECTOR3* hit) {
+    if (!LineMayCrossTriangle(origin, direction, p0, p1, p2)) {
+        return false;
+    }
     C_VECTOR3 point;
     if (!PlaneIntersectLine(PlaneFromPoints(p0, p1, p2), origin, origin + direction, &point)) {
         return false;

@@ -179,6 +179,11 @@ bool PlaneIntersectLine(const C_PLANE& plane, const C_VECTOR3& p1, const C_VECTO
 // edges (points on an edge count). On a hit *hit receives the point.
 bool RayTriangleIntersect(const C_VECTOR3& origin, const C_VECTOR3& direction, const C_VECTOR3& p0,
                           const C_VECTOR3& p1, const C_VECTOR3& p2, C_VECTOR3* hit);
+// Its quick first look: whether the line through ORIGIN along DIRECTION may cross the triangle.
+// False only when it plainly passes outside, by more than the rounding of either test could
+// account for, so RayTriangleIntersect answers as it would without it.
+bool LineMayCrossTriangle(const C_VECTOR3& origin, const C_VECTOR3& direction, const C_VECTOR3& p0,
+                          const C_VECTOR3& p1, const C_VECTOR3& p2);
 
 // Whether the ray (origin, direction) meets the sphere, extension-library rule: a sphere that
 // lies wholly behind the origin is missed, one containing the origin is hit.

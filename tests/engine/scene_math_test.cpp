@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "engine/math/math.h"
 
@@ -238,6 +240,66 @@ TEST(SceneMath, RayTriangle) {
     C_VECTOR3 hit;
     ASSERT_TRUE(RayTriangleIntersect({1, 1, 0}, {0, 0, 2}, p0, p1, p2, &hit));
     ExpectNear(hit, {1, 1, 5});
+}
+
+// The quick look before the exact ray-triangle test never turns a crossing away: over random
+// triangles, far and near origins and grazing lines, every line that crosses the triangle (or
+// passes within a hair of it), computed in double precision, is let through; plain misses are
+// not.
+TEST(SceneMath, TheQuickTriangleLookNeverRefusesACrossing) {
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto vector = [&](float scale) {
+        return C_VECTOR3{unit(random) * scale, unit(random) * scale, unit(random) * scale};
+    };
+    int crossings = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const float size = i % 3 == 0 ? 0.01f : i % 3 == 1 ? 1.0f : 300.0f;
+        const C_VECTOR3 p0 = vector(1000.0f);
+        const C_VECTOR3 p1 = p0 + vector(size);
+        const C_VECTOR3 p2 = p0 + vector(size);
+        // A target on or near the triangle, often just beside an edge or a corner.
+        const float a = unit(random) * 0.6f + 0.4f;
+        const float b = unit(random) * 0.6f + 0.4f;
+        const C_VECTOR3 target = p0 + (p1 - p0) * a + (p2 - p0) * (1.0f - a) * b;
+        const C_VECTOR3 origin = target + vector(i % 2 == 0 ? 5000.0f : size * 3.0f);
+        const C_VECTOR3 direction = (target - origin) * (i % 5 == 0 ? 0.001f : 1.0f);
+        // The crossing in doubles: barycentrics of the line against the triangle's plane.
+        const auto d = [](const C_VECTOR3& v) { return std::array<double, 3>{v.x, v.y, v.z}; };
+        const auto sub = [](std::array<double, 3> x, std::array<double, 3> y) {
+            return std::array<double, 3>{x[0] - y[0], x[1] - y[1], x[2] - y[2]};
+        };
+        const auto cross = [](std::array<double, 3> x, std::array<double, 3> y) {
+            return std::array<double, 3>{x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                                         x[0] * y[1] - x[1] * y[0]};
+        };
+        const auto dot = [](std::array<double, 3> x, std::array<double, 3> y) {
+            return x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+        };
+        const auto e1 = sub(d(p1), d(p0));
+        const auto e2 = sub(d(p2), d(p0));
+        const auto dir = d(direction);
+        const auto p = cross(dir, e2);
+        const double det = dot(e1, p);
+        if (det == 0.0) {
+            continue;
+        }
+        const auto t = sub(d(origin), d(p0));
+        const double u = dot(t, p) / det;
+        const double v = dot(dir, cross(t, e1)) / det;
+        constexpr double kHair = 1e-6;
+        if (u >= -kHair && v >= -kHair && u + v <= 1.0 + kHair) {
+            ++crossings;
+            EXPECT_TRUE(LineMayCrossTriangle(origin, direction, p0, p1, p2))
+                << "case " << i << ": u " << u << ", v " << v;
+        }
+    }
+    EXPECT_GT(crossings, 1000);
+    // A plain miss is told at once, and so the exact test agrees with it.
+    const C_VECTOR3 q0{0, 0, 5}, q1{4, 0, 5}, q2{0, 4, 5};
+    EXPECT_FALSE(LineMayCrossTriangle({10, 10, 0}, {0, 0, 1}, q0, q1, q2));
+    EXPECT_TRUE(LineMayCrossTriangle({1, 1, 0}, {0, 0, 1}, q0, q1, q2));
+    EXPECT_TRUE(LineMayCrossTriangle({0, 0, 0}, {0, 0, 1}, q0, q1, q2));
 }
 
 TEST(SceneMath, LineSegmentInTheGroundPlane) {

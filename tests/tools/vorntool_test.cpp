@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -409,6 +410,57 @@ TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
     EXPECT_EQ(
         Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until", "2000"}).status,
         0);
+}
+
+// The random player searches without drawing; what it did plays again on OpenGL to the same
+// state, so that a run it fails in can be looked at as a replay.
+TEST_F(VorntoolPlayTest, ARandomPlayerThatDrawsNothingPlaysAsItsReplayDoes) {
+    const C_RUN played =
+        Run({"play", "--headless", "--monkey", "5", "--until", "12000", "--record",
+             Path("monkey.replay"), "--dump", "12000:" + Path("played.json").string()});
+    ASSERT_EQ(played.status, 0) << played.err;
+    // The replay starts from the registry the player started from.
+    fs::remove(Path("registry.ini"));
+    const C_RUN replayed = Run({"play", "--headless", "--replay", Path("monkey.replay"), "--until",
+                                "12000", "--dump", "12000:" + Path("replayed.json").string()});
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(ReadFile(Path("played.json")), ReadFile(Path("replayed.json")));
+}
+
+// Profiles the random player makes go to a store of its own, never to the user's.
+TEST_F(VorntoolPlayTest, ARandomPlayerLeavesTheUsersRegistryAlone) {
+    unsetenv("VORN_REGISTRY");
+    fs::create_directories(Path("tmp"));
+    setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
+    setenv("TMPDIR", Path("tmp").c_str(), 1);
+    const C_RUN run = Run({"play", "--headless", "--monkey", "2", "--until", "3000"});
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("TMPDIR");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(Path("config")));
+    EXPECT_TRUE(fs::is_empty(Path("tmp")));
+}
+
+// A short run of the random player still goes from the menu through every level of the demo
+// (the whole twenty minutes of it are for the soak script) and says so in its last line.
+TEST_F(VorntoolPlayTest, MonkeyWholeDemo) {
+    const C_RUN run = Run({"play", "--headless", "--monkey", "1", "--until", "150000"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const size_t summary = run.err.find("levels visited:");
+    ASSERT_NE(summary, std::string::npos) << run.err;
+    const std::string visited = run.err.substr(summary, run.err.find('\n', summary) - summary);
+    const fs::path levels = fs::path(VORN_BINARY_DIR) / "dist" / "Data" / "Levels";
+    int count = 0;
+    for (int level = 0; level < 100; ++level) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Level%02d", level);
+        if (fs::is_directory(levels / name)) {
+            ++count;
+            EXPECT_NE(visited.find(" " + std::to_string(level) + " ("), std::string::npos)
+                << "level " << level << ": " << visited;
+        }
+    }
+    EXPECT_GE(count, 2);
 }
 
 // A level that no game of the list plays would load nothing and wait on a black screen.

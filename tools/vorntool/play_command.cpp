@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +20,11 @@
 #include "audio/wave_file.h"
 #include "engine/pictures/png_writer.h"
 #include "game/games.h"
-#include "platform/keys.h"
 #include "platform/program_folder.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
 #include "tools/vorntool/frame_times.h"
+#include "tools/vorntool/monkey.h"
 #include "tools/vorntool/play_game.h"
 #include "tools/vorntool/stall_watch.h"
 #include "tools/vorntool/tool_command.h"
@@ -57,9 +56,15 @@ constexpr const char* kPlayHelp =
     "  --shot MS:OUT   write the 1024 x 768 frame as a PNG to OUT at game time MS (repeatable)\n"
     "  --until MS      end the run at game time MS; headless runs end by default after the\n"
     "                  last replay event, dump and picture\n"
-    "  --monkey SEED   a seeded random player clicks, double-clicks and presses keys (until\n"
-    "                  --until, 60000 ms by default); a failed check of the game's state,\n"
-    "                  or 30000 ms of its input that change nothing in it, is exit status 1\n"
+    "  --monkey SEED   a seeded random player plays: it clicks the level's zones, the buttons\n"
+    "                  of the open window and the floor, uses inventory objects on zones,\n"
+    "                  presses the game's keys, and after a share of the run in one level\n"
+    "                  goes on to the next by the menu and a level code (until --until,\n"
+    "                  60000 ms by default); a failed check of the game's state, or 30000 ms\n"
+    "                  of its input that change nothing in it, is exit status 1. It ends with\n"
+    "                  one line on stderr: the levels visited and the game time in each. It\n"
+    "                  keeps its profiles in a registry store of its own unless VORN_REGISTRY\n"
+    "                  names one; headless and without --shot or --frame-times it draws nothing\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
     "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads);\n"
     "                  each level load's real time (without its fades and the wait on the\n"
@@ -186,44 +191,36 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
     return {};
 }
 
-// A seeded random player: every 100 to 999 ms of game time a click, a double click, a right
-// click or one of the game's keys, anywhere in the frame. The generator is specified to the
-// bit, and only its raw output is used, so a seed plays the same on every machine.
-class C_MONKEY_EVENT_SOURCE final : public C_EVENT_SOURCE {
+// A registry store of the run's own, in a new private folder that goes with it: a random player
+// makes and deletes profiles, which must neither touch the user's nor depend on them, so that a
+// seed plays the same everywhere. A store named by VORN_REGISTRY is used as it is.
+class C_RUN_REGISTRY {
 public:
-    explicit C_MONKEY_EVENT_SOURCE(uint32_t seed) : m_random(seed) {}
-
-    void Poll(uint32_t nowMs, std::vector<C_INPUT_EVENT>* out) override {
-        while (m_nextMs <= nowMs) {
-            C_REPLAY_EVENT event;
-            event.timeMs = m_nextMs;
-            event.x = static_cast<int>(Next(1024));
-            event.y = static_cast<int>(Next(768));
-            const uint32_t choice = Next(100);
-            if (choice < 50) {
-                event.kind = E_REPLAY_KIND::Click;
-            } else if (choice < 62) {
-                event.kind = E_REPLAY_KIND::DoubleClick;
-            } else if (choice < 74) {
-                event.kind = E_REPLAY_KIND::RightClick;
-            } else if (choice < 80) {
-                event.kind = E_REPLAY_KIND::Move;
-            } else {
-                static constexpr int kKeys[] = {keys::kTab, keys::kSpace, keys::kReturn,
-                                                keys::kEscape};
-                event.kind = E_REPLAY_KIND::Key;
-                event.key = kKeys[Next(4)];
-            }
-            ExpandReplayEvent(event, out);
-            m_nextMs += 100 + Next(900);
+    C_RUN_REGISTRY() {
+        if (std::getenv("VORN_REGISTRY") != nullptr) {
+            return;
+        }
+        std::error_code error;
+        const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+        std::string folder = ((error ? "/tmp" : temporary) / "vorn-play-XXXXXX").string();
+        if (::mkdtemp(folder.data()) == nullptr) {
+            return;
+        }
+        m_folder = folder;
+        ::setenv("VORN_REGISTRY", (m_folder / "registry.ini").c_str(), 1);
+    }
+    ~C_RUN_REGISTRY() {
+        if (!m_folder.empty()) {
+            ::unsetenv("VORN_REGISTRY");
+            std::error_code error;
+            std::filesystem::remove_all(m_folder, error);
         }
     }
+    C_RUN_REGISTRY(const C_RUN_REGISTRY&) = delete;
+    C_RUN_REGISTRY& operator=(const C_RUN_REGISTRY&) = delete;
 
 private:
-    uint32_t Next(uint32_t bound) { return static_cast<uint32_t>(m_random() % bound); }
-
-    std::mt19937 m_random;
-    uint32_t m_nextMs = 500;
+    std::filesystem::path m_folder;
 };
 
 bool WriteShot(C_APPLICATION& app, const std::string& path) {
@@ -367,6 +364,11 @@ int RunPlay(int argc, char** argv) {
         platform::UseHeadlessDrivers();
     }
 
+    std::optional<C_RUN_REGISTRY> registry;
+    if (options.monkeySeed) {
+        registry.emplace();
+    }
+
     C_REPLAY_WRITER recorder;
     if (!options.record.empty() && !recorder.Open(options.record)) {
         return ToolFail("%s: cannot be written", options.record.c_str());
@@ -374,11 +376,16 @@ int RunPlay(int argc, char** argv) {
 
     const bool virtualClock = options.headless || !replay.empty() || options.monkeySeed;
     platform::C_VIRTUAL_TIME_SOURCE clock(kStepMs);
-    std::unique_ptr<C_EVENT_SOURCE> events;
+    std::unique_ptr<C_REPLAY_EVENT_SOURCE> replaying;
+    std::unique_ptr<C_MONKEY_EVENT_SOURCE> monkey;
     if (!replay.empty()) {
-        events = std::make_unique<C_REPLAY_EVENT_SOURCE>(std::move(replay));
+        replaying = std::make_unique<C_REPLAY_EVENT_SOURCE>(std::move(replay));
     } else if (options.monkeySeed) {
-        events = std::make_unique<C_MONKEY_EVENT_SOURCE>(*options.monkeySeed);
+        monkey = std::make_unique<C_MONKEY_EVENT_SOURCE>(
+            *options.monkeySeed, *until, PlayedGameLevels(), [](C_MONKEY_SCENE* scene) {
+                C_VORN_APP* app = C_VORN_APP::Current();
+                return app != nullptr && PlayedGameScene(*app, scene);
+            });
     }
 
     // Under the virtual clock the frame loop pulls the mixer: no device and no thread decides
@@ -396,7 +403,7 @@ int RunPlay(int argc, char** argv) {
     C_APP_SEAMS seams;
     seams.audio = mixer.get();
     seams.time = virtualClock ? &clock : nullptr;
-    seams.events = events.get();
+    seams.events = replaying ? static_cast<C_EVENT_SOURCE*>(replaying.get()) : monkey.get();
     seams.record = recorder.IsOpen() ? &recorder : nullptr;
     seams.headless = options.headless;
     // The volumes VornSetup wrote on this machine would change every replay's mix.
@@ -405,6 +412,10 @@ int RunPlay(int argc, char** argv) {
     } else if (virtualClock) {
         seams.optionsFile = std::string();
     }
+    // A headless random player searches the game's states: nothing it does needs a picture, so
+    // unless one is asked for, the view draws into a device that only counts.
+    seams.drawFrames = !(options.headless && options.monkeySeed && options.shots.empty() &&
+                         options.frameTimes.empty());
     C_FRAME_TIMES frameTimes;
     seams.afterFrame = [&](C_APPLICATION& app) {
         if (!options.frameTimes.empty()) {
@@ -419,6 +430,10 @@ int RunPlay(int argc, char** argv) {
         VornGameMain(1, gameArgv, PlayedGameFactory(options.level), std::move(seams), false);
     if (!options.frameTimes.empty() && !WriteOutputFile(options.frameTimes, frameTimes.Text())) {
         run.Fail("%s: the frame times could not be written", options.frameTimes.c_str());
+    }
+    if (monkey) {
+        std::fprintf(stderr, "vorntool play: monkey %u: %s\n", *options.monkeySeed,
+                     monkey->Summary().c_str());
     }
     if (status != 0) {
         return status;
