@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Joins replays into one run: a first replay played as it stands, then parts that each play
+one level, every part's times shifted to when its level starts in the joined run.
+
+    join_replays.py VORNTOOL OUT.replay FIRST.replay PART.replay:LEVEL[:FROM_MS] ...
+
+A part is a replay that plays LEVEL (its events from FROM_MS on, all by default), played on its
+own from the start level its expect file NAME.expect.json names ("startLevel"), else from the
+games list's first. Where its level starts is found in both runs the same way: the first frame
+whose dump shows LEVEL as the current level. The loading, the wait on the loading screen and
+the level itself then go frame by frame alike, so the part's events land on the same frames of
+its level. FIRST may be the joined replay itself: what it held before its first joined part
+is kept and the parts are joined anew. Run from the repository's top (vorntool play takes its paths from there); prints
+each part's shift, which the joined run's expect file adds to the parts' own times.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+FRAME_MS = 20
+# How long after the previous part's last event the next level may start loading: the level's
+# end countdown, its fade and the characters' walk out.
+SEARCH_MS = 60000
+
+JOIN_MARK = "# joined: "
+EVENT = re.compile(r"^(\s*)(\d+)(\s.*)?$")
+
+
+def events_of(path):
+    """The lines of the replay PATH as (time or None for comments and blank lines, line)."""
+    lines = []
+    with open(path) as f:
+        for line in f.read().splitlines():
+            match = EVENT.match(line)
+            lines.append((int(match.group(2)) if match else None, line))
+    return lines
+
+
+def last_time(lines):
+    times = [t for t, _ in lines if t is not None]
+    return max(times) if times else 0
+
+
+def first_frame_at_level(vorntool, replay_lines, level, start_level, search_from, work):
+    """The game time of the first frame of the run of REPLAY_LINES (from START_LEVEL, or the
+    games list's first when None) whose state shows LEVEL as the current level, searched from
+    SEARCH_FROM on; None when it does not come."""
+    replay = os.path.join(work, "prefix.replay")
+    with open(replay, "w") as f:
+        f.write("".join(line + "\n" for _, line in replay_lines))
+    # On frame times only: a dump is taken at the first frame at or after its time.
+    search_from = max(-(-search_from // FRAME_MS) * FRAME_MS, FRAME_MS)
+    until = search_from + SEARCH_MS
+    times = list(range(search_from, until, FRAME_MS))
+    args = [vorntool, "play", "--headless", "--replay", replay, "--until", str(until)]
+    if start_level is not None:
+        args += ["--level", str(start_level)]
+    for at in times:
+        args += ["--dump", f"{at}:{os.path.join(work, f'at{at}.json')}"]
+    env = dict(os.environ, VORN_REGISTRY=os.path.join(work, "registry.ini"))
+    if os.path.exists(env["VORN_REGISTRY"]):
+        os.remove(env["VORN_REGISTRY"])
+    subprocess.run(args, env=env, capture_output=True, text=True, timeout=1200)
+    for at in times:
+        path = os.path.join(work, f"at{at}.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                level_now = json.load(f)["level"]
+            os.remove(path)
+            if level_now == level:
+                return at
+    return None
+
+
+def start_level_of(replay):
+    expect = replay[:-len(".replay")] + ".expect.json"
+    if not os.path.exists(expect):
+        return None
+    with open(expect) as f:
+        data = json.load(f)
+    return data.get("startLevel", data.get("level"))
+
+
+def main():
+    if len(sys.argv) < 4:
+        sys.exit("usage: join_replays.py VORNTOOL OUT.replay FIRST.replay PART.replay:LEVEL"
+                 "[:FROM_MS] ...")
+    vorntool, out, first, parts = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+    joined = events_of(first)
+    # A joined replay given as the first is joined anew from what it held before its parts.
+    cut = next((i for i, (_, line) in enumerate(joined) if line.startswith(JOIN_MARK)),
+               len(joined))
+    joined = joined[:cut]
+    while joined and not joined[-1][1].strip():
+        joined.pop()
+    shifts = {}
+    with tempfile.TemporaryDirectory() as work:
+        for spec in parts:
+            fields = spec.split(":")
+            if len(fields) not in (2, 3):
+                sys.exit(f"{spec}: a part is REPLAY:LEVEL[:FROM_MS]")
+            path, level = fields[0], int(fields[1])
+            start_from = int(fields[2]) if len(fields) == 3 else 0
+            part = events_of(path)
+            # The part's opening comments tell the part on its own; the join's line names it.
+            opening = next((i for i, (t, _) in enumerate(part) if t is not None), len(part))
+            kept = [(t, line) for t, line in part[opening:] if t is None or t >= start_from]
+            first_kept = min((t for t, _ in kept if t is not None), default=0)
+            alone = first_frame_at_level(vorntool, part, level, start_level_of(path),
+                                         max(first_kept - SEARCH_MS, 0), work)
+            here = first_frame_at_level(vorntool, joined, level, None,
+                                        last_time(joined) + FRAME_MS, work)
+            if alone is None or here is None:
+                sys.exit(f"{path}: level {level} does not start "
+                         f"{'on its own' if alone is None else 'after what comes before it'}")
+            shift = here - alone
+            joined.append((None, ""))
+            joined.append((None, f"{JOIN_MARK}{os.path.basename(path)} from {start_from} ms, "
+                                 f"level {level}, its times {shift:+d} ms"))
+            for t, line in kept:
+                if t is None:
+                    joined.append((None, line))
+                else:
+                    match = EVENT.match(line)
+                    joined.append((t + shift, f"{match.group(1)}{t + shift}"
+                                               f"{match.group(3) or ''}"))
+            shifts[os.path.basename(path)] = {"level": level, "shift": shift}
+            print(f"{path}: level {level} starts at {alone} ms alone and at {here} ms here: "
+                  f"{shift:+d} ms", file=sys.stderr)
+    with open(out, "w") as f:
+        f.write("".join(line + "\n" for _, line in joined))
+    print(json.dumps(shifts, indent=2))
+
+
+if __name__ == "__main__":
+    main()
