@@ -72,7 +72,6 @@ C_LEVEL_SESSION::C_LEVEL_SESSION(const C_LEVEL_RUN& run, int32_t number)
     m_binding = std::make_unique<C_LEVEL_SCENARIO_BINDING>(m_level, &g_objectCatalogue.Names(),
                                                            mainAdvance);
     m_binding->AddTextTable(&m_level.Texts().Primary());
-    m_binding->AddTextTable(&m_level.Texts().Secondary());
     m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_run.inventory);
     m_world =
         std::make_unique<C_RLGAME_WORLD>(m_run.game, m_level, m_sounds, &m_music, m_run.videos);

@@ -429,6 +429,10 @@ void C_VORN_BORDER::ResetForLevel() {
 void C_VORN_BORDER::LeaveLevel() {
     ShowLevelTitle({});
     m_queue.clear();
+    // The next level's loading screen shows the status line: it names nothing of this level.
+    m_status.clear();
+    m_statusOverride.clear();
+    m_hoveredZone.clear();
     HideSelectionIcons();
     CloseAllWindows();
 }

@@ -125,4 +125,26 @@ TEST_F(StatusLine, TheInventoryObjectUnderThePointerTakesTheLineUntilItCloses) {
     EXPECT_EQ(m_border.StatusLine(), "Door");
 }
 
+// The next level's loading screen shows the line before any frame of that level: leaving a
+// level empties it, whatever named it.
+TEST_F(StatusLine, LeavingTheLevelEmptiesTheLine) {
+    m_host.inventory.inventory.Add(m_key);
+    for (const bool overInventory : {false, true}) {
+        SCOPED_TRACE(overInventory ? "over the inventory" : "over a zone");
+        if (overInventory) {
+            m_border.OpenInventory(100, 100);
+            const C_VORN_BORDER::C_INVENTORY_ITEM& slot = m_border.InventoryItems().at(0);
+            m_border.PointerMoved(m_border.InventoryWindow().x1 + slot.x + 10,
+                                  m_border.InventoryWindow().y1 + slot.y + 10);
+        }
+        m_border.Manage(0, "DOOR", 0, -1, nullptr);
+        ASSERT_NE(m_border.StatusLine(), "");
+        m_border.LeaveLevel();
+        EXPECT_EQ(m_border.StatusLine(), "");
+        EXPECT_EQ(m_border.HoveredZone(), "");
+        m_border.Manage(0, nullptr, 0, -1, nullptr);
+        EXPECT_EQ(m_border.StatusLine(), "");
+    }
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ constexpr float kDoorCentre = -250.0f;
 constexpr float kDoorWidth = 100.0f;
 constexpr float kDoorHeight = 210.0f;
 constexpr C_VECTOR3 kTablePos{-200.0f, 0.0f, 120.0f};
+// Beyond the door and to its left, where the back wall hides whoever stands there.
+constexpr C_VECTOR3 kOutside{-370.0f, kPlatformHeight, 610.0f};
+// Where the candle's wick stands on the table.
+constexpr C_VECTOR3 kCandleAt{-150.0f, 100.0f, 145.0f};
 
 std::string Level1Scene() {
     C_SCENE_BUILDER s;
@@ -55,6 +59,7 @@ std::string Level1Scene() {
     const uint32_t canvasSky = s.Material("CanvasSky", {0.40f, 0.62f, 0.82f}, 0.3f);
     const uint32_t canvasHill = s.Material("CanvasHill", {0.30f, 0.55f, 0.28f}, 0.3f);
     const uint32_t canvasSun = s.Material("CanvasSun", {1.0f, 0.85f, 0.4f}, 0.6f);
+    const uint32_t candle = s.Material("CandleWax", {0.95f, 0.92f, 0.82f}, 0.4f);
 
     // The walkable parts, each a frame of its own so that "Grounds.vni" can name them.
     AddQuad(s.Part("Floor"), At(0.0f, 0.0f, (kRoomFront + kPlatformFront) / 2),
@@ -102,21 +107,14 @@ std::string Level1Scene() {
     Box(shell, woodDark, {doorR, kPlatformHeight, kRoomBack - 3},
         {kRoomRight, kPlatformHeight + 14, kRoomBack});
 
-    // The door, shut, in its frame, with a brass handle.
-    C_X_MESH* doorMesh = s.Part("Door");
-    Box(doorMesh, woodDark, {doorL - 12, kPlatformHeight, kRoomBack - 6},
+    // The door's frame; the door itself is a resource of its own, which swings open.
+    C_X_MESH* doorFrame = s.Part("DoorFrame");
+    Box(doorFrame, woodDark, {doorL - 12, kPlatformHeight, kRoomBack - 6},
         {doorL, doorTop + 12, kRoomBack + 2});
-    Box(doorMesh, woodDark, {doorR, kPlatformHeight, kRoomBack - 6},
+    Box(doorFrame, woodDark, {doorR, kPlatformHeight, kRoomBack - 6},
         {doorR + 12, doorTop + 12, kRoomBack + 2});
-    Box(doorMesh, woodDark, {doorL - 12, doorTop, kRoomBack - 6},
+    Box(doorFrame, woodDark, {doorL - 12, doorTop, kRoomBack - 6},
         {doorR + 12, doorTop + 12, kRoomBack + 2});
-    Box(doorMesh, door, {doorL, kPlatformHeight, kRoomBack + 2}, {doorR, doorTop, kRoomBack + 8});
-    for (int panel = 0; panel < 2; ++panel) {
-        const float y0 = kPlatformHeight + 20 + panel * 100.0f;
-        Box(doorMesh, woodDark, {doorL + 14, y0, kRoomBack}, {doorR - 14, y0 + 80, kRoomBack + 2});
-    }
-    AddSphere(doorMesh, At(doorR - 16, kPlatformHeight + 100, kRoomBack - 3), {5, 5, 5}, 6, 10,
-              Surface(brass));
 
     // A landscape on the back wall, right of the door.
     C_X_MESH* painting = s.Part("Painting");
@@ -150,6 +148,10 @@ std::string Level1Scene() {
     }
     AddCylinder(s.Part("Table"), At(tp.x - 35, 78, tp.z + 15), 7, 5, 22, 16, Surface(vase));
     AddSphere(s.Part("Table"), At(tp.x - 35, 108, tp.z + 15), {14, 12, 14}, 6, 12, Surface(leaf));
+    // A candle, whose flame is a resource of its own that flickers.
+    AddCylinder(s.Part("Table"), At(kCandleAt.x, 78, kCandleAt.z), 6, 6, 3, 12, Surface(brass));
+    AddCylinder(s.Part("Table"), At(kCandleAt.x, 81, kCandleAt.z), 3, 3, kCandleAt.y - 81, 10,
+                Surface(candle));
     const C_VECTOR3 chair{-100.0f, 0.0f, 150.0f};
     Box(s.Part("Chair"), table, {chair.x - 22, 44, chair.z - 22}, {chair.x + 22, 49, chair.z + 22});
     Box(s.Part("Chair"), table, {chair.x + 17, 49, chair.z - 22},
@@ -242,6 +244,103 @@ std::string KeyText(bool withAnimation) {
     return writer.Text(&text) ? text : std::string();
 }
 
+// The door in the back wall, a resource of its own that swings open into the room about its
+// hinge on the left: its frame stands at the hinge, the leaf reaches right from it.
+enum class E_DOOR_KEYS { kNone, kSwing };
+std::string DoorText(E_DOOR_KEYS keys) {
+    C_X_WRITER writer;
+    C_X_MATERIAL wood;
+    wood.name = "DoorLeafWood";
+    wood.diffuse = {0.47f, 0.27f, 0.13f, 1.0f};
+    wood.emissive = {0.06f, 0.03f, 0.02f};
+    writer.AddMaterial(wood);
+    C_X_MATERIAL dark;
+    dark.name = "DoorLeafPanel";
+    dark.diffuse = {0.30f, 0.18f, 0.10f, 1.0f};
+    dark.emissive = {0.04f, 0.02f, 0.01f};
+    writer.AddMaterial(dark);
+    C_X_MATERIAL brass;
+    brass.name = "DoorHandle";
+    brass.diffuse = {0.90f, 0.72f, 0.30f, 1.0f};
+    brass.emissive = {0.18f, 0.14f, 0.06f};
+    brass.power = 30.0f;
+    brass.specular = {0.5f, 0.5f, 0.5f};
+    writer.AddMaterial(brass);
+    const C_VECTOR3 hinge{kDoorCentre - kDoorWidth / 2, kPlatformHeight, kRoomBack + 2.0f};
+    const int32_t frame =
+        writer.AddFrame(C_X_WRITER::kRoot, "DoorLeaf", At(hinge.x, hinge.y, hinge.z));
+    C_X_MESH mesh;
+    mesh.materials = {"DoorLeafWood", "DoorLeafPanel", "DoorHandle"};
+    Box(&mesh, 0, {0.0f, 0.0f, 0.0f}, {kDoorWidth, kDoorHeight, 6.0f});
+    for (int panel = 0; panel < 2; ++panel) {
+        const float y0 = 20.0f + panel * 100.0f;
+        Box(&mesh, 1, {14.0f, y0, -2.0f}, {kDoorWidth - 14.0f, y0 + 80.0f, 0.0f});
+    }
+    AddSphere(&mesh, At(kDoorWidth - 16.0f, 100.0f, -5.0f), {5, 5, 5}, 6, 10, Surface(2));
+    writer.SetMesh(frame, std::move(mesh));
+    if (keys == E_DOOR_KEYS::kSwing) {
+        // Slow at first as the lock lets go, then wide open against the left wall's side.
+        C_X_ANIMATION swing;
+        swing.frame = "DoorLeaf";
+        const float shares[] = {0.0f, 0.04f, 0.2f, 0.45f, 0.7f, 0.88f, 0.97f, 1.0f};
+        for (size_t key = 0; key < std::size(shares); ++key) {
+            const int32_t time = static_cast<int32_t>(key) * 8;
+            swing.rotations.push_back(
+                {time, QuaternionRotationAxis({0, 1, 0}, shares[key] * kPi * 0.52f)});
+            swing.positions.push_back({time, hinge});
+        }
+        writer.AddAnimation(std::move(swing));
+    }
+    std::string text;
+    return writer.Text(&text) ? text : std::string();
+}
+
+// The candle's flame on the table: a small glowing drop whose keys make it flicker, burn tall
+// and bright (the magic lantern's doing), or gutter in a draught.
+enum class E_FLAME_KEYS { kNone, kFlicker, kTall, kGutter };
+std::string FlameText(E_FLAME_KEYS keys) {
+    C_X_WRITER writer;
+    C_X_MATERIAL fire;
+    fire.name = "CandleFlame";
+    fire.diffuse = {1.0f, 0.80f, 0.35f, 1.0f};
+    fire.emissive = {1.0f, 0.75f, 0.3f};
+    writer.AddMaterial(fire);
+    const C_VECTOR3 at = kCandleAt + C_VECTOR3{0.0f, 1.0f, 0.0f};
+    const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Flame", At(at.x, at.y, at.z));
+    C_X_MESH mesh;
+    mesh.materials = {"CandleFlame"};
+    AddSphere(&mesh, At(0.0f, 5.0f, 0.0f), {2.5f, 5.5f, 2.5f}, 6, 8, Surface(0));
+    writer.SetMesh(frame, std::move(mesh));
+    // Heights of the flame over its keys, its width shrinking a little as it stretches.
+    std::vector<float> heights;
+    switch (keys) {
+        case E_FLAME_KEYS::kFlicker:
+            heights = {1.0f, 1.15f, 0.9f, 1.1f, 0.95f, 1.0f};
+            break;
+        case E_FLAME_KEYS::kTall:
+            heights = {2.0f, 2.4f, 1.8f, 2.3f, 1.9f, 2.0f};
+            break;
+        case E_FLAME_KEYS::kGutter:
+            heights = {1.0f, 0.5f, 0.2f, 0.35f, 0.6f, 1.0f};
+            break;
+        case E_FLAME_KEYS::kNone:
+            break;
+    }
+    if (!heights.empty()) {
+        C_X_ANIMATION flame;
+        flame.frame = "Flame";
+        for (size_t key = 0; key < heights.size(); ++key) {
+            const int32_t time = static_cast<int32_t>(key) * 6;
+            const float width = 1.0f / std::sqrt(heights[key]);
+            flame.scales.push_back({time, {width, heights[key], width}});
+            flame.positions.push_back({time, at});
+        }
+        writer.AddAnimation(std::move(flame));
+    }
+    std::string text;
+    return writer.Text(&text) ? text : std::string();
+}
+
 // The curtain beside the window: a hanging cloth whose folds sway with PHASE (0: at rest). The
 // three phases share their vertices one to one, as the morph between them needs.
 std::string CurtainText(float phase) {
@@ -291,10 +390,17 @@ std::string DummiesText() {
     C_X_WRITER writer;
     const int32_t root = writer.AddFrame(C_X_WRITER::kRoot, "Dummies");
     writer.AddFrame(root, "DummyTable", At(kTablePos.x + 40, 0.0f, kTablePos.z - 70));
-    // Where the characters stand to try the door, beyond it once it is open, and at the chest.
-    writer.AddFrame(root, "DummyDoor", At(kDoorCentre, kPlatformHeight, 440.0f));
-    writer.AddFrame(root, "DummyBeyond", At(kDoorCentre, kPlatformHeight, 580.0f));
+    // Where the characters stand to try the door (by its lock, clear of it as it swings open),
+    // out of sight beyond it behind the back wall, and at the chest.
+    writer.AddFrame(root, "DummyDoor", At(-180.0f, kPlatformHeight, 440.0f));
+    writer.AddFrame(root, "DummyBeyond", At(kOutside.x, kOutside.y, kOutside.z));
     writer.AddFrame(root, "DummyChest", At(250.0f, kPlatformHeight, 390.0f));
+    // Where those who have left wait for the next room, far out of the camera's sight.
+    writer.AddFrame(root, "DummyGone", At(kOutside.x, kOutside.y, kOutside.z + 400.0f));
+    // Where the others wait on the platform while the one at the door calls them.
+    writer.AddFrame(root, "DummyWaitZimpet", At(-100.0f, kPlatformHeight, 430.0f));
+    writer.AddFrame(root, "DummyWaitRavosh", At(-40.0f, kPlatformHeight, 385.0f));
+    writer.AddFrame(root, "DummyWaitQuimbel", At(20.0f, kPlatformHeight, 430.0f));
     // Where the characters stand when the level starts, near the front, turned a little
     // towards each other (they face -z, the camera's side).
     writer.AddFrame(root, "DummyZimpetArrivee", MatrixRotationY(0.35f) * At(-70.0f, 0.0f, -40.0f));
@@ -334,18 +440,27 @@ std::string ScreenText() {
 }
 
 // Zimpet takes the brass key from the table, the key opens the door, and whoever goes through
-// it first leads the others out.
+// it first calls the others, who follow him out one by one. Master Ormund's scroll, read at the
+// book of stars, shows a shorter way that skips the next room.
 C_DEMO_SCENARIO Level1Scenario() {
     C_DEMO_SCENARIO scenario;
     scenario.script =
         R"(// Level 1, the study of old Master Ormund: Zimpet takes the brass key from the
-// table, the key opens the door, and whoever goes through it first leads the others out.
+// table, the key opens the door, and whoever goes through it first calls the others out.
 VAR DOOR_OPEN FALSE
+// How many have left through the door: the level ends when all three are gone.
+VAR GONE 0
+// Read at the book of stars, Master Ormund's scroll shows a shorter way on.
+VAR SHORT_WAY FALSE
 
+// Zimpet comes in with the scroll his master gave him.
+InventoryAdd(SCROLL)
 // Characters without an entering action of their own stay quiet.
 ReactionOnImpossible("ENTERING", DONTMANIFEST)
 // The chest cannot be opened: who has nothing to do with it shows so where he stands.
 ReactionOnImpossible("CHEST", MANIFESTBUTDONTMOVE)
+// The candle on the table flickers all along.
+DefaultObjectAnimation("FLAME", "FLAME_FLICKER")
 
 // ---- entering: the three talk in turn, over the room's ambience ----
 ACTION
@@ -379,6 +494,23 @@ ACTION
     SetSound("KEYTAKEN")
     SetText(KEY_TAKEN)
     SetDisableZone(KEY)
+    LaunchActionEnd(COME_UP, ACTOR_OTHERS)
+}
+// With the key found, the others come up to the door, each to a place of his own.
+ACTION
+{
+    SetAction(COME_UP, ACTOR_ZIMPET)
+    SetActorAnimation(DUMMY_WAIT_ZIMPET)
+}
+ACTION
+{
+    SetAction(COME_UP, ACTOR_RAVOSH)
+    SetActorAnimation(DUMMY_WAIT_RAVOSH)
+}
+ACTION
+{
+    SetAction(COME_UP, ACTOR_QUIMBEL)
+    SetActorAnimation(DUMMY_WAIT_QUIMBEL)
 }
 ACTION
 {
@@ -387,12 +519,15 @@ ACTION
     SetText(KEY_NOT_ME)
 }
 
-// ---- the door: the key opens it, then it leads out ----
+// ---- the door: the key unlocks it and it swings open; the key is kept ----
 ACTION
 {
     SetAction(DOOR, ACTOR_ANYONE, KEY)
+    AddCondition(DOOR_OPEN, FALSE)
     SetActorAnimation(DUMMY_DOOR, ANM_ACTION)
-    SetObjectAction(E_USE_AND_HIDE, KEY)
+    SetObjectAnimation(DOOR_LEAF, DOOR_SWING, 600)
+    // The draught of the opening door bows the candle's flame.
+    AddObjectAnimation(FLAME, FLAME_GUTTER)
     SetSound("DOOROPEN")
     SetText(DOOR_OPENS)
     SetPassageToOpen("DoorPassage")
@@ -406,22 +541,73 @@ ACTION
     SetSound("DOORKNOCK")
     SetText(DOOR)
 }
+
+// ---- leaving: the one at the open door calls the others, each walks out through it ----
 ACTION
 {
     SetAction(DOOR, ACTOR_ANYONE)
     AddCondition(DOOR_OPEN, TRUE)
-    SetActorAnimation(DUMMY_BEYOND)
-    SetSound("STEPS")
+    SetActorAnimation(DUMMY_DOOR, ANM_TALK01)
     SetText(DOOR_OUT)
     LaunchActionBgn(FOLLOW, ACTOR_OTHERS)
-    SetActorAsOutAndHidden
-    SetGameAsFinished
+    LaunchActionEnd(GO_FIRST, ACTOR_CURRENT)
 }
 ACTION
 {
-    SetAction(FOLLOW, ACTOR_ANYONE)
+    SetAction(GO_FIRST, ACTOR_ANYONE)
     SetActorAnimation(DUMMY_BEYOND)
+    SetSound("STEPS")
     SetActorAsOutAndHidden
+    AddInstruction(GONE, 1, ADD)
+    LaunchActionEnd(ALL_GONE, ACTOR_NONE)
+}
+// The others come to their places by the door, if they are not there yet, and go once the
+// call is over.
+ACTION
+{
+    SetAction(FOLLOW, ACTOR_ZIMPET)
+    SetActorAnimation(DUMMY_WAIT_ZIMPET)
+    WaitingActorAction(DOOR)
+    LaunchActionEnd(GO_AFTER, ACTOR_CURRENT)
+}
+ACTION
+{
+    SetAction(FOLLOW, ACTOR_RAVOSH)
+    SetActorAnimation(DUMMY_WAIT_RAVOSH)
+    WaitingActorAction(DOOR)
+    LaunchActionEnd(GO_AFTER, ACTOR_CURRENT)
+}
+ACTION
+{
+    SetAction(FOLLOW, ACTOR_QUIMBEL)
+    SetActorAnimation(DUMMY_WAIT_QUIMBEL)
+    WaitingActorAction(DOOR)
+    LaunchActionEnd(GO_AFTER, ACTOR_CURRENT)
+}
+// Out of sight beyond the door, each goes on to wait for the next room.
+ACTION
+{
+    SetAction(GO_AFTER, ACTOR_ANYONE)
+    SetActorAnimation(DUMMY_BEYOND)
+    SetDummyForEnd(DUMMY_GONE)
+    SetActorAsOut
+    AddInstruction(GONE, 1, ADD)
+    LaunchActionEnd(ALL_GONE, ACTOR_NONE)
+}
+// When the last one is gone: on to the next room, or by the scroll's way past it.
+ACTION
+{
+    SetAction(ALL_GONE, ACTOR_NONE)
+    AddCondition(GONE, 3)
+    AddCondition(SHORT_WAY, FALSE)
+    SetLevelAsFinished(1)
+}
+ACTION
+{
+    SetAction(ALL_GONE, ACTOR_NONE)
+    AddCondition(GONE, 3)
+    AddCondition(SHORT_WAY, TRUE)
+    SetLevelAsFinished(2)
 }
 
 // ---- the chest: Ravosh tries it, in vain ----
@@ -434,6 +620,15 @@ ACTION
 }
 
 // ---- looking around ----
+// The scroll's signs are the stars of the book: they show a shorter way on.
+ACTION
+{
+    SetAction(SHELF, ACTOR_ZIMPET, SCROLL)
+    SetActorAnimation(NULL, ANM_TALK02)
+    SetObjectAction(E_USE_AND_HIDE, SCROLL)
+    SetText(SHORT_WAY)
+    AddInstruction(SHORT_WAY, TRUE, SET)
+}
 // The book of stars shows a vision, full screen, timed by the music it starts.
 ACTION
 {
@@ -444,7 +639,8 @@ ACTION
     SetVideoAsFullScreen
     LaunchMusicAtEnd
 }
-// The lamp is a magic lantern: its light wakes the screen on the wall, which shows the crystal.
+// The lamp is a magic lantern: its light wakes the screen on the wall, which shows the crystal,
+// and the candle burns tall from then on.
 ACTION
 {
     SetAction(LAMP, ACTOR_ANYONE)
@@ -454,6 +650,7 @@ ACTION
     LaunchVideo("Lantern.wmv")
     SetVideoMeshFromGR(SCREEN_SHEET)
     LaunchActionBgn(SCREEN_LIGHTS)
+    ChangeDefaultObjectAnimation(FLAME, FLAME_TALL)
 }
 ACTION
 {
@@ -502,8 +699,13 @@ PERIODIC
         {"KEY_TAKEN", {"Got it!", "Je l'ai !"}},
         {"KEY_NOT_ME",
          {"Zimpet has the nimblest fingers.", "Zimpet a les doigts les plus agiles."}},
-        {"DOOR_OPENS", {"Click! The door is open.", "Clic ! La porte est ouverte."}},
+        {"DOOR_OPENS",
+         {"Click! The door is open. I'll keep the key.",
+          "Clic ! La porte est ouverte. Je garde la cle."}},
         {"DOOR_OUT", {"Come on, this way out!", "Venez, c'est par ici la sortie !"}},
+        {"SHORT_WAY",
+         {"The signs of the scroll are these stars: they show a shorter way on!",
+          "Les signes du parchemin sont ces etoiles : ils montrent un chemin plus court !"}},
     };
     return scenario;
 }
@@ -592,6 +794,7 @@ C_LEVEL_DESC Level1() {
         {9, "L_BEYOND", {kDoorCentre, h, 580.0f}, 0},
         {10, "L_CHEST", {250.0f, h, 390.0f}, 0},
         {11, "L_FRONT", {0.0f, 0.0f, -90.0f}, 0},
+        {12, "L_OUTSIDE", kOutside, 0},
         // Wall corners: the platform's edge, and the table.
         {20, "", {kRoomLeft, 0.0f, kPlatformFront}, 1},
         {21, "", {kRampLeft, 0.0f, kPlatformFront}, 1},
@@ -605,9 +808,9 @@ C_LEVEL_DESC Level1() {
     level.roads = {
         {11, 1, 0},  {1, 2, 0},   {2, 3, 0},   {1, 4, 0},   {1, 5, 0},
         {4, 5, 0},   {5, 6, 2},  // the ramp: a rail
-        {6, 7, 0},   {7, 8, 0},   {8, 9, 0},   {6, 10, 0},  {7, 10, 0},
-        {11, 2, 0},  {11, 4, 0},  {20, 21, 1}, {22, 23, 1}, {24, 25, 1},
-        {25, 26, 1}, {26, 27, 1}, {27, 24, 1},
+        {6, 7, 0},   {7, 8, 0},   {8, 9, 0},   {9, 12, 0},  {6, 10, 0},
+        {7, 10, 0},  {11, 2, 0},  {11, 4, 0},  {20, 21, 1}, {22, 23, 1},
+        {24, 25, 1}, {25, 26, 1}, {26, 27, 1}, {27, 24, 1},
     };
     // In zone order: the first one that holds a pixel wins, so small things come first.
     level.zones = {
@@ -639,6 +842,10 @@ C_LEVEL_DESC Level1() {
         "GRCHILDNAMEDFROMGR DUMMIES DummyDoor DUMMY_DOOR\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyBeyond DUMMY_BEYOND\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyChest DUMMY_CHEST\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyGone DUMMY_GONE\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyWaitZimpet DUMMY_WAIT_ZIMPET\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyWaitRavosh DUMMY_WAIT_RAVOSH\n"
+        "GRCHILDNAMEDFROMGR DUMMIES DummyWaitQuimbel DUMMY_WAIT_QUIMBEL\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyZimpetArrivee DUMMY_ZIMPET_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyRavoshArrivee DUMMY_RAVOSH_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyQuimbelArrivee DUMMY_QUIMBEL_ARRIVEE\n"
@@ -648,13 +855,30 @@ C_LEVEL_DESC Level1() {
         "REM the magic lantern's screen, dark until the lamp lights it\n"
         "GRFROMFILE Screen.x SCREEN\n"
         "GRCHILDNAMEDFROMGR SCREEN Screen SCREEN_SHEET\n"
-        "GRHIDEMESHES SCREEN_SHEET\n";
+        "GRHIDEMESHES SCREEN_SHEET\n"
+        "REM the door, which swings open, and the candle's flame\n"
+        "GRFROMFILE Door.x DOOR_LEAF\n"
+        "ANIMATIONFROMFILE DoorSwing.x DOOR_SWING_KEYS\n"
+        "GRANIMABLEWITH DOOR_LEAF DOOR_SWING_KEYS DOOR_SWING\n"
+        "GRFROMFILE Flame.x FLAME\n"
+        "ANIMATIONFROMFILE FlameFlicker.x FLAME_FLICKER_KEYS\n"
+        "GRANIMABLEWITH FLAME FLAME_FLICKER_KEYS FLAME_FLICKER\n"
+        "ANIMATIONFROMFILE FlameTall.x FLAME_TALL_KEYS\n"
+        "GRANIMABLEWITH FLAME FLAME_TALL_KEYS FLAME_TALL\n"
+        "ANIMATIONFROMFILE FlameGutter.x FLAME_GUTTER_KEYS\n"
+        "GRANIMABLEWITH FLAME FLAME_GUTTER_KEYS FLAME_GUTTER\n";
     level.resourceFiles = {
         {"Key.x", KeyText(false)},
         {"KeyTurn.x", KeyText(true)},
         {"Dummies.x", DummiesText()},
         {"Curtain.x", CurtainText(0.0f)},
         {"Screen.x", ScreenText()},
+        {"Door.x", DoorText(E_DOOR_KEYS::kNone)},
+        {"DoorSwing.x", DoorText(E_DOOR_KEYS::kSwing)},
+        {"Flame.x", FlameText(E_FLAME_KEYS::kNone)},
+        {"FlameFlicker.x", FlameText(E_FLAME_KEYS::kFlicker)},
+        {"FlameTall.x", FlameText(E_FLAME_KEYS::kTall)},
+        {"FlameGutter.x", FlameText(E_FLAME_KEYS::kGutter)},
         {"CurtainSway1.x", CurtainText(1.0f)},
         {"CurtainSway2.x", CurtainText(-1.2f)},
         {"Curtain.vmh",
