@@ -134,6 +134,24 @@ TEST(ScenarioRuntime, DelaysOfObjectAndText) {
     EXPECT_EQ(frames, 200);  // B ends in the frame its text shows
 }
 
+TEST(ScenarioRuntime, DelayedTextOfALongerCharacterActionShowsOnce) {
+    // The action outlives its text's delay, which a frame reaches exactly: the frame after
+    // it must not show the text again.
+    C_GAME game(
+        "ACTION\nSetAction(TALK, ACTOR_ZIMPET)\nSetActorAnimation(NULL, ANM_TALK01)\n"
+        "DisableActorAnimationBlend\nSetText(T_LATE, 100)\n}\n");
+    game.runtime->PerformNamedAction(0, "TALK", false, -1, {});
+    int texts = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        game.world.characters[0].animationFinished = frame >= 30;
+        game.Frame(10);
+        const std::string log = game.world.Take();
+        texts += log.find("text T_LATE") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_FALSE(game.runtime->IsBusy(0));
+}
+
 TEST(ScenarioRuntime, CancelledActionHasNoEndPhase) {
     C_GAME game(
         "VAR V 0\nACTION\nSetAction(LONG, ACTOR_NONE)\nSetText(T_LATE, 5000)\n"

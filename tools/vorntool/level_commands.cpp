@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/morph_path.h"
 #include "engine/pictures/picture.h"
 #include "engine/pictures/picture_loader.h"
 #include "engine/pictures/png_writer.h"
@@ -92,6 +93,9 @@ std::unique_ptr<C_VORN_LEVEL> LoadLevelFolder(const char* command, const char* d
         ToolFail("%s: %s: not a folder", command, dir);
         return nullptr;
     }
+    // A level's morph of a character's face takes its targets from the character's folder, as
+    // in the game.
+    context.SetMorphTargetPathRule(&ResolveMorphTargetPath);
     auto level = std::make_unique<C_VORN_LEVEL>(context);
     const std::string folder = FolderOf(dir);
     if (!language.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/morph_path.h"
 #include "engine/render/render_context.h"
 #include "engine/scene/node.h"
 #include "io/stdio_file.h"
@@ -89,6 +90,7 @@ int RunScenario(int argc, char** argv) {
         folder += '/';
     }
     C_RENDER_CONTEXT context;
+    context.SetMorphTargetPathRule(&ResolveMorphTargetPath);
     C_VORN_LEVEL level(context);
     level.Load(nullptr, folder);
     const C_SCENARIO_READ read(level);
