@@ -240,7 +240,9 @@ def fingerprint_problems(sound_path, golden_path, tolerance_db=TOLERANCE_DB, upd
     found = fingerprint_differences(golden, actual, tolerance_db)
     if len(found) > 12:
         found = found[:12] + [f"... and {len(found) - 12} more"]
-    return [f"the sound's loudness differs from {golden_path}: {line}" for line in found]
+    if not found:
+        return []
+    return [f"the sound's loudness differs from {golden_path}:"] + ["  " + line for line in found]
 
 
 def shots_of(expect):
@@ -359,6 +361,8 @@ def main():
             with open(golden, "wb") as f:
                 f.write(pictured)
             print(f"wrote {golden}")
+        elif not os.path.exists(golden):
+            problems.append(f"{golden}: no golden picture (VORN_UPDATE_GOLDEN=1 writes it)")
         else:
             same, how = pictures_match(shot_path, golden)
             if not same:

@@ -84,8 +84,8 @@ class Fingerprint(unittest.TestCase):
 
             write_wave(sound, [tone(1.0, 0.5) + tone(1.0, 0.25)])  # the second 6 dB quieter
             self.assertEqual(check_replay.fingerprint_problems(sound, golden), [
-                f"the sound's loudness differs from {golden}: second 1, channel 0: -15.1 dB, "
-                "golden -9.0 dB (6.1 dB apart, 3 allowed)"])
+                f"the sound's loudness differs from {golden}:",
+                "  second 1, channel 0: -15.1 dB, golden -9.0 dB (6.1 dB apart, 3 allowed)"])
             self.assertEqual(check_replay.fingerprint_problems(sound, golden, tolerance_db=7), [])
 
 

@@ -3,6 +3,7 @@
 one level, every part's times shifted to when its level starts in the joined run.
 
     join_replays.py VORNTOOL OUT.replay FIRST.replay PART.replay:LEVEL[:FROM_MS] ...
+        [--expect OUT.expect.json]
 
 A part is a replay that plays LEVEL (its events from FROM_MS on, all by default), played on its
 own from the start level its expect file NAME.expect.json names ("startLevel"), else from the
@@ -11,7 +12,9 @@ whose dump shows LEVEL as the current level. The loading, the wait on the loadin
 the level itself then go frame by frame alike, so the part's events land on the same frames of
 its level. FIRST may be the joined replay itself: what it held before its first joined part
 is kept and the parts are joined anew. Run from the repository's top (vorntool play takes its paths from there); prints
-each part's shift, which the joined run's expect file adds to the parts' own times.
+each part's shift. With --expect, the joined run's expect file gets the checks of each part's
+expect file (its dumps, final state and pictures, the same golden pictures) at its shifted times,
+and the last part's final state as its own; the rest of that file is left as it stands.
 """
 import json
 import os
@@ -44,16 +47,17 @@ def last_time(lines):
     return max(times) if times else 0
 
 
-def first_frame_at_level(vorntool, replay_lines, level, start_level, search_from, work):
+def first_frame_at_level(vorntool, replay_lines, level, start_level, search_from, search_to,
+                         work):
     """The game time of the first frame of the run of REPLAY_LINES (from START_LEVEL, or the
     games list's first when None) whose state shows LEVEL as the current level, searched from
-    SEARCH_FROM on; None when it does not come."""
+    SEARCH_FROM to SEARCH_TO; None when it does not come."""
     replay = os.path.join(work, "prefix.replay")
     with open(replay, "w") as f:
         f.write("".join(line + "\n" for _, line in replay_lines))
     # On frame times only: a dump is taken at the first frame at or after its time.
     search_from = max(-(-search_from // FRAME_MS) * FRAME_MS, FRAME_MS)
-    until = search_from + SEARCH_MS
+    until = max(search_to, search_from + FRAME_MS)
     times = list(range(search_from, until, FRAME_MS))
     args = [vorntool, "play", "--headless", "--replay", replay, "--until", str(until)]
     if start_level is not None:
@@ -85,10 +89,16 @@ def start_level_of(replay):
 
 
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 5:
         sys.exit("usage: join_replays.py VORNTOOL OUT.replay FIRST.replay PART.replay:LEVEL"
-                 "[:FROM_MS] ...")
-    vorntool, out, first, parts = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+                 "[:FROM_MS] ... [--expect OUT.expect.json]")
+    args = sys.argv[1:]
+    expect_out = None
+    if "--expect" in args:
+        i = args.index("--expect")
+        expect_out = args[i + 1]
+        del args[i:i + 2]
+    vorntool, out, first, parts = args[0], args[1], args[2], args[3:]
     joined = events_of(first)
     # A joined replay given as the first is joined anew from what it held before its parts.
     cut = next((i for i, (_, line) in enumerate(joined) if line.startswith(JOIN_MARK)),
@@ -97,6 +107,7 @@ def main():
     while joined and not joined[-1][1].strip():
         joined.pop()
     shifts = {}
+    checks = []
     with tempfile.TemporaryDirectory() as work:
         for spec in parts:
             fields = spec.split(":")
@@ -110,9 +121,10 @@ def main():
             kept = [(t, line) for t, line in part[opening:] if t is None or t >= start_from]
             first_kept = min((t for t, _ in kept if t is not None), default=0)
             alone = first_frame_at_level(vorntool, part, level, start_level_of(path),
-                                         max(first_kept - SEARCH_MS, 0), work)
+                                         max(first_kept - SEARCH_MS, 0), first_kept, work)
             here = first_frame_at_level(vorntool, joined, level, None,
-                                        last_time(joined) + FRAME_MS, work)
+                                        last_time(joined) + FRAME_MS,
+                                        last_time(joined) + SEARCH_MS, work)
             if alone is None or here is None:
                 sys.exit(f"{path}: level {level} does not start "
                          f"{'on its own' if alone is None else 'after what comes before it'}")
@@ -128,11 +140,58 @@ def main():
                     joined.append((t + shift, f"{match.group(1)}{t + shift}"
                                                f"{match.group(3) or ''}"))
             shifts[os.path.basename(path)] = {"level": level, "shift": shift}
+            checks.append((path, shift))
             print(f"{path}: level {level} starts at {alone} ms alone and at {here} ms here: "
                   f"{shift:+d} ms", file=sys.stderr)
     with open(out, "w") as f:
         f.write("".join(line + "\n" for _, line in joined))
+    if expect_out:
+        join_expect(expect_out, checks)
     print(json.dumps(shifts, indent=2))
+
+
+def join_expect(path, parts):
+    """Writes into the expect file PATH the checks of each part's own expect file at the part's
+    shifted times, marked with the part's name (what was marked so before is replaced); the
+    last part's final state becomes the joined run's. PARTS: (replay, shift) pairs."""
+    joined = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            joined = json.load(f)
+    dumps = [d for d in joined.get("dumps", []) if "part" not in d]
+    shots = [s for s in joined.get("shots", []) if "part" not in s]
+    for replay, shift in parts:
+        name = os.path.basename(replay)[:-len(".replay")]
+        with open(replay[:-len(".replay")] + ".expect.json") as f:
+            own = json.load(f)
+        for d in own.get("dumps", []) + [{"at": own["dumpAt"], "expect": own["expect"]}]:
+            dumps.append({"part": name, "at": d["at"] + shift, "expect": d["expect"]})
+        for s in own.get("shots", [own["shot"]] if "shot" in own else []):
+            shots.append({"part": name, "at": s["at"] + shift, "golden": s["golden"]})
+        joined["dumpAt"], joined["expect"] = own["dumpAt"] + shift, own["expect"]
+    joined["dumps"] = sorted(dumps, key=lambda d: d["at"])
+    joined["shots"] = sorted(shots, key=lambda s: s["at"])
+    with open(path, "w") as f:
+        f.write(json_text(joined) + "\n")
+
+
+def json_text(value, indent=0, width=100):
+    """VALUE as JSON, each object or array on one line where it fits in WIDTH, else one member
+    a line."""
+    flat = json.dumps(value, ensure_ascii=False)
+    if len(flat) + indent <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    inner = " " * (indent + 2)
+    if isinstance(value, dict):
+        members = []
+        for k, v in value.items():
+            head = f"{inner}{json.dumps(k)}: "
+            flat_member = json.dumps(v, ensure_ascii=False)
+            members.append(head + (flat_member if len(head) + len(flat_member) <= width
+                                   else json_text(v, indent + 2, width)))
+        return "{\n" + ",\n".join(members) + "\n" + " " * indent + "}"
+    members = [inner + json_text(v, indent + 2, width) for v in value]
+    return "[\n" + ",\n".join(members) + "\n" + " " * indent + "]"
 
 
 if __name__ == "__main__":
