@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays a replay with `vorntool play --headless` and checks what it gives.
 
-    check_replay.py VORNTOOL REPLAY EXPECT.json WORK_DIR [--golden-dir DIR]
+    check_replay.py VORNTOOL REPLAY EXPECT.json WORK_DIR [--golden-dir DIR] [--once]
 
 EXPECT.json names the game time of the final dump ("dumpAt"), the fields that dump must hold
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
@@ -16,11 +16,11 @@ samples, which the mixer mixes while a level is played: the level's game clock, 
 the dumps. Each run has a registry store of its own, empty, or holding the lines of
 "registryBefore" (a list of store lines); "registry" names text values the store must hold
 after the run ({"KEY\\PATH": {"NAME": "TEXT"}}). The run is made twice: the two dumps, pictures
-and sounds must be the same bytes. "audioFingerprint": NAME.audio.json names the golden loudness
-of the whole sound, per second and channel (RMS in dB, silence at -90), which the sound must
-match within "audioToleranceDb" (3 dB; looser near silence, and below -60 dB all is quiet), so a
-mixer change within it passes. VORN_UPDATE_GOLDEN=1 writes the golden pictures and fingerprints
-instead of comparing them.
+and sounds must be the same bytes (--once: one run, where another build checks that).
+"audioFingerprint": NAME.audio.json names the golden loudness of the whole sound, per second and
+channel (RMS in dB, silence at -90), which the sound must match within "audioToleranceDb" (3 dB;
+looser near silence, and below -60 dB all is quiet), so a mixer change within it passes.
+VORN_UPDATE_GOLDEN=1 writes the golden pictures and fingerprints instead of comparing them.
 """
 import array
 import collections
@@ -325,20 +325,24 @@ def main():
         i = args.index("--golden-dir")
         golden_dir = args[i + 1]
         del args[i:i + 2]
+    once = "--once" in args
+    if once:
+        args.remove("--once")
     vorntool, replay, expect_path, work = args
     os.makedirs(work, exist_ok=True)
     with open(expect_path) as f:
         expect = json.load(f)
 
     first = play(vorntool, replay, expect, work, 1)
-    second = play(vorntool, replay, expect, work, 2)
     problems = []
-    if first.dumps != second.dumps:
-        problems.append("two runs of the replay dumped different states")
-    if first.pictures != second.pictures:
-        problems.append("two runs of the replay drew different pictures")
-    if first.sound != second.sound:
-        problems.append("two runs of the replay mixed different sounds")
+    if not once:
+        second = play(vorntool, replay, expect, work, 2)
+        if first.dumps != second.dumps:
+            problems.append("two runs of the replay dumped different states")
+        if first.pictures != second.pictures:
+            problems.append("two runs of the replay drew different pictures")
+        if first.sound != second.sound:
+            problems.append("two runs of the replay mixed different sounds")
     problems += differences(expect["expect"], json.loads(first.dumps[0]))
     for i, earlier in enumerate(expect.get("dumps", [])):
         problems += differences(earlier["expect"], json.loads(first.dumps[i + 1]),
