@@ -1,5 +1,6 @@
 // VornGame played headless on a virtual clock of 20 ms frames, as `vorntool play` runs it:
-// through the title level into the study, and the study's puzzle solved. A scripted player
+// through the title level into the study, and the study's puzzle solved until all three have
+// walked out. A scripted player
 // acts on what the game shows; what it did is then played again as a replay, which must
 // solve the puzzle as well. Frames of the study are written as PNGs to look at.
 
@@ -29,6 +30,7 @@
 #include "platform/keys.h"
 #include "platform/time_source.h"
 #include "platform/window.h"
+#include "text/object_catalogue.h"
 
 namespace {
 
@@ -127,13 +129,16 @@ public:
                     m_step = 4;
                 }
                 break;
-            case 5:  // the key's slot
-                if (border.IsInventoryOpen() && !border.InventoryItems().empty()) {
-                    const C_VORN_BORDER::C_INVENTORY_ITEM& item = border.InventoryItems().front();
-                    const int x = border.InventoryWindow().x1 + item.x + 32;
-                    const int y = border.InventoryWindow().y1 + item.y + 32;
-                    Step("hold the key", now);
-                    MoveAndClick(now, x, y, out);
+            case 5:  // the key's slot, beside the scroll Zimpet came with
+                for (const C_VORN_BORDER::C_INVENTORY_ITEM& item : border.InventoryItems()) {
+                    if (border.IsInventoryOpen() &&
+                        item.object == g_objectCatalogue.ObjectNumber("KEY")) {
+                        const int x = border.InventoryWindow().x1 + item.x + 32;
+                        const int y = border.InventoryWindow().y1 + item.y + 32;
+                        Step("hold the key", now);
+                        MoveAndClick(now, x, y, out);
+                        break;
+                    }
                 }
                 break;
             case 6:  // the door with the key
@@ -246,16 +251,21 @@ protected:
                    static_cast<std::streamsize>(png.size()));
     }
 
-    // The study solved: the key used up, the door open, Zimpet gone through it with the others
-    // on their way after him, and the level finished towards the title level.
+    // The study solved: the door open with the key, which is kept for the rooms after, all three
+    // gone through it, and the level finished towards the next one.
     static void ExpectSolved(const std::string& dump) {
         EXPECT_TRUE(Has(dump, "\"level\":1")) << dump;
-        EXPECT_TRUE(Has(dump, "\"pendingLevelAdvance\":-1")) << dump;
+        EXPECT_TRUE(Has(dump, "\"pendingLevelAdvance\":1")) << dump;
         EXPECT_TRUE(Has(dump, "{\"name\":\"DOOR_OPEN\",\"value\":1}")) << dump;
+        EXPECT_TRUE(Has(dump, "{\"name\":\"GONE\",\"value\":3}")) << dump;
         EXPECT_TRUE(Has(dump, "{\"name\":\"KEY\",\"enabled\":false}")) << dump;
         EXPECT_TRUE(Has(dump, "{\"name\":\"DoorPassage\",\"open\":true}")) << dump;
-        EXPECT_TRUE(Has(dump, "\"inventory\":[]")) << dump;
-        EXPECT_TRUE(Has(dump, "{\"name\":\"Zimpet\",\"present\":true,\"out\":true")) << dump;
+        EXPECT_TRUE(Has(dump, "{\"object\":\"KEY\",\"count\":1}")) << dump;
+        for (const char* name : {"Zimpet", "Ravosh", "Quimbel"}) {
+            EXPECT_TRUE(
+                Has(dump, std::string("{\"name\":\"") + name + "\",\"present\":true,\"out\":true"))
+                << name << dump;
+        }
         EXPECT_TRUE(Has(dump, "\"held\":null}]")) << dump;
         EXPECT_TRUE(Has(dump, "\"text\":{\"shown\":{\"key\":\"DOOR_OUT\"")) << dump;
         EXPECT_TRUE(Has(dump, "\"fade\":{\"active\":true")) << dump;
@@ -290,7 +300,7 @@ TEST_F(RlgamePlayTest, TheStudyPuzzleSolvedThenReplayed) {
                 solvedAt = app.GameTimeMs();
                 WritePng(app, "rlgame_play_door.png");
             }
-            // The last frame of the study before it fades out.
+            // The last frame of the study before it fades out: nobody is left in the room.
             if (g.Fade().active && g.Fade().target == 255) {
                 endAt = app.GameTimeMs();
                 dump = DumpGameState(g);

@@ -23,10 +23,12 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "game/games.h"
+#include "game/level_session.h"
 #include "game/process_values.h"
 #include "game/rlgame_media.h"
 #include "game/state_dump.h"
 #include "hud/cursor.h"
+#include "hud/level_code.h"
 #include "level/level_folder.h"
 #include "level/vorn_level.h"
 #include "platform/keys.h"
@@ -35,6 +37,7 @@
 #include "platform/time_source.h"
 #include "platform/window.h"
 #include "scenario/level_actions.h"
+#include "scenario/scenario_runtime.h"
 #include "tests/video/video_files.h"
 #include "text/interface_texts.h"
 #include "text/object_catalogue.h"
@@ -409,6 +412,77 @@ TEST_F(RlgameTest, APendingAdvanceAtTheStartFadesOutAfter3000Ms) {
     EXPECT_EQ(m_game->Fade().target, 255);
 }
 
+// The study left, on to the next room or by the scroll's way past it: the loading screen of
+// the room it leads to shows a code for that room that counts the keys carried, and the code
+// brings the player back there with as many keys.
+TEST_F(RlgameTest, LeavingTheStudyShowsTheCodeOfTheRoomAheadAndTheCodeLeadsBackThere) {
+    const struct {
+        bool shortWay;
+        int32_t next;
+    } cases[] = {{false, 2}, {true, 3}};
+    g_process.edition = 1;               // the password edit takes the letters of the game's font
+    testing::internal::CaptureStderr();  // the rooms ahead are not in this tree: told, empty
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        StartAt(1);
+        const int32_t key = g_objectCatalogue.ObjectNumber("KEY");
+        ASSERT_EQ(key, 0);
+        m_game->Inventory().Add(key);
+        m_game->Inventory().Add(key);
+        C_VORN_LEVELACTIONS& actions = m_game->Session()->Actions();
+        if (c.shortWay) {
+            // Zimpet reads the scroll he came with at the book of stars.
+            Settle();
+            const int32_t scroll = g_objectCatalogue.ObjectNumber("SCROLL");
+            ASSERT_EQ(m_game->Inventory().CountOf(scroll), 1);
+            Zimpet().SetHeldObject(scroll);
+            Zimpet().PerformNamedAction("SHELF", false, -1, {});
+            Step();
+            Settle();
+            EXPECT_EQ(m_game->Inventory().CountOf(scroll), 0);
+            EXPECT_EQ(actions.Variables().at(actions.VariableIndex("SHORT_WAY")).value, 1);
+        }
+        actions.SetVariableValue(actions.VariableIndex("GONE"), 3);
+        m_game->Session()->Runtime().LaunchNamedActions("ALL_GONE", 0x1000, -1, -1);
+        Step();
+        EXPECT_EQ(m_game->PendingLevelAdvance(), c.next - 1);
+        EXPECT_TRUE(g_levelCodeState.levelSolved);
+        for (int i = 0; i < 400 && g_process.lastLoadedLevel == 1; ++i) {
+            Step();
+        }
+        ASSERT_EQ(g_process.currentLevel, c.next);
+        EXPECT_FALSE(g_levelCodeState.levelSolved);
+        const std::string shown = g_levelCodeState.lastCode;
+        const C_LEVEL_CODE code = CheckLevelCode(shown);
+        EXPECT_TRUE(code.valid) << shown;
+        EXPECT_EQ(code.level, c.next);
+        EXPECT_EQ(code.counter, 2);
+        EXPECT_EQ(m_game->Inventory().CountOf(key), 2);
+
+        // Back at the menu the inventory is gone; the code typed in the menu's resume brings it
+        // back with the room.
+        m_game->ChangeLevel(0);
+        ASSERT_EQ(m_game->Inventory().CountOf(key), 0);
+        PlayIn();
+        Click(800, 462);
+        ASSERT_EQ(m_game->FrontEnd().Popup(), C_FRONT_END::E_POPUP::kPassword);
+        for (const char letter : shown) {
+            m_game->InputReceiver().OnChar(static_cast<unsigned char>(letter));
+        }
+        m_game->InputReceiver().OnKeyDown(keys::kReturn);
+        m_game->InputReceiver().OnKeyUp(keys::kReturn);
+        for (int i = 0; i < 400 && g_process.lastLoadedLevel == 0; ++i) {
+            Step();
+        }
+        EXPECT_EQ(g_process.lastLoadedLevel, c.next);
+        EXPECT_EQ(m_game->Inventory().CountOf(key), 2);
+        m_game->Stop();
+        m_game = std::make_unique<C_VORN_RLGAME>(m_host);
+        g_pumped = m_game.get();
+    }
+    testing::internal::GetCapturedStderr();
+}
+
 // The pointer and keys as a table of events and the state they leave.
 TEST_F(RlgameTest, PointerAndKeys) {
     StartAt(1);
@@ -492,7 +566,11 @@ TEST_F(RlgameTest, ADoubleClickRunsWhereAClickWalks) {
 }
 
 TEST_F(RlgameTest, TheStudyPuzzleAndItsStateDump) {
+    // Every text the study's scenario shows is in its text tables: nothing is told of them.
+    testing::internal::CaptureStderr();
     StartAt(1);
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("rscenar.vra"), std::string::npos) << told;
     PlayIn();
     std::string dump = DumpGameState(*m_game);
     EXPECT_NE(dump.find("\"level\":1"), std::string::npos) << dump;

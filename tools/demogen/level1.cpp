@@ -35,7 +35,24 @@ constexpr C_VECTOR3 kOutside{-370.0f, kPlatformHeight, 610.0f};
 // Where the candle's wick stands on the table.
 constexpr C_VECTOR3 kCandleAt{-150.0f, 100.0f, 145.0f};
 
-std::string Level1Scene() {
+// Where the door's hinge stands: the door's frame, from which its leaf reaches right.
+constexpr C_VECTOR3 kDoorHinge{kDoorCentre - kDoorWidth / 2, kPlatformHeight, kRoomBack + 2.0f};
+
+// The door's leaf, its hinge at AT: planks, two panels on the room's side, a brass handle.
+void DoorLeaf(C_X_MESH* mesh, C_VECTOR3 at, uint32_t wood, uint32_t panel, uint32_t brass) {
+    Box(mesh, wood, at, at + C_VECTOR3{kDoorWidth, kDoorHeight, 6.0f});
+    for (int i = 0; i < 2; ++i) {
+        const float y0 = 20.0f + i * 100.0f;
+        Box(mesh, panel, at + C_VECTOR3{14.0f, y0, -2.0f},
+            at + C_VECTOR3{kDoorWidth - 14.0f, y0 + 80.0f, 0.0f});
+    }
+    AddSphere(mesh, At(at.x + kDoorWidth - 16.0f, at.y + 100.0f, at.z - 5.0f), {5, 5, 5}, 6, 10,
+              Surface(brass));
+}
+
+// The room; with DOOR_SHUT its door stands shut in it, as the loading picture shows it (in
+// play the door is a resource of its own).
+std::string Level1Scene(bool doorShut) {
     C_SCENE_BUILDER s;
     const uint32_t wood = s.Material("FloorWood", {0.56f, 0.38f, 0.23f});
     const uint32_t woodDark = s.Material("WoodDark", {0.30f, 0.18f, 0.10f});
@@ -115,6 +132,9 @@ std::string Level1Scene() {
         {doorR + 12, doorTop + 12, kRoomBack + 2});
     Box(doorFrame, woodDark, {doorL - 12, doorTop, kRoomBack - 6},
         {doorR + 12, doorTop + 12, kRoomBack + 2});
+    if (doorShut) {
+        DoorLeaf(s.Part("DoorLeaf"), kDoorHinge, door, woodDark, brass);
+    }
 
     // A landscape on the back wall, right of the door.
     C_X_MESH* painting = s.Part("Painting");
@@ -217,16 +237,24 @@ std::string Level1Scene() {
     return text;
 }
 
+// A material of a resource's own file: DIFFUSE, lit from within by EMISSIVE, shining with
+// POWER (0: dull).
+C_X_MATERIAL ResourceMaterial(const char* name, C_VECTOR3 diffuse, C_VECTOR3 emissive,
+                              float power = 0.0f, C_VECTOR3 specular = {}) {
+    C_X_MATERIAL m;
+    m.name = name;
+    m.diffuse = {diffuse.x, diffuse.y, diffuse.z, 1.0f};
+    m.emissive = emissive;
+    m.power = power;
+    m.specular = specular;
+    return m;
+}
+
 // The key on the table, a resource of its own so that it can be taken away.
 std::string KeyText(bool withAnimation) {
     C_X_WRITER writer;
-    C_X_MATERIAL brass;
-    brass.name = "KeyBrass";
-    brass.diffuse = {0.95f, 0.78f, 0.30f, 1.0f};
-    brass.emissive = {0.25f, 0.2f, 0.08f};
-    brass.power = 40.0f;
-    brass.specular = {0.8f, 0.8f, 0.6f};
-    writer.AddMaterial(brass);
+    writer.AddMaterial(ResourceMaterial("KeyBrass", {0.95f, 0.78f, 0.30f}, {0.25f, 0.2f, 0.08f},
+                                        40.0f, {0.8f, 0.8f, 0.6f}));
     const C_VECTOR3 at = kTablePos + C_VECTOR3{20.0f, 80.0f, -10.0f};
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Key", At(at.x, at.y, at.z));
     C_X_MESH mesh;
@@ -249,34 +277,18 @@ std::string KeyText(bool withAnimation) {
 enum class E_DOOR_KEYS { kNone, kSwing };
 std::string DoorText(E_DOOR_KEYS keys) {
     C_X_WRITER writer;
-    C_X_MATERIAL wood;
-    wood.name = "DoorLeafWood";
-    wood.diffuse = {0.47f, 0.27f, 0.13f, 1.0f};
-    wood.emissive = {0.06f, 0.03f, 0.02f};
-    writer.AddMaterial(wood);
-    C_X_MATERIAL dark;
-    dark.name = "DoorLeafPanel";
-    dark.diffuse = {0.30f, 0.18f, 0.10f, 1.0f};
-    dark.emissive = {0.04f, 0.02f, 0.01f};
-    writer.AddMaterial(dark);
-    C_X_MATERIAL brass;
-    brass.name = "DoorHandle";
-    brass.diffuse = {0.90f, 0.72f, 0.30f, 1.0f};
-    brass.emissive = {0.18f, 0.14f, 0.06f};
-    brass.power = 30.0f;
-    brass.specular = {0.5f, 0.5f, 0.5f};
-    writer.AddMaterial(brass);
-    const C_VECTOR3 hinge{kDoorCentre - kDoorWidth / 2, kPlatformHeight, kRoomBack + 2.0f};
+    writer.AddMaterial(
+        ResourceMaterial("DoorLeafWood", {0.47f, 0.27f, 0.13f}, {0.06f, 0.03f, 0.02f}));
+    writer.AddMaterial(
+        ResourceMaterial("DoorLeafPanel", {0.30f, 0.18f, 0.10f}, {0.04f, 0.02f, 0.01f}));
+    writer.AddMaterial(ResourceMaterial("DoorHandle", {0.90f, 0.72f, 0.30f}, {0.18f, 0.14f, 0.06f},
+                                        30.0f, {0.5f, 0.5f, 0.5f}));
+    const C_VECTOR3 hinge = kDoorHinge;
     const int32_t frame =
         writer.AddFrame(C_X_WRITER::kRoot, "DoorLeaf", At(hinge.x, hinge.y, hinge.z));
     C_X_MESH mesh;
     mesh.materials = {"DoorLeafWood", "DoorLeafPanel", "DoorHandle"};
-    Box(&mesh, 0, {0.0f, 0.0f, 0.0f}, {kDoorWidth, kDoorHeight, 6.0f});
-    for (int panel = 0; panel < 2; ++panel) {
-        const float y0 = 20.0f + panel * 100.0f;
-        Box(&mesh, 1, {14.0f, y0, -2.0f}, {kDoorWidth - 14.0f, y0 + 80.0f, 0.0f});
-    }
-    AddSphere(&mesh, At(kDoorWidth - 16.0f, 100.0f, -5.0f), {5, 5, 5}, 6, 10, Surface(2));
+    DoorLeaf(&mesh, {}, 0, 1, 2);
     writer.SetMesh(frame, std::move(mesh));
     if (keys == E_DOOR_KEYS::kSwing) {
         // Slow at first as the lock lets go, then wide open against the left wall's side.
@@ -300,11 +312,7 @@ std::string DoorText(E_DOOR_KEYS keys) {
 enum class E_FLAME_KEYS { kNone, kFlicker, kTall, kGutter };
 std::string FlameText(E_FLAME_KEYS keys) {
     C_X_WRITER writer;
-    C_X_MATERIAL fire;
-    fire.name = "CandleFlame";
-    fire.diffuse = {1.0f, 0.80f, 0.35f, 1.0f};
-    fire.emissive = {1.0f, 0.75f, 0.3f};
-    writer.AddMaterial(fire);
+    writer.AddMaterial(ResourceMaterial("CandleFlame", {1.0f, 0.80f, 0.35f}, {1.0f, 0.75f, 0.3f}));
     const C_VECTOR3 at = kCandleAt + C_VECTOR3{0.0f, 1.0f, 0.0f};
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Flame", At(at.x, at.y, at.z));
     C_X_MESH mesh;
@@ -347,11 +355,8 @@ std::string CurtainText(float phase) {
     constexpr int32_t kColumns = 8, kRows = 10;
     constexpr float kZ0 = 238.0f, kZ1 = 290.0f, kTop = 252.0f, kBottom = 96.0f;
     C_X_WRITER writer;
-    C_X_MATERIAL cloth;
-    cloth.name = "CurtainCloth";
-    cloth.diffuse = {0.55f, 0.16f, 0.22f, 1.0f};
-    cloth.emissive = {0.1f, 0.03f, 0.04f};
-    writer.AddMaterial(cloth);
+    writer.AddMaterial(
+        ResourceMaterial("CurtainCloth", {0.55f, 0.16f, 0.22f}, {0.1f, 0.03f, 0.04f}));
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Curtain");
     C_X_MESH mesh;
     mesh.materials = {"CurtainCloth"};
@@ -417,11 +422,7 @@ std::string DummiesText() {
 // texture.
 std::string ScreenText() {
     C_X_WRITER writer;
-    C_X_MATERIAL sheet;
-    sheet.name = "LanternScreen";
-    sheet.diffuse = {0.3f, 0.3f, 0.3f, 1.0f};
-    sheet.emissive = {0.6f, 0.6f, 0.58f};
-    writer.AddMaterial(sheet);
+    writer.AddMaterial(ResourceMaterial("LanternScreen", {0.3f, 0.3f, 0.3f}, {0.6f, 0.6f, 0.58f}));
     const int32_t frame = writer.AddFrame(C_X_WRITER::kRoot, "Screen");
     C_X_MESH mesh;
     mesh.materials = {"LanternScreen"};
@@ -743,7 +744,8 @@ std::vector<C_VIDEO_DESC> StudyVideos() {
 C_LEVEL_DESC Level1() {
     C_LEVEL_DESC level;
     level.number = 1;
-    level.sceneText = Level1Scene();
+    level.sceneText = Level1Scene(false);
+    level.loadingSceneText = Level1Scene(true);
     level.camera.position = {40.0f, 470.0f, -620.0f};
     level.camera.target = {0.0f, 40.0f, 190.0f};
     level.camera.horizontalFov = 1.0f;

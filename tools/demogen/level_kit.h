@@ -166,6 +166,9 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
     std::string scenario;  // "rscenar.vra"
+    // The scene of the loading picture when it is not sceneText (empty: sceneText), as where a
+    // resource stands in the room that the background leaves out.
+    std::string loadingSceneText;
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.

@@ -327,6 +327,19 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
     if (!Draw(scene.get(), camera.get(), *request.lightsText, request.clearColor, &rgba)) {
         return false;
     }
+    std::vector<uint8_t> loadingRgba;
+    if (request.loadingSceneText != nullptr) {
+        const std::string& text = *request.loadingSceneText;
+        const std::unique_ptr<C_GRO3D> loadingScene(ParseXText(context, "Loading.x", text.data(),
+                                                               static_cast<uint32_t>(text.size()),
+                                                               {.geometry = true}));
+        if (!loadingScene || !Draw(loadingScene.get(), camera.get(), *request.lightsText,
+                                   request.clearColor, &loadingRgba)) {
+            std::fputs("demogen: the level's loading scene does not read back\n", stderr);
+            return false;
+        }
+    }
+    const std::vector<uint8_t>& loading = loadingRgba.empty() ? rgba : loadingRgba;
     std::vector<uint8_t> bgr(static_cast<size_t>(kWidth) * kHeight * 3);
     std::vector<uint8_t> bgra(static_cast<size_t>(kWidth) * kHeight * 4);
     for (size_t i = 0; i < static_cast<size_t>(kWidth) * kHeight; ++i) {
@@ -335,6 +348,7 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
         bgr[i * 3 + 1] = p[1];
         bgr[i * 3 + 2] = p[0];
         // The loading picture: the room in a dusky half-light, so its text reads over it.
+        p = &loading[i * 4];
         bgra[i * 4] = static_cast<uint8_t>(p[2] * 2 / 5 + 18);
         bgra[i * 4 + 1] = static_cast<uint8_t>(p[1] * 2 / 5 + 10);
         bgra[i * 4 + 2] = static_cast<uint8_t>(p[0] * 2 / 5 + 6);

@@ -17,6 +17,8 @@ struct C_LEVEL_RENDER_REQUEST {
     // The frames of the scene that are walkable ground; none: no click map is made.
     std::vector<std::string> groundParts;
     uint32_t clearColor = 0xFF000000u;  // ARGB behind the scene
+    // The loading picture's own scene (not owned; null: the scene above).
+    const std::string* loadingSceneText = nullptr;
 };
 
 // A scene drawn through one camera after the other, for the frames of a video.

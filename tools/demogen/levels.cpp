@@ -208,6 +208,9 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
     request.lightsText = &lightsText;
     request.groundParts = level.groundParts;
     request.clearColor = level.clearColor;
+    if (!level.loadingSceneText.empty()) {
+        request.loadingSceneText = &level.loadingSceneText;
+    }
     if (!renderer.Render(request, &pictures) ||
         !out.Write(folder + "Screen.bmp", pictures.screenBmp) ||
         !out.Write(folder + "Loading.tga", pictures.loadingTga)) {
