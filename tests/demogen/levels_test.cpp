@@ -277,6 +277,97 @@ TEST_F(DemoLevels, LevelOneLoadsWhole) {
     }
 }
 
+// The garden through the game's own level loader: its grounds at their heights, the footbridge a
+// resource that is ground only once declared so, the one-way stepping stones, the landmarks that
+// recalage sets on their dummies, Quimbel kept out, and the effects its scenario plays.
+TEST_F(DemoLevels, TheGardenLoadsWhole) {
+    C_RENDER_CONTEXT context;
+    C_VORN_LEVEL level(context);
+    ASSERT_TRUE(level.Load(nullptr, Level(2, "")));
+    EXPECT_NE(level.ScreenPicture(), nullptr);
+    EXPECT_NE(level.Camera(), nullptr);
+    ASSERT_NE(level.ClickMap(), nullptr);
+    ASSERT_NE(level.Graph(), nullptr);
+    C_LEVEL_GROUNDS& grounds = level.Grounds();
+    ASSERT_NE(grounds.Ground(), nullptr);
+    // The lawn, the terrace beyond the brook, a stepping stone; the brook itself is no ground.
+    EXPECT_NEAR(grounds.GroundHeightBelow(0.0f, 0.0f, 500.0f), 0.0f, 0.5f);
+    EXPECT_NEAR(grounds.GroundHeightBelow(0.0f, 420.0f, 500.0f), 30.0f, 0.5f);
+    EXPECT_NEAR(grounds.GroundHeightBelow(224.0f, 262.0f, 500.0f), 3.0f, 0.5f);
+    EXPECT_EQ(grounds.GroundHeightBelow(0.0f, 285.0f, 500.0f), C_LEVEL_GROUNDS::kNoGround);
+    // Past the middle of the brook the bridge's planks are more than half-way up to the
+    // terrace, once the bridge counts as ground.
+    C_NODE* bridge = level.Resources().FindGR("BRIDGE");
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_NE(bridge->AsGRO3D(), nullptr);
+    EXPECT_EQ(grounds.GroundHeightBelow(-200.0f, 290.0f, 500.0f), C_LEVEL_GROUNDS::kNoGround);
+    ASSERT_TRUE(grounds.AddGround(bridge->AsGRO3D(), true, true));
+    EXPECT_NEAR(grounds.GroundHeightBelow(-200.0f, 290.0f, 500.0f), 19.2f, 1.0f);
+
+    // The banks, the well, the tree, the bench and the back wall are walls; the bridge a rail.
+    EXPECT_EQ(level.Roads().Walls().size(), 17u);
+    int rails = 0;
+    for (const auto& road : level.Roads().Roads()) {
+        rails += road->userType == kRoadUserTypeRail ? 1 : 0;
+    }
+    EXPECT_EQ(rails, 1);
+    for (const auto& [landmark, dummy] : {std::pair{"L_WELL", "DUMMY_WELL"},
+                                          {"L_CRANK", "DUMMY_CRANK"},
+                                          {"L_LATCH", "DUMMY_LATCH"}}) {
+        const C_ROAD_LANDMARK* at = level.FindLandmark(landmark);
+        const C_NODE* node = level.Resources().FindGR(dummy);
+        ASSERT_NE(at, nullptr) << landmark;
+        ASSERT_NE(node, nullptr) << dummy;
+        EXPECT_EQ(at->position.x, node->LocalMatrix().m[3][0]) << landmark;
+        EXPECT_EQ(at->position.z, node->LocalMatrix().m[3][2]) << landmark;
+    }
+
+    // The stones lead down from the terrace only; the gate stays shut both ways until opened;
+    // the study's door is open until the scenario shuts it.
+    const auto edgeOpen = [](const C_LANDMARK* from, const C_LANDMARK* to) {
+        for (const C_LANDMARK_EDGE& edge : from->edges) {
+            if (edge.target == to) {
+                return edge.open != 0;
+            }
+        }
+        return false;
+    };
+    const C_PASSAGE_TABLE& passages = level.Passages();
+    ASSERT_EQ(passages.PassageCount(), 3);
+    const C_PASSAGE* stones = passages.PassageAt(passages.PassageIndex("SteppingStones"));
+    ASSERT_NE(stones, nullptr);
+    ASSERT_NE(stones->node1, nullptr);
+    ASSERT_NE(stones->node2, nullptr);
+    EXPECT_TRUE(stones->oriented);
+    EXPECT_FALSE(edgeOpen(stones->node1, stones->node2));
+    EXPECT_TRUE(edgeOpen(stones->node2, stones->node1));
+    const C_PASSAGE* gate = passages.PassageAt(passages.PassageIndex("GatePassage"));
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->node1, nullptr);
+    EXPECT_FALSE(edgeOpen(gate->node1, gate->node2));
+    EXPECT_FALSE(edgeOpen(gate->node2, gate->node1));
+    EXPECT_TRUE(passages.PassageAt(passages.PassageIndex("HouseDoor"))->open);
+
+    EXPECT_EQ(ReadFile(Level(2, "Absents.ini")), "QUIMBEL\n");
+    for (const char* name : {"ROPE", "COIN", "WINCH_AXLE", "BUCKET", "MAGPIE", "GATE", "FROG",
+                             "DUMMY_WINCH", "DUMMY_OUT"}) {
+        EXPECT_NE(level.Resources().FindGR(name), nullptr) << name;
+    }
+    for (const char* name : {"WINCH_TURN", "BUCKET_UP", "GATE_OPEN", "MAGPIE_HOP", "MAGPIE_PECK",
+                             "MAGPIE_FLY", "FROG_JUMP"}) {
+        EXPECT_NE(level.Resources().FindAnimation(name), nullptr) << name;
+    }
+    for (const char* name : {"DOORSHUT", "DOORKNOCK", "ROPE", "CRANK", "COIN", "CHATTER", "CROAK",
+                             "LATCH", "GATEOPEN"}) {
+        const C_LEVEL_SOUND* sound = level.FindSound(name);
+        ASSERT_NE(sound, nullptr) << name;
+        EXPECT_TRUE(fs::exists(platform::ResolvePath(sound->file))) << name;
+    }
+    for (const char* stream : {"Sounds/Ambience/Ambience.wma", "Sounds/Music/Music.wma"}) {
+        EXPECT_GT(fs::file_size(Level(2, stream)), 1000u) << stream;
+    }
+}
+
 // The media of the study as the game decodes it: every effect of its list and both streams
 // decode, the videos through both of the player's decoders, each frame of them, and the vision
 // (timed by the music) ends before the music does, so that it is not left standing.

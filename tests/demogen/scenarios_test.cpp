@@ -1,6 +1,6 @@
 // The scenarios of the demo levels as the game reads them: read over their own levels without
-// a finding, every text they show in both languages, and level 1's scenario as vorntool
-// scenario prints it, the same as its golden file.
+// a finding, every text they show in both languages, and the scenarios of levels 1 and 2 as
+// vorntool scenario prints them, the same as their golden files.
 
 #include <gtest/gtest.h>
 
@@ -69,20 +69,25 @@ TEST(DemoScenarios, LevelOneTextsAreInBothLanguages) {
     EXPECT_GE(shown, 10);
 }
 
-// After a deliberate change of the demo's level 1 scenario, regenerate the golden file with
+// After a deliberate change of a demo level's scenario, regenerate the golden files with
 //     VORN_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
-// and read its difference before committing it.
-TEST(DemoScenarioGolden, LevelOne) {
-    const std::string folder = LevelFolder(1);
-    const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {folder});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    // Video paths begin with the level folder, which is wherever the build lies.
-    std::string out = run.out;
-    for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at)) {
-        out.erase(at, folder.size());
+// and read their difference before committing them.
+TEST(DemoScenarioGolden, LevelsOneAndTwo) {
+    for (const int number : {1, 2}) {
+        SCOPED_TRACE(number);
+        const std::string folder = LevelFolder(number);
+        const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {folder});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // Video paths begin with the level folder, which is wherever the build lies.
+        std::string out = run.out;
+        for (size_t at = out.find(folder); at != std::string::npos; at = out.find(folder, at)) {
+            out.erase(at, folder.size());
+        }
+        char golden[32];
+        std::snprintf(golden, sizeof golden, "scenario/Level%02d.json", number);
+        EXPECT_TRUE(MatchesGoldenText(golden, out));
     }
-    EXPECT_TRUE(MatchesGoldenText("scenario/Level01.json", out));
 }
 
 }  // namespace

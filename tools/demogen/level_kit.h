@@ -169,6 +169,7 @@ struct C_LEVEL_DESC {
     // The scene of the loading picture when it is not sceneText (empty: sceneText), as where a
     // resource stands in the room that the background leaves out.
     std::string loadingSceneText;
+    std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.

@@ -233,6 +233,13 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
             return false;
         }
     }
+    std::string absents;
+    for (const std::string& name : level.absents) {
+        absents += name + "\n";
+    }
+    if (!absents.empty() && !out.Write(folder + "Absents.ini", absents)) {
+        return false;
+    }
     return out.Write(folder + "Click.vz", pictures.clickVz) &&
            out.Write(folder + "Grounds.vni", GroundsText(level)) &&
            out.Write(folder + "Roads.VRD", RoadsText(level)) &&
