@@ -6,5 +6,6 @@ vorn_add_test(demogen_levels_test SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ase_writer_test.cpp
     ${PROJECT_SOURCE_DIR}/tools/demogen/levels.cpp
     ${PROJECT_SOURCE_DIR}/tools/demogen/demo_output.cpp
+    ${PROJECT_SOURCE_DIR}/app/morph_path.cpp
     DEPENDS vorn_demogen_levels vorn_demogen_models vorn_level vorn_navigation vorn_engine
             vorn_audio vorn_video vorn_io vorn_platform)

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/morph_path.h"
 #include "audio/sound_decoder.h"
 #include "engine/formats/ase_reader.h"
 #include "engine/formats/model_loader.h"
@@ -413,12 +414,69 @@ TEST_F(DemoLevels, StudyMediaDecode) {
     EXPECT_LT(uint64_t{vision->DurationMs()} * 10000 + 1000000, musicDecoder->Duration());
 }
 
-// Click colours on small screens: W walkable, then the expected colour of each pixel
-// (W white, D black/down, U blue/up, R green/right, L red/left).
+// The hall of Vorn, the last level, through the game's own loader: what its scenario names,
+// the one-way gate, the lever's landmark moved onto its dummy, the landing that a click reaches
+// only once grey counts as white, Zimpet's face taken from his folder, and the ending, timed
+// by the music, ending before it.
+TEST_F(DemoLevels, HallOfVornLoadsWhole) {
+    C_RENDER_CONTEXT context;
+    context.SetMorphTargetPathRule(&ResolveMorphTargetPath);
+    C_VORN_LEVEL level(context);
+    ASSERT_TRUE(level.Load(nullptr, Level(3, "")));
+    for (const char* name : {"COIN", "CRYSTAL", "CRYSTAL_GLOW", "LEVER", "PORTCULLIS",
+                             "DUMMY_LEVER", "DUMMY_BEYOND", "DUMMY_ZIMPET_ARRIVEE"}) {
+        EXPECT_NE(level.Resources().FindGR(name), nullptr) << name;
+    }
+    EXPECT_TRUE(level.Resources().FindGR("CRYSTAL_GLOW")->IsHidden());
+    for (const char* name : {"COIN_SPIN", "CRYSTAL_TURN", "LEVER_PULL", "PORTCULLIS_RISE"}) {
+        EXPECT_NE(level.Resources().FindAnimation(name), nullptr) << name;
+    }
+    EXPECT_NE(level.Resources().FindMorph("ZIMPET_AWE"), nullptr);
+    for (const char* name :
+         {"COINRING", "SPLASH", "CRYSTALWAKE", "LEVERCLANK", "RUMBLE", "STEPSLIGHT", "BELL"}) {
+        EXPECT_NE(level.FindSound(name), nullptr) << name;
+    }
+    const int32_t gate = level.Passages().PassageIndex("GatePassage");
+    ASSERT_GE(gate, 0);
+    EXPECT_FALSE(level.Passages().PassageAt(gate)->open);
+    EXPECT_TRUE(level.Passages().PassageAt(gate)->oriented);
+    const C_ROAD_LANDMARK* lever = level.Roads().FindLandmarkByName("L_LEVER");
+    ASSERT_NE(lever, nullptr);
+    const C_MATRIX& approach = level.Resources().FindGR("DUMMY_LEVER_APPROACH")->LocalMatrix();
+    EXPECT_EQ(lever->position.x, approach.m[3][0]);
+    EXPECT_EQ(lever->position.z, approach.m[3][2]);
+
+    // The landing, on the screen above the floor's back edge.
+    ASSERT_NE(level.ClickMap(), nullptr);
+    EXPECT_EQ(level.ClickMap()->Value(480, 300), kClickGrey);
+    C_VECTOR3 dark, lit;
+    ASSERT_TRUE(level.GroundPointAt(480, 300, false, &dark));
+    ASSERT_TRUE(level.GroundPointAt(480, 300, true, &lit));
+    EXPECT_NEAR(dark.y, 0.0f, 1.0f);
+    EXPECT_NEAR(lit.y, 60.0f, 1.0f);
+    EXPECT_GT(lit.z, dark.z);
+
+    std::string error;
+    const std::unique_ptr<C_VIDEO_SOURCE> ending =
+        C_VIDEO_SOURCE::Open(Level(3, "Videos/Ending.avi"), &error);
+    ASSERT_NE(ending, nullptr) << error;
+    EXPECT_EQ(ending->Width(), 512u);
+    EXPECT_EQ(ending->Height(), 512u);
+    EXPECT_TRUE(ending->CheckWhole());
+    const std::string music = ReadFile(Level(3, "Sounds/Music/Music.wma"));
+    const std::unique_ptr<C_SOUND_DECODER> musicDecoder =
+        C_SOUND_DECODER::Open({music.begin(), music.end()}, C_SOUND_FORMAT{});
+    ASSERT_NE(musicDecoder, nullptr);
+    EXPECT_LT(uint64_t{ending->DurationMs()} * 10000 + 1000000, musicDecoder->Duration());
+}
+
+// Click colours on small screens: '#' walkable, '+' walkable once grey counts as white, then
+// the expected colour of each pixel (W white, D black/down, U blue/up, R green/right, L
+// red/left, G grey).
 struct C_CLICK_CASE {
     const char* what;
     int32_t width;
-    std::vector<std::string> walkable;  // rows, '#' walkable
+    std::vector<std::string> walkable;  // rows
     std::vector<std::string> colours;
 };
 
@@ -430,7 +488,7 @@ TEST_P(ClickColoursTest, GivesTheWayToSolidGround) {
     std::vector<uint8_t> walkable;
     for (const std::string& row : c.walkable) {
         for (const char p : row) {
-            walkable.push_back(p == '#' ? 1 : 0);
+            walkable.push_back(p == '#' ? kWalkable : p == '+' ? kWalkableWhenGrey : kNotWalkable);
         }
     }
     const std::vector<uint8_t> bgr = ClickColours(walkable, c.width, height);
@@ -445,6 +503,7 @@ TEST_P(ClickColoursTest, GivesTheWayToSolidGround) {
                    : v == kClickBlue  ? 'U'
                    : v == kClickGreen ? 'R'
                    : v == kClickRed   ? 'L'
+                   : v == kClickGrey  ? 'G'
                                       : '?';
         }
         EXPECT_EQ(row, c.colours[y]) << "row " << y;
@@ -471,7 +530,13 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      {"###", "###", "###", "...", "...", "...", "...", "###", "###", "###"},
                      {"WWW", "WWW", "WWW", "UUU", "UUU", "DDD", "DDD", "WWW", "WWW", "WWW"}},
-        C_CLICK_CASE{"no_ground_at_all_goes_down", 2, {"..", ".."}, {"DD", "DD"}}),
+        C_CLICK_CASE{"no_ground_at_all_goes_down", 2, {"..", ".."}, {"DD", "DD"}},
+        // Grey leads down to the ground below until it counts as white; the way from above
+        // it passes over it to that ground.
+        C_CLICK_CASE{"grey_ground_stays_grey",
+                     3,
+                     {"...", "+++", "+++", "###", "###", "###"},
+                     {"DDD", "GGG", "GGG", "WWW", "WWW", "WWW"}}),
     [](const ::testing::TestParamInfo<C_CLICK_CASE>& info) { return info.param.what; });
 
 }  // namespace

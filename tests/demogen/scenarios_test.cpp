@@ -72,8 +72,8 @@ TEST(DemoScenarios, LevelOneTextsAreInBothLanguages) {
 // After a deliberate change of a demo level's scenario, regenerate the golden files with
 //     VORN_UPDATE_GOLDEN=1 ctest --test-dir build -R Golden
 // and read their difference before committing them.
-TEST(DemoScenarioGolden, LevelsOneAndTwo) {
-    for (const int number : {1, 2}) {
+TEST(DemoScenarioGolden, LevelsOneToThree) {
+    for (const int number : {1, 2, 3}) {
         SCOPED_TRACE(number);
         const std::string folder = LevelFolder(number);
         const C_TOOL_RUN run = RunToolCommand(kScenarioCommand, {folder});

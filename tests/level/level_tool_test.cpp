@@ -144,6 +144,27 @@ TEST_F(SpoiltRoom, ReportsEveryBrokenName) {
     EXPECT_EQ(run.out.find("FLOOR"), std::string::npos) << run.out;
 }
 
+// A level's morph of a character's face names the face targets of the character's own folder,
+// which the check finds as the game does.
+TEST(CheckCommand, FindsACharactersFaceForALevelsMorph) {
+    const fs::path data =
+        fs::path(testing::TempDir()) / ("face_" + std::to_string(getpid())) / "Data";
+    const fs::path folder = data / "Levels" / "Level09";
+    fs::remove_all(data.parent_path());
+    fs::create_directories(data / "Base" / "Zimpet");
+    fs::create_directories(folder.parent_path());
+    fs::copy(Level("room"), folder, fs::copy_options::recursive);
+    fs::copy_file(folder / "Level.x", data / "Base" / "Zimpet" / "M_Open.x");
+    std::ofstream(folder / "AAE" / "ZimpetFace.vmh")
+        << "MorphO3DNumber 2\nMorphO3D 0 \"ZimpetTete\"\nMorphO3D 1 \"M_Open.x\"\n"
+           "MorphKeyNumber 2\nMorphKey 0 0\nMorphKey 10 1\nMorphEnd 10\n";
+    std::ofstream(folder / "AAE.grL", std::ios::app) << "MORPHFROMFILE ZimpetFace.vmh FACE\n";
+    const C_RUN run = RunTool(kCheckCommand, {folder.string()});
+    fs::remove_all(data.parent_path());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
+}
+
 TEST_F(SpoiltRoom, ReportsWhatTheReadersSkipped) {
     // A resource model with an unknown block, a passage file with a stray word, a sound entry
     // without its name: each reader tells it while the level loads.

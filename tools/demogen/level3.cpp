@@ -450,6 +450,8 @@ ACTION
     LaunchActionBgn(STARTLED, ACTOR_QUIMBEL)
     SetGRToUnhide("CRYSTAL_GLOW")
     SetEnableZone(LEVER)
+    // Its light shows the landing at the back, where a click may now lead.
+    EnableClickGreyAsWhite
     AddInstruction(CRYSTAL_AWAKE, TRUE, SET)
     AddInstruction(LOCKS, 1, DEC)
 }
@@ -523,7 +525,6 @@ ACTION
     SetPassageToOpen("GatePassage")
     SetGRToHide("PORTCULLIS")
     AddInstruction(GATE_OPEN, TRUE, SET)
-    EnableClickGreyAsWhite
 }
 
 // ---- the gate: shut, lit by the lantern, then open onto the light ----
@@ -864,7 +865,10 @@ C_LEVEL_DESC Level3() {
     level.camera.farPlane = 5000.0f;
     level.clearColor = kHallClearColor;
     level.lights = HallLights();
-    level.groundParts = {"Floor", "Ramp", "Landing", "Beyond"};
+    level.groundParts = {"Floor", "Ramp"};
+    // The back of the hall lies in the dark until the crystal shines: a click on the landing
+    // goes down to the floor below it until then (the CRYSTAL action).
+    level.greyGroundParts = {"Landing", "Beyond"};
     const float h = kLandingHeight;
     level.landmarks = {
         {1, "L_FRONT", {0.0f, 0.0f, -100.0f}, 0},

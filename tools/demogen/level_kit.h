@@ -170,6 +170,9 @@ struct C_LEVEL_DESC {
     // resource stands in the room that the background leaves out.
     std::string loadingSceneText;
     std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
+    // Level 3: walkable frames that the click map shows grey, ground for a click only once an
+    // action lets grey count as white (they are in "Grounds.vni" with the others).
+    std::vector<std::string> greyGroundParts;
 };
 
 // The level's scenario, with the texts it shows added to the level's tables.

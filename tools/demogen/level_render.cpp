@@ -63,8 +63,9 @@ bool Under(const C_NODE* node, const C_NODE* part) {
 
 // Which pixels show walkable ground: those whose nearest hit along the camera ray is a ground
 // part. Picked on a coarse grid first; only cells whose corners disagree are picked in full.
+// GREY the parts that are ground only once grey counts as white.
 std::vector<uint8_t> WalkablePixels(C_GRO3D* scene, const std::vector<C_GRO3D*>& ground,
-                                    const C_CAMERA& camera) {
+                                    const std::vector<C_GRO3D*>& grey, const C_CAMERA& camera) {
     auto walkable = [&](int32_t x, int32_t y) -> uint8_t {
         C_VECTOR3 origin, direction;
         if (!camera.ScreenRay(static_cast<float>(x), static_cast<float>(y), kWidth, kHeight,
@@ -79,10 +80,15 @@ std::vector<uint8_t> WalkablePixels(C_GRO3D* scene, const std::vector<C_GRO3D*>&
         }
         for (const C_GRO3D* part : ground) {
             if (Under(hit, part)) {
-                return 1;
+                return kWalkable;
             }
         }
-        return 0;
+        for (const C_GRO3D* part : grey) {
+            if (Under(hit, part)) {
+                return kWalkableWhenGrey;
+            }
+        }
+        return kNotWalkable;
     };
     constexpr int32_t kCell = 4;
     const int32_t gw = kWidth / kCell + 1, gh = kHeight / kCell + 1;
@@ -163,13 +169,18 @@ std::vector<uint8_t> SolidWhite(std::vector<uint8_t> white, int32_t width, int32
 
 std::vector<uint8_t> ClickColours(const std::vector<uint8_t>& walkable, int32_t width,
                                   int32_t height) {
-    const std::vector<uint8_t> white = SolidWhite(walkable, width, height);
+    std::vector<uint8_t> ground(walkable.size());
+    for (size_t i = 0; i < walkable.size(); ++i) {
+        ground[i] = walkable[i] == kWalkable ? 1 : 0;
+    }
+    const std::vector<uint8_t> white = SolidWhite(std::move(ground), width, height);
     // Colours as stored: blue, green, red bytes.
     static constexpr uint8_t kWhite[3] = {255, 255, 255};
     static constexpr uint8_t kDown[3] = {0, 0, 0};     // black
     static constexpr uint8_t kUp[3] = {255, 0, 0};     // blue
     static constexpr uint8_t kRight[3] = {0, 255, 0};  // green
     static constexpr uint8_t kLeft[3] = {0, 0, 255};   // red
+    static constexpr uint8_t kGrey[3] = {128, 128, 128};
     std::vector<uint8_t> bgr(static_cast<size_t>(width) * height * 3);
     auto set = [&](int32_t x, int32_t y, const uint8_t* c) {
         std::copy(c, c + 3, bgr.begin() + (static_cast<size_t>(y) * width + x) * 3);
@@ -219,6 +230,13 @@ std::vector<uint8_t> ClickColours(const std::vector<uint8_t>& walkable, int32_t 
         const bool goRight = right >= 0 && (l < 0 || right - x <= x - l);
         for (int32_t y = 0; y < height; ++y) {
             set(x, y, goRight ? kRight : (l >= 0 ? kLeft : kDown));
+        }
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            if (walkable[static_cast<size_t>(y) * width + x] == kWalkableWhenGrey) {
+                set(x, y, kGrey);
+            }
         }
     }
     return bgr;
@@ -360,13 +378,17 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
     if (request.groundParts.empty()) {
         return true;
     }
-    std::vector<C_GRO3D*> ground;
-    for (const std::string& part : request.groundParts) {
-        if (C_GRO3D* node = scene->FindGRO3DByName(part)) {
-            ground.push_back(node);
+    const auto find = [&](const std::vector<std::string>& parts) {
+        std::vector<C_GRO3D*> nodes;
+        for (const std::string& part : parts) {
+            if (C_GRO3D* node = scene->FindGRO3DByName(part)) {
+                nodes.push_back(node);
+            }
         }
-    }
-    const std::vector<uint8_t> white = WalkablePixels(scene.get(), ground, *camera);
+        return nodes;
+    };
+    const std::vector<uint8_t> white =
+        WalkablePixels(scene.get(), find(request.groundParts), find(request.greyParts), *camera);
     const std::vector<uint8_t> bmp =
         EncodeBmp24(ClickColours(white, kWidth, kHeight).data(), kWidth, kHeight);
     return Compress(bmp.data(), static_cast<uint32_t>(bmp.size()), &out->clickVz);

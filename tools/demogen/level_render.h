@@ -16,6 +16,9 @@ struct C_LEVEL_RENDER_REQUEST {
     const std::string* lightsText = nullptr;
     // The frames of the scene that are walkable ground; none: no click map is made.
     std::vector<std::string> groundParts;
+    // Walkable frames that the click map shows grey: ground only once an action lets grey
+    // count as white.
+    std::vector<std::string> greyParts;
     uint32_t clearColor = 0xFF000000u;  // ARGB behind the scene
     // The loading picture's own scene (not owned; null: the scene above).
     const std::string* loadingSceneText = nullptr;
@@ -77,10 +80,14 @@ private:
     C_GL_DEVICE* m_device = nullptr;
 };
 
-// The click map of a WIDTH x HEIGHT screen from its walkable pixels (WALKABLE, one byte each,
-// top row first): walkable pixels in runs of at least three both ways are white; every other
-// pixel gets the colour of the straight way to the nearest white one, down or up its column
-// when the column holds any, else sideways towards the nearest such column. Pixels are blue,
-// green, red bytes, top row first.
+// What a pixel of the screen shows, for the click map.
+enum E_WALKABLE : uint8_t { kNotWalkable = 0, kWalkable = 1, kWalkableWhenGrey = 2 };
+
+// The click map of a WIDTH x HEIGHT screen from its walkable pixels (WALKABLE, one E_WALKABLE
+// byte each, top row first): walkable pixels in runs of at least three both ways are white;
+// every other pixel gets the colour of the straight way to the nearest white one, down or up
+// its column when the column holds any, else sideways towards the nearest such column, except
+// pixels walkable when grey counts as white, which are grey. Pixels are blue, green, red
+// bytes, top row first.
 std::vector<uint8_t> ClickColours(const std::vector<uint8_t>& walkable, int32_t width,
                                   int32_t height);

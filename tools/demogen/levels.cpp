@@ -56,6 +56,9 @@ std::string GroundsText(const C_LEVEL_DESC& level) {
     for (const std::string& part : level.groundParts) {
         out += part + "\n";
     }
+    for (const std::string& part : level.greyGroundParts) {
+        out += part + "\n";
+    }
     return out;
 }
 
@@ -207,6 +210,7 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
     request.cameraText = &camText;
     request.lightsText = &lightsText;
     request.groundParts = level.groundParts;
+    request.greyParts = level.greyGroundParts;
     request.clearColor = level.clearColor;
     if (!level.loadingSceneText.empty()) {
         request.loadingSceneText = &level.loadingSceneText;
