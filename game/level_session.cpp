@@ -71,7 +71,6 @@ C_LEVEL_SESSION::C_LEVEL_SESSION(const C_LEVEL_RUN& run, int32_t number)
     const int32_t mainAdvance = g_process.mainLevel >= 0 ? g_process.mainLevel - number : 0;
     m_binding = std::make_unique<C_LEVEL_SCENARIO_BINDING>(m_level, &g_objectCatalogue.Names(),
                                                            mainAdvance);
-    // Actions show their texts from the primary table; the secondary one names the zones.
     m_binding->AddTextTable(&m_level.Texts().Primary());
     m_actions = std::make_unique<C_VORN_LEVELACTIONS>(*m_binding, m_run.inventory);
     m_world =

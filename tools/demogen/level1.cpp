@@ -530,7 +530,8 @@ ACTION
     // The draught of the opening door bows the candle's flame.
     AddObjectAnimation(FLAME, FLAME_GUTTER)
     SetSound("DOOROPEN")
-    SetText(DOOR_OPENS)
+    // Said once the door stands open: the text window would hide it swinging.
+    SetText(DOOR_OPENS, 2600)
     SetPassageToOpen("DoorPassage")
     AddInstruction(DOOR_OPEN, TRUE, SET)
 }

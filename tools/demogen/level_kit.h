@@ -146,6 +146,9 @@ struct C_VIDEO_DESC {
 struct C_LEVEL_DESC {
     uint32_t number = 0;
     std::string sceneText;
+    // The scene of the loading picture when it is not sceneText (empty: sceneText), as where a
+    // resource stands in the room that the background leaves out.
+    std::string loadingSceneText;
     C_ASE_CAMERA_DESC camera;
     std::vector<C_ASE_LIGHT_DESC> lights;
     uint32_t clearColor = 0xFF000000u;
@@ -166,9 +169,6 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
     std::string scenario;  // "rscenar.vra"
-    // The scene of the loading picture when it is not sceneText (empty: sceneText), as where a
-    // resource stands in the room that the background leaves out.
-    std::string loadingSceneText;
     std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
     // Level 3: walkable frames that the click map shows grey, ground for a click only once an
     // action lets grey count as white (they are in "Grounds.vni" with the others).

@@ -12,6 +12,8 @@
 struct C_LEVEL_RENDER_REQUEST {
     // The level's .x scene text and its camera and lights as ASE text (not owned).
     const std::string* sceneText = nullptr;
+    // The loading picture's own scene (not owned; null: the scene above).
+    const std::string* loadingSceneText = nullptr;
     const std::string* cameraText = nullptr;
     const std::string* lightsText = nullptr;
     // The frames of the scene that are walkable ground; none: no click map is made.
@@ -20,8 +22,6 @@ struct C_LEVEL_RENDER_REQUEST {
     // count as white.
     std::vector<std::string> greyParts;
     uint32_t clearColor = 0xFF000000u;  // ARGB behind the scene
-    // The loading picture's own scene (not owned; null: the scene above).
-    const std::string* loadingSceneText = nullptr;
 };
 
 // A scene drawn through one camera after the other, for the frames of a video.

@@ -207,14 +207,14 @@ bool WriteLevel(C_DEMO_OUTPUT& out, C_LEVEL_RENDERER& renderer, const C_LEVEL_DE
     C_LEVEL_PICTURES pictures;
     C_LEVEL_RENDER_REQUEST request;
     request.sceneText = &level.sceneText;
+    if (!level.loadingSceneText.empty()) {
+        request.loadingSceneText = &level.loadingSceneText;
+    }
     request.cameraText = &camText;
     request.lightsText = &lightsText;
     request.groundParts = level.groundParts;
     request.greyParts = level.greyGroundParts;
     request.clearColor = level.clearColor;
-    if (!level.loadingSceneText.empty()) {
-        request.loadingSceneText = &level.loadingSceneText;
-    }
     if (!renderer.Render(request, &pictures) ||
         !out.Write(folder + "Screen.bmp", pictures.screenBmp) ||
         !out.Write(folder + "Loading.tga", pictures.loadingTga)) {
