@@ -481,11 +481,10 @@ bool C_SCENARIO_RUNTIME::AdvanceActionTime(C_ACTION_ACTOR_USE& action, uint32_t 
 }
 
 void C_SCENARIO_RUNTIME::ShowTextWhenDue(const C_ACTION_ACTOR_USE& action) {
-    // Strictly after the previous time: a frame that lands on the delay shows the text, and
-    // the next one, whose previous time is the delay, must not show it again.
+    // Only in the frame that reaches the delay: one that lands on it exactly would otherwise
+    // show the text again in the next frame, whose previous time is the delay itself.
     if (action.textDelay != 0 && !action.textKey.empty() &&
-        action.previousElapsed < action.textDelay && action.textDelay <= action.elapsed &&
-        action.previousElapsed != action.elapsed) {
+        action.previousElapsed < action.textDelay && action.textDelay <= action.elapsed) {
         ShowText(action);
     }
 }

@@ -132,6 +132,20 @@ TEST(ScenarioRuntime, DelaysOfObjectAndText) {
     }
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(frames, 200);  // B ends in the frame its text shows
+
+    // A character's action goes on past its text's time while the character's animation
+    // plays: the frame after the one that reached the delay exactly shows nothing again.
+    C_GAME talk(
+        "ACTION\nSetAction(C, ACTOR_ZIMPET)\nSetActorAnimation(NULL, ANM_ACTION)\n"
+        "SetText(T_SAID, 200)\n}\n");
+    talk.runtime->PerformNamedAction(0, "C", false, -1, {});
+    int said = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        talk.Frame(10);
+        said += talk.world.Take().find("text T_SAID") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_TRUE(talk.runtime->IsBusy(0));
+    EXPECT_EQ(said, 1);
 }
 
 TEST(ScenarioRuntime, DelayedTextOfALongerCharacterActionShowsOnce) {

@@ -41,18 +41,6 @@ constexpr C_VECTOR3 kLilyPad{60.0f, kWater + 1.0f, 288.0f};
 // The magpie on the cap of the gate's right post.
 constexpr C_VECTOR3 kMagpieAt{kGateRight + 12.0f, kGateTop + 22.0f, kBack + 4.0f};
 
-C_X_MATERIAL Paint(const char* name, C_VECTOR3 rgb, float glow = 0.12f, float shine = 0.0f) {
-    C_X_MATERIAL m;
-    m.name = name;
-    m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-    m.emissive = rgb * glow;
-    if (shine > 0.0f) {
-        m.power = shine;
-        m.specular = {0.5f, 0.5f, 0.5f};
-    }
-    return m;
-}
-
 std::string GardenScene() {
     C_SCENE_BUILDER s;
     const uint32_t grass = s.Material("Grass", {0.36f, 0.58f, 0.26f});
@@ -119,6 +107,26 @@ std::string GardenScene() {
         Box(wall, coping, {x0, kTerrace, kBack - 6}, {x0 + 22, kGateTop + 12, kBack + t + 6});
         Box(wall, coping, {x0 - 3, kGateTop + 12, kBack - 9},
             {x0 + 25, kGateTop + 18, kBack + t + 9});
+    }
+    // A gravel walk along the terrace from the bridge to the gate, and pots of flowers at its
+    // ends.
+    AddQuad(s.Part("Terrace"), At(-50.0f, kTerrace + 0.3f, kBack - 60), {300.0f, 70.0f},
+            Surface(gravel));
+    AddQuad(s.Part("Terrace"), At(kBridgeX, kTerrace + 0.3f, kBrookFar + 60), {80.0f, 110.0f},
+            Surface(gravel));
+    for (const float x : {-330.0f, kGateLeft - 45, kGateRight + 45, 340.0f}) {
+        AddCylinder(s.Part("Pots"), At(x, kTerrace, kBack - 25), 16, 20, 28, 14, Surface(roof));
+        AddSphere(s.Part("Pots"), At(x, kTerrace + 40, kBack - 25), {20, 18, 20}, 6, 10,
+                  Surface(leaves));
+        AddSphere(s.Part("Pots"), At(x + 6, kTerrace + 52, kBack - 30), {7, 7, 7}, 4, 8,
+                  Surface(x < 0 ? flowerA : flowerB));
+    }
+    // Trees over the wall, out in the fields.
+    const C_VECTOR3 fieldTrees[] = {{-300, 0, 640}, {-120, 0, 700}, {300, 0, 660}, {420, 0, 600}};
+    for (const C_VECTOR3& f : fieldTrees) {
+        AddCylinder(s.Part("Fields"), At(f.x, kTerrace, f.z), 16, 10, 120, 10, Surface(bark));
+        AddSphere(s.Part("Fields"), At(f.x, kTerrace + 165, f.z), {75, 62, 70}, 7, 14,
+                  Surface(hedge));
     }
     // Beyond the gate: the path on into the fields, under the evening sky.
     AddQuad(s.Part("Beyond"), At(100.0f, kTerrace, kBack + 160), {200.0f, 300.0f}, Surface(gravel));
@@ -740,6 +748,8 @@ ACTION
 }
 
 // ---- the magpie on the gate's post: the coin's glint lures it away ----
+// The words wait until it has flown, and below until the gate has swung open: the text window
+// would hide them at the top of the screen.
 // A peck under way when it flies would end by showing it on its post again: it is cancelled.
 ACTION
 {
@@ -749,7 +759,7 @@ ACTION
     SetObjectAction(E_KEEP_AND_HIDE, COIN)
     CancelActionBgn(MAGPIE_PECKS, ACTOR_NONE)
     SetSound("CHATTER")
-    SetText(MAGPIE_FLIES)
+    SetText(MAGPIE_FLIES, 1500)
     AddInstruction(MAGPIE_GONE, TRUE)
     SetDisableZone(MAGPIE)
 }
@@ -800,7 +810,7 @@ ACTION
     SetActorAnimation(DUMMY_GATE, ANM_ACTION)
     SetObjectAnimation(GATE, GATE_OPEN)
     SetSound("GATEOPEN")
-    SetText(GATE_OPENS)
+    SetText(GATE_OPENS, 1600)
     SetPassageToOpen("GatePassage")
     LaunchMusicAtEnd
     LaunchActionEnd(LEAVE, ACTOR_ANYONE)
@@ -983,9 +993,13 @@ C_LEVEL_DESC Level2() {
     };
     level.roads = {
         {9, 6, 0},
-        {9, 4, 0},
-        {4, 6, 0},
-        {4, 5, 0},
+        // Round the well, in front of it and behind it.
+        {4, 20, 0},
+        {20, 9, 0},
+        {20, 5, 0},
+        {4, 21, 0},
+        {21, 1, 0},
+        {21, 6, 0},
         {5, 6, 0},
         {1, 2, 0},
         {2, 3, 0},

@@ -39,23 +39,17 @@ struct C_DEMO_SCENARIO {
 
 // ---- the scene ----
 
+// A plain material of colour RGB. No ambient light reaches the scenes: GLOW, a little
+// self-light, keeps shadowed sides from going black; SHINE > 0 adds highlights of that power.
+C_X_MATERIAL Paint(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f, float shine = 0.0f);
+
 // A scene under construction: named frames, each with its own mesh, and the materials.
 class C_SCENE_BUILDER {
 public:
     uint32_t Material(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
                       float shine = 0.0f) {
-        C_X_MATERIAL m;
-        m.name = name;
-        m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-        // No ambient light reaches the scene: a little self-light keeps shadowed sides from
-        // going black.
-        m.emissive = rgb * glow;
-        if (shine > 0.0f) {
-            m.power = shine;
-            m.specular = {0.5f, 0.5f, 0.5f};
-        }
         m_materialNames.push_back(name);
-        m_writer.AddMaterial(std::move(m));
+        m_writer.AddMaterial(Paint(name, rgb, glow, shine));
         return static_cast<uint32_t>(m_materialNames.size() - 1);
     }
 
