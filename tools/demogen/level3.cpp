@@ -42,18 +42,6 @@ constexpr float kFountRadius = 60.0f;
 // The lever stands out of the right wall; its pivot.
 constexpr C_VECTOR3 kLeverPivot{kHallRight - 20.0f, 80.0f, 195.0f};
 
-C_X_MATERIAL XMaterial(const char* name, C_VECTOR3 rgb, float glow, float shine = 0.0f) {
-    C_X_MATERIAL m;
-    m.name = name;
-    m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-    m.emissive = rgb * glow;
-    if (shine > 0.0f) {
-        m.power = shine;
-        m.specular = {0.7f, 0.7f, 0.7f};
-    }
-    return m;
-}
-
 // AWAKE draws the crystal lit, as the ending video films it.
 std::string Level3Scene(bool awake) {
     C_SCENE_BUILDER s;
@@ -249,7 +237,7 @@ std::string CoinText(bool withAnimation) {
     const C_X_ANIMATION spin = TurnAnimation("Coin", kCoinAt, 30.0f);
     return ResourceText(
         "Coin", At(kCoinAt.x, kCoinAt.y, kCoinAt.z),
-        {XMaterial("CoinGold", {1.0f, 0.85f, 0.3f}, 0.35f, 60.0f)},
+        {KitMaterial("CoinGold", {1.0f, 0.85f, 0.3f}, 0.35f, 60.0f)},
         [](C_X_MESH* mesh) {
             AddCylinder(mesh, MatrixRotationX(kPi / 2) * At(0, 13, -1.5f), 11, 11, 3, 20,
                         Surface(0));
@@ -262,7 +250,7 @@ std::string HallCrystalText(bool withAnimation) {
     const C_X_ANIMATION turn = TurnAnimation("HallCrystal", kHallCrystalAt, 12.0f);
     return ResourceText(
         "HallCrystal", At(kHallCrystalAt.x, kHallCrystalAt.y, kHallCrystalAt.z),
-        {XMaterial("SleepingCrystal", {0.42f, 0.36f, 0.70f}, 0.45f, 60.0f)},
+        {KitMaterial("SleepingCrystal", {0.42f, 0.36f, 0.70f}, 0.45f, 60.0f)},
         [](C_X_MESH* mesh) {
             AddSphere(mesh, At(0, 0, 0), {30, 52, 30}, 4, 6, Surface(0));
         },
@@ -271,7 +259,8 @@ std::string HallCrystalText(bool withAnimation) {
 
 std::string CrystalGlowText() {
     return ResourceText("CrystalGlow", At(kHallCrystalAt.x, kHallCrystalAt.y, kHallCrystalAt.z),
-                        {XMaterial("CrystalLight", {1.0f, 0.95f, 0.8f}, 1.0f)}, [](C_X_MESH* mesh) {
+                        {KitMaterial("CrystalLight", {1.0f, 0.95f, 0.8f}, 1.0f)},
+                        [](C_X_MESH* mesh) {
                             // A halo about the crystal's waist and a beam down to the dais.
                             AddCylinder(mesh, At(0, -3, 0), 58, 58, 6, 32, Surface(0));
                             AddCylinder(mesh, At(0, -150, 0), 8, 22, 90, 16, Surface(0));
@@ -291,8 +280,8 @@ std::string LeverText(bool withAnimation) {
     }
     return ResourceText(
         "Lever", At(at.x, at.y, at.z),
-        {XMaterial("LeverIron", {0.30f, 0.30f, 0.36f}, 0.2f, 40.0f),
-         XMaterial("LeverGrip", {0.62f, 0.12f, 0.20f}, 0.2f)},
+        {KitMaterial("LeverIron", {0.30f, 0.30f, 0.36f}, 0.2f, 40.0f),
+         KitMaterial("LeverGrip", {0.62f, 0.12f, 0.20f}, 0.2f)},
         [](C_X_MESH* mesh) {
             AddCylinder(mesh, At(-16, 0, 0), 5, 5, 120, 10, Surface(0));
             AddSphere(mesh, At(-16, 126, 0), {12, 12, 12}, 6, 10, Surface(1));
@@ -312,7 +301,7 @@ std::string GateText(bool withAnimation) {
     }
     return ResourceText(
         "Portcullis", At(at.x, at.y, at.z),
-        {XMaterial("GateIron", {0.26f, 0.24f, 0.30f}, 0.25f, 30.0f)},
+        {KitMaterial("GateIron", {0.26f, 0.24f, 0.30f}, 0.25f, 30.0f)},
         [](C_X_MESH* mesh) {
             for (int i = 0; i < 6; ++i) {
                 const float x = -kGateWidth / 2 + 10.0f + 22.0f * static_cast<float>(i);

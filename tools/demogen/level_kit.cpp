@@ -2,6 +2,20 @@
 
 #include "tools/demogen/level_kit.h"
 
+C_X_MATERIAL KitMaterial(const std::string& name, C_VECTOR3 rgb, float glow, float shine) {
+    C_X_MATERIAL m;
+    m.name = name;
+    m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
+    // No ambient light reaches the scene: a little self-light keeps shadowed sides from going
+    // black.
+    m.emissive = rgb * glow;
+    if (shine > 0.0f) {
+        m.power = shine;
+        m.specular = {0.5f, 0.5f, 0.5f};
+    }
+    return m;
+}
+
 C_KIT_SURFACE Surface(uint32_t material) {
     C_KIT_SURFACE s;
     s.material = material;

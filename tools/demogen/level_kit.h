@@ -42,6 +42,9 @@ struct C_DEMO_SCENARIO {
 // A plain material of colour RGB. No ambient light reaches the scenes: GLOW, a little
 // self-light, keeps shadowed sides from going black; SHINE > 0 adds highlights of that power.
 C_X_MATERIAL Paint(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f, float shine = 0.0f);
+// A material of NAME in RGB that lights itself by GLOW of its colour, shiny by SHINE (0: matt).
+C_X_MATERIAL KitMaterial(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
+                         float shine = 0.0f);
 
 // A scene under construction: named frames, each with its own mesh, and the materials.
 class C_SCENE_BUILDER {
