@@ -165,7 +165,7 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
-    std::string scenario;  // "rscenar.vra"
+    std::string scenario;              // "rscenar.vra"
     std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
     // Level 3: walkable frames that the click map shows grey, ground for a click only once an
     // action lets grey count as white (they are in "Grounds.vni" with the others).
