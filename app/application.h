@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct C_APP_SEAMS {
     C_AUDIO* audio = nullptr;
     // Called after every frame the application ran.
     std::function<void(C_APPLICATION&)> afterFrame;
+    // The file the volumes are read from; unset: Options.ini where the game keeps it; empty:
+    // none, the default volumes.
+    std::optional<std::string> optionsFile;
 };
 
 class C_APPLICATION {

@@ -106,8 +106,14 @@ C_DISPLAY_SETTINGS ReadDisplaySettings(bool askSetup) {
 }
 
 C_VOLUMES ReadVolumes() {
-    const std::string file = platform::OptionsFilePath();
+    return ReadVolumes(platform::OptionsFilePath());
+}
+
+C_VOLUMES ReadVolumes(const std::string& file) {
     C_VOLUMES volumes;
+    if (file.empty()) {
+        return volumes;
+    }
     volumes.music =
         std::atoi(platform::ReadProfileString(file, "Music", "VOLUME", "-1500", 32).c_str());
     volumes.sound =

@@ -50,3 +50,5 @@ struct C_VOLUMES {
 
 // Options.ini's volumes ([Music] VOLUME, default -1500; [Sound] VOLUME, default 0).
 C_VOLUMES ReadVolumes();
+// The same from the profile file FILE; an empty name reads nothing and gives the defaults.
+C_VOLUMES ReadVolumes(const std::string& file);

@@ -80,7 +80,8 @@ void C_VORN_APP::OnInit() {
 
 bool C_VORN_APP::InitView() {
     const C_DISPLAY_SETTINGS display = ReadDisplaySettings(!Seams().headless);
-    const C_VOLUMES volumes = ReadVolumes();
+    const C_VOLUMES volumes =
+        Seams().optionsFile ? ReadVolumes(*Seams().optionsFile) : ReadVolumes();
     g_process.musicVolume = volumes.music;
     g_process.soundVolume = volumes.sound;
     m_games = std::make_unique<C_VORN_GAMES>();

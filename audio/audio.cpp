@@ -89,6 +89,33 @@ std::unique_ptr<C_AUDIO_EFFECT> C_AUDIO::LoadEffect(const char* file) {
     return MakeEffect(file);
 }
 
+std::vector<std::unique_ptr<C_AUDIO_EFFECT>> C_AUDIO::LoadEffects(
+    const std::vector<std::string>& files) {
+    std::vector<const char*> named;
+    std::vector<size_t> places;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (IsEffectFileName(files[i].c_str())) {
+            named.push_back(files[i].c_str());
+            places.push_back(i);
+        }
+    }
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> made = MakeEffects(named);
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> effects(files.size());
+    for (size_t k = 0; k < places.size() && k < made.size(); ++k) {
+        effects[places[k]] = std::move(made[k]);
+    }
+    return effects;
+}
+
+std::vector<std::unique_ptr<C_AUDIO_EFFECT>> C_AUDIO::MakeEffects(
+    const std::vector<const char*>& files) {
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> effects;
+    for (const char* file : files) {
+        effects.push_back(MakeEffect(file));
+    }
+    return effects;
+}
+
 void C_AUDIO::SetSoundVolume(int32_t volume) {
     m_soundVolume = volume;
     ApplySoundVolume(volume);

@@ -131,6 +131,9 @@ public:
     // The effect in FILE (a game path), or null when FILE is not an effect file name
     // (IsEffectFileName) or cannot be loaded.
     std::unique_ptr<C_AUDIO_EFFECT> LoadEffect(const char* file);
+    // The effects of FILES in their order, each as LoadEffect gives it. A back end may decode
+    // them side by side, so that a level's sounds load in about the time of the longest.
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> LoadEffects(const std::vector<std::string>& files);
     // The stream of FILE (a game path), stopped, at its start; null when it cannot be opened.
     virtual std::unique_ptr<C_AUDIO_STREAM> OpenStream(const char* file) = 0;
 
@@ -153,6 +156,9 @@ public:
 protected:
     // FILE passed IsEffectFileName.
     virtual std::unique_ptr<C_AUDIO_EFFECT> MakeEffect(const char* file) = 0;
+    // Every file passed IsEffectFileName; one MakeEffect after the other unless overridden.
+    virtual std::vector<std::unique_ptr<C_AUDIO_EFFECT>> MakeEffects(
+        const std::vector<const char*>& files);
     virtual void ApplySoundVolume(int32_t volume) = 0;
     // Mixes MS milliseconds of sound when the frame loop drives the mixer.
     virtual void MixFor(uint32_t ms) { (void)ms; }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "io/file_stream.h"
 #include "platform/audio_device.h"
@@ -27,6 +30,26 @@ std::vector<uint8_t> ReadWholeFile(const char* file) {
     return bytes;
 }
 
+// An effect's 16-bit sample of full scale.
+constexpr float kSampleScale = 32768.0f;
+
+// The threads that decode a batch of effects at once, the caller's among them.
+constexpr size_t kDecodeThreads = 4;
+
+// The 16-bit samples of the sound file BYTES decoded whole at FORMAT; empty when it is none.
+std::vector<int16_t> DecodeEffect(const std::vector<uint8_t>& bytes, C_SOUND_FORMAT format) {
+    std::vector<float> decoded;
+    std::vector<int16_t> samples;
+    if (DecodeSoundBytes(bytes.data(), bytes.size(), format, &decoded)) {
+        samples.resize(decoded.size());
+        std::transform(decoded.begin(), decoded.end(), samples.begin(), [](float value) {
+            return static_cast<int16_t>(
+                std::clamp(std::lrint(value * kSampleScale), -32768L, 32767L));
+        });
+    }
+    return samples;
+}
+
 uint64_t FramesToTime(uint64_t frames, int32_t rate) {
     return frames * 10'000'000ull / static_cast<uint64_t>(rate);
 }
@@ -36,7 +59,9 @@ uint64_t FramesToTime(uint64_t frames, int32_t rate) {
 // ---- shared state ---------------------------------------------------------------------------
 
 struct C_MIXER::C_EFFECT_DATA {
-    std::vector<float> samples;
+    // Interleaved 16-bit samples, full scale 32768: an effect is kept whole for as long as its
+    // level lasts (a character's for the run), and the sums the mixer makes stay floats.
+    std::vector<int16_t> samples;
     size_t frames = 0;
     // Voices playing it; the main thread frees it only when none does.
     std::atomic<int32_t> voices{0};
@@ -197,14 +222,49 @@ void C_MIXER::Send(const C_COMMAND& command) {
 }
 
 std::unique_ptr<C_AUDIO_EFFECT> C_MIXER::MakeEffect(const char* file) {
+    return std::move(MakeEffects({file}).front());
+}
+
+std::vector<std::unique_ptr<C_AUDIO_EFFECT>> C_MIXER::MakeEffects(
+    const std::vector<const char*>& files) {
     Collect();
-    const std::vector<uint8_t> bytes = ReadWholeFile(file);
-    auto data = std::make_unique<C_EFFECT_DATA>();
-    if (!DecodeSoundBytes(bytes.data(), bytes.size(), m_format, &data->samples)) {
-        return nullptr;
+    // The files are read here, where every path is resolved; each is decoded by itself.
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const char* file : files) {
+        bytes.push_back(ReadWholeFile(file));
     }
-    data->frames = data->samples.size() / static_cast<size_t>(m_format.channels);
-    return std::make_unique<C_MIXER_EFFECT>(*this, file, std::move(data));
+    std::vector<std::vector<int16_t>> samples(files.size());
+    std::atomic<size_t> next{0};
+    const auto decode = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            samples[i] = DecodeEffect(bytes[i], m_format);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min<size_t>(files.size(), kDecodeThreads) - (files.empty() ? 0 : 1);
+    try {
+        while (helpers.size() < wanted) {
+            helpers.emplace_back(decode);
+        }
+    } catch (const std::system_error&) {
+        // No thread to be had: this one decodes what the others do not.
+    }
+    decode();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> effects;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (samples[i].empty()) {
+            effects.push_back(nullptr);
+            continue;
+        }
+        auto data = std::make_unique<C_EFFECT_DATA>();
+        data->samples = std::move(samples[i]);
+        data->frames = data->samples.size() / static_cast<size_t>(m_format.channels);
+        effects.push_back(std::make_unique<C_MIXER_EFFECT>(*this, files[i], std::move(data)));
+    }
+    return effects;
 }
 
 std::unique_ptr<C_AUDIO_STREAM> C_MIXER::OpenStream(const char* file) {
@@ -399,7 +459,7 @@ void C_MIXER::MixVoice(C_VOICE& voice, float* out, size_t frames) {
     const float target = voice.stopping ? 0.0f : effect.gain * m_soundGain;
     size_t i = 0;
     while (i < frames) {
-        const float* sample = effect.samples.data() + voice.frame * channels;
+        const int16_t* sample = effect.samples.data() + voice.frame * channels;
         float* mixed = out + i * channels;
         if (voice.gain == target) {
             if (voice.stopping && voice.gain == 0.0f) {
@@ -407,9 +467,9 @@ void C_MIXER::MixVoice(C_VOICE& voice, float* out, size_t frames) {
             }
             // At its gain: the rest of the buffer or of the effect in one run.
             const size_t run = std::min(frames - i, effect.frames - voice.frame);
-            const float gain = voice.gain;
+            const float gain = voice.gain / kSampleScale;
             for (size_t k = 0; k < run * channels; ++k) {
-                mixed[k] += sample[k] * gain;
+                mixed[k] += static_cast<float>(sample[k]) * gain;
             }
             i += run;
             voice.frame += run;
@@ -419,7 +479,7 @@ void C_MIXER::MixVoice(C_VOICE& voice, float* out, size_t frames) {
                 break;
             }
             for (size_t c = 0; c < channels; ++c) {
-                mixed[c] += sample[c] * voice.gain;
+                mixed[c] += static_cast<float>(sample[c]) * (voice.gain / kSampleScale);
             }
             ++i;
             ++voice.frame;

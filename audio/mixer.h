@@ -68,6 +68,9 @@ public:
 
 protected:
     std::unique_ptr<C_AUDIO_EFFECT> MakeEffect(const char* file) override;
+    // Decodes the files on a few threads at once; only the decoding leaves the calling thread.
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> MakeEffects(
+        const std::vector<const char*>& files) override;
     void ApplySoundVolume(int32_t volume) override;
     void MixFor(uint32_t ms) override;
 

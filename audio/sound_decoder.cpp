@@ -365,6 +365,8 @@ bool DecodeSoundBytes(const uint8_t* data, size_t size, C_SOUND_FORMAT format,
         }
     }
     frames->resize(total * channels);
+    // The blocks grew the buffer ahead of the sound; an effect is kept for the level's length.
+    frames->shrink_to_fit();
     return total != 0;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "audio/audio.h"
 
@@ -15,6 +17,8 @@ public:
     // Loads FILE as an effect of AUDIO and keeps it under NAME, in place of an earlier one of
     // that name. False, and the list unchanged, when the effect does not load.
     bool Add(C_AUDIO& audio, std::string_view name, const char* file);
+    // Add for each (name, file) of ENTRIES in their order, with the files loaded all at once.
+    void AddAll(C_AUDIO& audio, const std::vector<std::pair<std::string, std::string>>& entries);
     // The effect of NAME, or null.
     C_AUDIO_EFFECT* Find(std::string_view name) const;
     // Plays the effect of NAME; false when there is none.

@@ -61,9 +61,11 @@ C_LEVEL_SESSION::C_LEVEL_SESSION(const C_LEVEL_RUN& run, int32_t number)
     m_level.Load(m_run.view, m_folder);
     // Loaded here, whole, so that an action's sound starts at once; a file that does not load
     // is skipped, and the scenario's sound of that name is silent.
+    std::vector<std::pair<std::string, std::string>> sounds;
     for (const C_LEVEL_SOUND& sound : m_level.Sounds()) {
-        m_sounds.Add(m_run.audio, sound.name, sound.file.c_str());
+        sounds.emplace_back(sound.name, sound.file);
     }
+    m_sounds.AddAll(m_run.audio, sounds);
     if (m_level.Graph() != nullptr) {
         m_pathfinder = std::make_unique<C_PATHFINDER>(m_level.Graph());
     }

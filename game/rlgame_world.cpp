@@ -1,5 +1,7 @@
 #include "game/rlgame_world.h"
 
+#include <algorithm>
+
 #include "audio/audio.h"
 #include "audio/level_music.h"
 #include "audio/sound_list.h"
@@ -20,6 +22,20 @@ C_RLGAME_CHARACTER_AUDIO::~C_RLGAME_CHARACTER_AUDIO() = default;
 void C_RLGAME_CHARACTER_AUDIO::Load(const std::string& path) {
     if (!path.empty() && m_effects.find(path) == m_effects.end()) {
         m_effects.emplace(path, m_audio.LoadEffect(path.c_str()));
+    }
+}
+
+void C_RLGAME_CHARACTER_AUDIO::LoadAll(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    for (const std::string& path : paths) {
+        if (!path.empty() && m_effects.find(path) == m_effects.end() &&
+            std::find(files.begin(), files.end(), path) == files.end()) {
+            files.push_back(path);
+        }
+    }
+    std::vector<std::unique_ptr<C_AUDIO_EFFECT>> effects = m_audio.LoadEffects(files);
+    for (size_t i = 0; i < files.size(); ++i) {
+        m_effects.emplace(files[i], std::move(effects[i]));
     }
 }
 

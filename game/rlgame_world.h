@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/character_audio.h"
 #include "characters/murl_world.h"
@@ -44,6 +45,8 @@ public:
     // Loads the effect of PATH now (when not yet loaded), so that its first start does not wait
     // for its decoding: the game loads every character's sounds with the character.
     void Load(const std::string& path);
+    // Load for each of PATHS, with the files decoded all at once.
+    void LoadAll(const std::vector<std::string>& paths);
     void StartSound(int32_t character, int32_t slot, const std::string& path, bool loop) override;
     void StopSound(int32_t character, int32_t slot) override;
 

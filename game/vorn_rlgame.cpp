@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "audio/level_music.h"
 #include "characters/character_facts.h"
@@ -164,6 +165,7 @@ void C_VORN_RLGAME::Start() {
 
     m_gameRoot = std::make_unique<C_GRO3D>();
     m_gameRoot->SetName("Game root node");
+    std::vector<std::string> sounds;
     for (int32_t i = 0; i < kCharacterCount; ++i) {
         auto murl =
             std::make_unique<C_VORN_MURL>(kCharacters[i].name, i, m_random, m_characterAudio.get());
@@ -171,10 +173,11 @@ void C_VORN_RLGAME::Start() {
             murl->SetDisplayName(g_interfaceTexts.InterfaceText(kCharacters[i].displayKey));
         }
         for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-            m_characterAudio->Load(murl->SoundPath(slot));
+            sounds.push_back(murl->SoundPath(slot));
         }
         m_characters[static_cast<size_t>(i)] = std::move(murl);
     }
+    m_characterAudio->LoadAll(sounds);
     // Before a first level only Zimpet is needed.
     for (int32_t i = 0; i < (g_process.currentLevel < 0 ? 1 : kCharacterCount); ++i) {
         if (!m_characters[static_cast<size_t>(i)]->LoadGR(context)) {
@@ -312,6 +315,7 @@ C_LEVEL_RUN C_VORN_RLGAME::LevelRun() {
 
 void C_VORN_RLGAME::LoadLevel() {
     const C_BETWEEN_LEVELS between(m_betweenLevels);
+    m_loadWatch.Start();
     const int32_t n = g_process.currentLevel;
     // The level, its texts, music, loading screen, absents, scene, pathfinder, scenario, the
     // characters placed in it and Quimbel's staff node.
@@ -353,6 +357,7 @@ void C_VORN_RLGAME::LoadLevel() {
         ShowBorder();
         m_view->PrepareFrame();
     }
+    m_loadWatch.Finish(n);
 }
 
 void C_VORN_RLGAME::BuildDrawList() {
@@ -435,6 +440,7 @@ void C_VORN_RLGAME::LevelIntro() {
     if (!IsMainLevel()) {
         m_border.ShowClickForNext();
         m_introWait = true;
+        const C_LOAD_WATCH::C_WAIT wait(m_loadWatch);
         C_TIMER clock;
         while (m_introWait && !m_host.QuitRequested()) {
             m_border.BlinkClickForNext(clock.Tick());
@@ -466,6 +472,7 @@ void C_VORN_RLGAME::SetOverlayAlpha(uint32_t alpha) {
 }
 
 void C_VORN_RLGAME::RunLocalFade(float from, float to, float rate) {
+    const C_LOAD_WATCH::C_WAIT wait(m_loadWatch);
     const uint32_t target = AlphaOf(to);
     const float direction = to >= from ? 1.0f : -1.0f;
     m_fade.colour = kBlack;
@@ -551,6 +558,7 @@ void C_VORN_RLGAME::ChangeLevel(int32_t target) {
             return;
         }
     }
+    m_loadWatch.Start();
     UnloadLevel();
     g_process.currentLevel = target;
     LoadLevel();

@@ -22,6 +22,7 @@
 #include "game/game_state.h"
 #include "game/inventory_view.h"
 #include "game/level_session.h"
+#include "game/load_watch.h"
 #include "hud/border.h"
 #include "hud/front_end.h"
 #include "hud/level_code.h"
@@ -180,6 +181,9 @@ public:
     bool IsBetweenLevels() const { return m_betweenLevels > 0; }
     // Between levels no character is absent.
     bool IsAbsent(int32_t index) const;
+    // The last level load of the run: the real time ChangeLevel (or Start) spent taking the last
+    // level down and building this one, its fades and the wait on its loading screen left out.
+    const C_LEVEL_LOAD_TIME& LastLevelLoad() const { return m_loadWatch.Last(); }
     // Whether the sticky loading-picture flag is set.
     bool LoadingPictureShown() const { return m_loadingPictureShown; }
     C_CAMERA* OverlayCamera() const { return m_overlayCamera.get(); }
@@ -242,6 +246,7 @@ private:
     // Above 0 while the game starts, stops or goes from one level to another: its own loops
     // draw frames then, of a game that is not all there.
     int32_t m_betweenLevels = 0;
+    C_LOAD_WATCH m_loadWatch;
     C_TIMER m_clock;
     C_VIEW* m_view = nullptr;
     C_CAMERA* m_mainCamera = nullptr;

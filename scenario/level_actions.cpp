@@ -37,6 +37,17 @@ size_t Distance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+// Whether the comment that starts at COMMENT in LINE stands as the line's first word, "//"
+// alone: what is before it only separates, what follows it separates or ends the line.
+bool IsCommentCommand(const char* line, const char* comment) {
+    for (const char* c = line; c < comment; ++c) {
+        if (std::strchr(kSeparators, *c) == nullptr) {
+            return false;
+        }
+    }
+    return comment[2] == '\0' || std::strchr(kSeparators, comment[2]) != nullptr;
+}
+
 }  // namespace
 
 // ---- the command table ----
@@ -433,7 +444,9 @@ private:
         a.objectEffect = kEffectNone;
         if (line.Word(&word)) {
             a.objectEffect = ParseEffect(word);
-            if (a.objectEffect == kEffectNone && !platform::AsciiEqualNoCase(word, "E_NONE")) {
+            if (a.objectEffect != kEffectNone || platform::AsciiEqualNoCase(word, "E_NONE")) {
+                r.m_effectsNamed |= 1u << a.objectEffect;
+            } else {
                 line.Warn("SetObjectAction: %s is not an effect", word.c_str());
             }
         }
@@ -770,7 +783,7 @@ const C_SCENARIO_COMMAND* C_VORN_LEVELACTIONS::FindCommand(C_COMMAND_BLOCK block
 }
 
 C_VORN_LEVELACTIONS::C_VORN_LEVELACTIONS(C_SCENARIO_LEVEL& level, C_INVENTORY& inventory)
-    : m_level(level), m_inventory(inventory) {}
+    : m_level(level), m_inventory(inventory), m_commandsRun(Commands().size(), false) {}
 
 C_VORN_LEVELACTIONS::~C_VORN_LEVELACTIONS() = default;
 
@@ -808,6 +821,9 @@ void C_VORN_LEVELACTIONS::LoadFromMemory(const char* text, uint32_t size,
                 break;
             }
             if (char* comment = std::strstr(buffer, "//")) {
+                if (IsCommentCommand(buffer, comment)) {
+                    MarkRun(FindCommand(kBlockGlobal, "//"));
+                }
                 *comment = '\0';
             }
             const uint32_t length = static_cast<uint32_t>(std::strlen(buffer));
@@ -873,6 +889,14 @@ void C_VORN_LEVELACTIONS::ParseLine(C_SCENARIO_LINE& line) {
     }
     line.SetCommand(command);
     command->run(*this, line);
+    MarkRun(command);
+}
+
+void C_VORN_LEVELACTIONS::MarkRun(const C_SCENARIO_COMMAND* command) {
+    const std::span<const C_SCENARIO_COMMAND> all = Commands();
+    if (command >= all.data() && command < all.data() + all.size()) {
+        m_commandsRun[static_cast<size_t>(command - all.data())] = true;
+    }
 }
 
 void C_VORN_LEVELACTIONS::TellUnrecognised(C_SCENARIO_LINE& line, const char* word) const {

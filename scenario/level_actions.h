@@ -109,12 +109,21 @@ public:
     const std::vector<int32_t>& DisabledZones() const { return m_disabledZones; }
     const std::string& ConstantText() const { return m_constantText; }
 
+    // ---- what the script used, for the tools that tell authors ----
+    // One entry per row of Commands(): whether some line of the script ran it. A line whose
+    // first word is "//" runs that row, although the reader cuts the comment off first.
+    const std::vector<bool>& CommandsRun() const { return m_commandsRun; }
+    // Bit E is set when some SetObjectAction line names effect E (E_NONE only when written).
+    uint32_t EffectsNamed() const { return m_effectsNamed; }
+
 private:
     // The command table's handlers work on the parse state and the tables below.
     friend class C_SCENARIO_COMMANDS;
 
     void ParseLine(C_SCENARIO_LINE& line);
     void PostPass();
+    // Notes that a line ran COMMAND, a row of Commands().
+    void MarkRun(const C_SCENARIO_COMMAND* command);
     // Tells why WORD was not run as a command: the block it belongs to, or the nearest name.
     void TellUnrecognised(C_SCENARIO_LINE& line, const char* word) const;
     void SetLink(int32_t row, int32_t column);
@@ -131,6 +140,8 @@ private:
     int32_t m_zoneCount = 0;
     std::vector<uint8_t> m_zoneLinks;
     size_t m_cursor = 0;
+    std::vector<bool> m_commandsRun;
+    uint32_t m_effectsNamed = 0;
 
     // Parse state.
     std::unique_ptr<C_ACTION_ACTOR_USE> m_action;

@@ -1,16 +1,27 @@
 // The running game over the demo data on the recording device: one frame of level 1 (the
 // characters, the scenario, the hover and the draw list), and a change of level from the title
 // to level 1 with its loading screen and intro (whose frames are drawn too).
+//
+// BM_ChangeLevel0To1OnOpenGl is the level change as the player waits for it: the same change
+// on the OpenGL back end, headless (SDL_VIDEODRIVER=offscreen, llvmpipe), timed as the game
+// times it (C_VORN_RLGAME::LastLevelLoad: the unload, the load and what the device makes for the
+// level's frames, without the fades and the wait on the loading screen). fresh:1 starts every
+// change on a device of its own, which has made the title level's programs and nothing more:
+// a machine's first change (run it with MESA_SHADER_CACHE_DISABLE=true, or Mesa's disk cache
+// remembers the last run); fresh:0 changes back and forth on one device.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/morph_path.h"
+#include "app/presentation.h"
 #include "engine/formats/morph_file.h"
+#include "engine/render/gl/gl_device.h"
 #include "engine/render/recording_device.h"
 #include "engine/render/render_context.h"
 #include "engine/render/view.h"
@@ -26,14 +37,29 @@
 
 namespace {
 
+// The device the game draws on.
+enum class E_BENCH_DEVICE { kRecording, kOpenGl };
+
 class C_BENCH_HOST final : public C_RLGAME_HOST {
 public:
-    C_BENCH_HOST() {
-        auto device = std::make_unique<C_RECORDING_DEVICE>();
-        device->SetLogging(false);
-        m_device = device.get();
+    explicit C_BENCH_HOST(E_BENCH_DEVICE kind) {
         C_VIEW_SETTINGS settings;
-        m_view = m_context.CreateView(std::move(device), settings);
+        if (kind == E_BENCH_DEVICE::kOpenGl) {
+            C_PRESENTATION_SETTINGS presentation;
+            presentation.headless = true;
+            std::string error;
+            m_presentation = C_PRESENTATION::Open(presentation, &error);
+            if (m_presentation == nullptr) {
+                std::fprintf(stderr, "no OpenGL device: %s\n", error.c_str());
+                std::exit(1);
+            }
+            m_view = m_context.CreateView(m_presentation->TakeDevice(), settings);
+        } else {
+            auto device = std::make_unique<C_RECORDING_DEVICE>();
+            device->SetLogging(false);
+            m_device = device.get();
+            m_view = m_context.CreateView(std::move(device), settings);
+        }
         m_view->SetReady(true);
         m_camera.SetPerspective(C_CAMERA::kDefaultFovY, C_CAMERA::kDefaultAspect,
                                 C_CAMERA::kDefaultNear, C_CAMERA::kDefaultFar);
@@ -50,6 +76,8 @@ public:
 
 private:
     C_RLGAME_MEDIA m_media{E_AUDIO_DEVICE::kNone};
+    // The window and its context outlive the view's device.
+    std::unique_ptr<C_PRESENTATION> m_presentation;
     C_RENDER_CONTEXT m_context;
     C_RECORDING_DEVICE* m_device = nullptr;
     C_VIEW* m_view = nullptr;
@@ -69,7 +97,8 @@ void ClickThroughIntros() {
 // the running game started on LEVEL over a virtual clock.
 class C_BENCH_GAME {
 public:
-    explicit C_BENCH_GAME(int level) {
+    explicit C_BENCH_GAME(int level, E_BENCH_DEVICE device = E_BENCH_DEVICE::kRecording)
+        : m_host(device) {
         std::filesystem::current_path(std::string(VORN_BINARY_DIR) + "/dist/Program");
         platform::SetTimeSource(&m_clock);
         platform::SetMessagePump(&ClickThroughIntros);
@@ -152,6 +181,28 @@ void BM_ChangeLevel0To1(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChangeLevel0To1)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeLevel0To1OnOpenGl(benchmark::State& state) {
+    const bool fresh = state.range(0) != 0;
+    std::unique_ptr<C_BENCH_GAME> bench;
+    for (auto _ : state) {
+        if (fresh || bench == nullptr) {
+            bench.reset();
+            bench = std::make_unique<C_BENCH_GAME>(0, E_BENCH_DEVICE::kOpenGl);
+        } else {
+            bench->Game().ChangeLevel(0);
+        }
+        bench->Game().ChangeLevel(1);
+        state.SetIterationTime(bench->Game().LastLevelLoad().ms / 1000.0);
+    }
+}
+BENCHMARK(BM_ChangeLevel0To1OnOpenGl)
+    ->ArgName("fresh")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

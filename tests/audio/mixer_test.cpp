@@ -218,6 +218,38 @@ TEST_F(Mixer, BrokenOrForeignBytesAreNoSound) {
     EXPECT_EQ(m_mixer.OpenStream((m_folder / "missing.wav").string().c_str()), nullptr);
 }
 
+TEST_F(Mixer, EffectsLoadedTogetherAreThoseLoadedOneByOneInTheirOrder) {
+    // More files than decoding threads, with sounds, a file of no sound and a name that is no
+    // effect's among them.
+    std::vector<std::string> files;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "tone" + std::to_string(i) + ".wav";
+        files.push_back(Wave(name.c_str(), Samples(kMix, 3000 + 500 * i, [i](size_t f) {
+                                 return 0.1f * static_cast<float>(i + 1) *
+                                        std::sin(static_cast<float>(f) * 0.01f);
+                             })));
+    }
+    files.insert(files.begin() + 2, Wave("empty.wav", {}));
+    files.insert(files.begin() + 4, (m_folder / "notes.txt").string());
+    const std::vector<std::unique_ptr<C_AUDIO_EFFECT>> together = m_mixer.LoadEffects(files);
+    ASSERT_EQ(together.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        const std::unique_ptr<C_AUDIO_EFFECT> alone = m_mixer.LoadEffect(files[i].c_str());
+        ASSERT_EQ(together[i] == nullptr, alone == nullptr);
+        if (alone == nullptr) {
+            continue;
+        }
+        std::vector<float> mixes[2];
+        for (int k = 0; k < 2; ++k) {
+            (k == 0 ? together[i] : alone)->Play();
+            mixes[k] = Mix(6000);
+        }
+        EXPECT_EQ(mixes[0], mixes[1]);
+        EXPECT_GT(LargestStep(mixes[0]), 0.0f);
+    }
+}
+
 TEST_F(Mixer, StreamPositionFollowsTheFramesMixedAndStopResumesWhereItStood) {
     // One second that ramps up, so that where it plays from shows in its level.
     const auto stream = m_mixer.OpenStream(

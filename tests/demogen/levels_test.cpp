@@ -94,7 +94,7 @@ TEST(DemoLevelsGenerator, SameBytesOnEveryRun) {
 
 TEST_F(DemoLevels, EachLevelHasSceneCameraLightsAndScreen) {
     C_RENDER_CONTEXT context;
-    for (const int level : {0, 1}) {
+    for (const int level : {0, 1, 2, 3}) {
         SCOPED_TRACE(level);
         const C_TREE scene(LoadModel(context, Level(level, "Level.x").c_str(),
                                      {.geometry = true, .animations = true}));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/morph_path.h"
 #include "engine/render/render_context.h"
 #include "io/text_table.h"
 #include "level/vorn_level.h"
@@ -34,9 +35,11 @@ std::string LevelFolder(int number) {
 }
 
 TEST(DemoScenarios, ReadWithoutAFinding) {
-    for (const int number : {0, 1}) {
+    for (const int number : {0, 1, 2, 3}) {
         SCOPED_TRACE(number);
         C_RENDER_CONTEXT context;
+        // Level 3 morphs a character's face, found in the character's folder as the game finds it.
+        context.SetMorphTargetPathRule(&ResolveMorphTargetPath);
         C_VORN_LEVEL level(context);
         ASSERT_TRUE(level.Load(nullptr, LevelFolder(number)));
         ASSERT_TRUE(fs::exists(LevelFolder(number) + "rscenar.vra"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/golden.h"
@@ -453,6 +454,86 @@ TEST_F(GlDeviceTest, DisabledLightsDoNotLight) {
                   {{-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}}),
               OK);
     EXPECT_TRUE(RgbNear(Pixel(8, 8), 0x000000, 0));
+}
+
+struct C_LIGHT_SET_CASE {
+    const char* name;
+    std::vector<uint32_t> enabled;  // slots of the lights below that are switched on
+    uint32_t expected;
+    bool sameProgram;  // drawn with the program of the case before
+};
+
+TEST_F(GlDeviceTest, OneLitProgramLightsAnyNumberOfDirectionalAndPointLights) {
+    // A scene's lights change from level to level; the program that lights them must not,
+    // unless spot lights come (whose code only their scenes pay for).
+    m_device->SetRenderState(RS_LIGHTING, 1);
+    m_device->SetRenderState(RS_AMBIENT, 0);
+    C_DEVICE_MATERIAL material;
+    material.diffuse = {1, 1, 1, 1};
+    m_device->SetMaterial(material);
+    // Slot 0: N.L = 0.5; slot 7: N.L = 1. Slots 3, 5 and 6 are far in front of the face (N.L =
+    // 1, no attenuation); the spot light of slot 5 looks at it, that of slot 6 away from it.
+    C_DEVICE_LIGHT directional;
+    directional.type = LIGHT_DIRECTIONAL;
+    directional.diffuse = {1, 0.5f, 0.25f, 1};
+    directional.direction = {0, -0.8660254f, 0.5f};
+    C_DEVICE_LIGHT ahead = directional;
+    ahead.diffuse = {0, 0, 0.5f, 1};
+    ahead.direction = {0, 0, 1};
+    C_DEVICE_LIGHT point;
+    point.type = LIGHT_POINT;
+    point.diffuse = {0, 0.25f, 0.5f, 1};
+    point.position = {0, 0, -1000};
+    point.range = 1e6f;
+    point.attenuation0 = 1;
+    C_DEVICE_LIGHT spot = point;
+    spot.type = LIGHT_SPOT;
+    spot.diffuse = {0.25f, 0.25f, 0.25f, 1};
+    spot.direction = {0, 0, 1};
+    spot.theta = 0.5f;
+    spot.phi = 1.0f;
+    spot.falloff = 1;
+    C_DEVICE_LIGHT away = spot;
+    away.direction = {0, 0, -1};
+    const std::pair<uint32_t, C_DEVICE_LIGHT> lights[] = {
+        {0, directional}, {3, point}, {5, spot}, {6, away}, {7, ahead}};
+    // Each case's lights are given to the device as it comes, so the later ones are more.
+    const C_LIGHT_SET_CASE cases[] = {
+        {"a directional light", {0}, 0x804020, false},
+        {"two directional lights", {0, 7}, 0x8040A0, true},
+        {"and a point light", {0, 3}, 0x8080A0, true},
+        {"and a spot light", {0, 3, 5}, 0xC0C0E0, false},
+        {"the spot light switched off", {0, 3}, 0x8080A0, true},
+        {"a spot light turned away", {6}, 0x000000, true},
+        {"the spot light on the face", {5}, 0x404040, true},
+    };
+    const std::vector<C_LIT_VERTEX> triangle = {
+        {-1, 1, 0.5f, 0, 0, -1}, {1, 1, 0.5f, 0, 0, -1}, {-1, -1, 0.5f, 0, 0, -1}};
+    uint32_t program = 0;
+    for (const C_LIGHT_SET_CASE& c : cases) {
+        SCOPED_TRACE(c.name);
+        NextFrame();
+        for (const auto& [slot, light] : lights) {
+            const bool on = std::count(c.enabled.begin(), c.enabled.end(), slot) > 0;
+            if (on) {
+                m_device->SetLight(slot, light);
+            }
+            m_device->LightEnable(slot, on);
+        }
+        ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
+        EXPECT_TRUE(RgbNear(Pixel(8, 8), c.expected, 2));
+        if (c.sameProgram) {
+            EXPECT_EQ(m_device->CurrentProgramId(), program);
+        }
+        program = m_device->CurrentProgramId();
+    }
+    const size_t programs = m_device->ProgramCount();
+    // Nor does the specular switch make another.
+    NextFrame();
+    m_device->SetRenderState(RS_SPECULARENABLE, 1);
+    ASSERT_EQ(Draw(FVF_XYZ | FVF_NORMAL, triangle), OK);
+    EXPECT_EQ(m_device->CurrentProgramId(), program);
+    EXPECT_EQ(m_device->ProgramCount(), programs);
 }
 
 // A 2 x 2 texture: red, green on the top row; blue, white below.

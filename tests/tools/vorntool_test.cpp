@@ -395,6 +395,8 @@ TEST_F(VorntoolPlayTest, FrameTimesHaveTheHeaderAndOneRowPerFrame) {
     EXPECT_GT(loadingRows, 0u);
     EXPECT_LT(loadingRows, rows);
     EXPECT_GT(draws, 0u);
+    // The title level's load is told with its real time.
+    EXPECT_NE(run.err.find("level 0 loaded in "), std::string::npos) << run.err;
 }
 
 TEST_F(VorntoolPlayTest, ARandomPlayerNeitherCrashesNorBreaksTheGame) {
@@ -448,6 +450,50 @@ TEST_F(VorntoolPlayTest, PathsAreTakenFromTheFolderItIsRunIn) {
     }
     // The recorded session plays again to the same state.
     EXPECT_EQ(ReadFile(Path("recorded.json")), ReadFile(Path("replayed.json")));
+}
+
+// The volumes VornSetup writes beside the game change nothing of a replay, which mixes at the
+// defaults; a file that --options names is read.
+TEST_F(VorntoolPlayTest, AReplayMixesAtTheDefaultVolumesWhateverOptionsIniSays) {
+    // A program folder of its own over the demo's data, holding VornSetup's file.
+    const fs::path dist = fs::path(VORNTOOL_PATH).parent_path().parent_path();
+    const fs::path program = Path("tree") / "Program";
+    fs::create_directories(program);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dist / "Program")) {
+        if (entry.path().filename() != "Options.ini") {
+            fs::create_symlink(entry.path(), program / entry.path().filename());
+        }
+    }
+    fs::create_directory_symlink(dist / "Data", Path("tree") / "Data");
+    WriteFile(Path("title.replay"), "500 key Tab\n2500 key Tab\n");
+    // The state and the sound of the replay played in FOLDER with EXTRA arguments.
+    const auto play = [&](const fs::path& folder, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"play",
+                                         folder.string(),
+                                         "--headless",
+                                         "--replay",
+                                         Path("title.replay"),
+                                         "--dump",
+                                         "3000:" + Path("state.json").string(),
+                                         "--audio-out",
+                                         Path("sound.wav").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const C_RUN run = Run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return ReadFile(Path("state.json")) + ReadFile(Path("sound.wav"));
+    };
+    const std::string without = play(program, {});
+    WriteFile(program / "Options.ini", "[Music]\r\nVOLUME=-4000\r\n[Sound]\r\nVOLUME=-2500\r\n");
+    EXPECT_EQ(play(program, {}), without);
+    const std::string named = play(program, {"--options", (program / "Options.ini").string()});
+    EXPECT_NE(named, without);
+    EXPECT_NE(named.find("\"volume\":-4000"), std::string::npos);
+    EXPECT_NE(without.find("\"volume\":-1500"), std::string::npos);
+    // A file that is not there is refused in one line before anything runs.
+    const C_RUN missing =
+        Run({"play", "--headless", "--until", "100", "--options", Path("none.ini").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
 }
 
 namespace {

@@ -282,8 +282,8 @@ std::string BridgeText() {
     }
     const C_VECTOR3 mid{kBridgeX, kTerrace / 2 + 1.5f, (kBrookNear + kBrookFar) / 2};
     return PiecesText(
-        {Paint("Plank", {0.60f, 0.43f, 0.26f}), Paint("PlankDark", {0.50f, 0.35f, 0.2f}),
-         Paint("RailWood", {0.34f, 0.22f, 0.12f})},
+        {KitMaterial("Plank", {0.60f, 0.43f, 0.26f}), KitMaterial("PlankDark", {0.50f, 0.35f, 0.2f}),
+         KitMaterial("RailWood", {0.34f, 0.22f, 0.12f})},
         {{"Bridge", -1, At(mid.x, mid.y, mid.z), std::move(mesh)}});
 }
 
@@ -298,7 +298,7 @@ std::string RopeText() {
                     2.2f, 14, Surface(1));
     }
     return PiecesText(
-        {Paint("Rope", {0.78f, 0.62f, 0.38f}), Paint("RopeBand", {0.55f, 0.40f, 0.22f})},
+        {KitMaterial("Rope", {0.78f, 0.62f, 0.38f}), KitMaterial("RopeBand", {0.55f, 0.40f, 0.22f})},
         {{"Rope", -1, At(kBench.x + 10, 50.0f, kBench.z - 4), std::move(mesh)}});
 }
 
@@ -320,8 +320,8 @@ std::string WinchText(bool withAnimation) {
         }
         animations.push_back(Keys("Winch", keys));
     }
-    return PiecesText({Paint("Axle", {0.42f, 0.28f, 0.16f}, 0.12f, 8.0f),
-                       Paint("Crank", {0.30f, 0.30f, 0.32f}, 0.15f, 40.0f)},
+    return PiecesText({KitMaterial("Axle", {0.42f, 0.28f, 0.16f}, 0.12f, 8.0f),
+                       KitMaterial("Crank", {0.30f, 0.30f, 0.32f}, 0.15f, 40.0f)},
                       {{"Winch", -1, At(at.x, at.y, at.z), std::move(mesh)}},
                       std::move(animations));
 }
@@ -339,10 +339,10 @@ std::string BucketText() {
     C_X_MESH coin;
     AddCylinder(&coin, At(0, 0, 0), 7, 7, 1.6f, 16, Surface(4));
     return PiecesText(
-        {Paint("BucketWood", {0.52f, 0.36f, 0.20f}), Paint("BucketHoop", {0.3f, 0.3f, 0.32f}),
-         Paint("BucketWater", {0.25f, 0.45f, 0.65f}, 0.3f),
-         Paint("BucketRope", {0.78f, 0.62f, 0.38f}),
-         Paint("Gold", {1.0f, 0.82f, 0.25f}, 0.45f, 60.0f)},
+        {KitMaterial("BucketWood", {0.52f, 0.36f, 0.20f}), KitMaterial("BucketHoop", {0.3f, 0.3f, 0.32f}),
+         KitMaterial("BucketWater", {0.25f, 0.45f, 0.65f}, 0.3f),
+         KitMaterial("BucketRope", {0.78f, 0.62f, 0.38f}),
+         KitMaterial("Gold", {1.0f, 0.82f, 0.25f}, 0.45f, 60.0f)},
         {{"Bucket", -1, At(kBucketDown.x, kBucketDown.y, kBucketDown.z), std::move(bucket)},
          {"Coin", 0, MatrixRotationX(0.5f) * At(3, 27, -4), std::move(coin)}});
 }
@@ -372,8 +372,8 @@ std::string GateText(bool withAnimation) {
         animations.push_back(Keys("Gate", keys));
     }
     return PiecesText(
-        {Paint("GateWood", {0.45f, 0.30f, 0.17f}), Paint("GateRail", {0.32f, 0.2f, 0.11f}),
-         Paint("Latch", {0.25f, 0.25f, 0.28f}, 0.15f, 40.0f)},
+        {KitMaterial("GateWood", {0.45f, 0.30f, 0.17f}), KitMaterial("GateRail", {0.32f, 0.2f, 0.11f}),
+         KitMaterial("Latch", {0.25f, 0.25f, 0.28f}, 0.15f, 40.0f)},
         {{"Gate", -1, At(hinge.x, hinge.y, hinge.z), std::move(mesh)}}, std::move(animations));
 }
 
@@ -386,10 +386,10 @@ std::string MagpieText() {
     AddBox(&mesh, MatrixRotationZ(-0.35f) * At(17, 12, 0), {20, 2.5f, 5}, Surface(2));
     AddCylinder(&mesh, MatrixRotationZ(kPi / 2) * At(-16, 14, 0), 1.8f, 0.2f, 6, 6, Surface(3));
     AddBox(&mesh, At(2, 9, 0), {10, 5, 15}, Surface(2));
-    return PiecesText({Paint("MagpieBlack", {0.06f, 0.07f, 0.1f}, 0.2f, 30.0f),
-                       Paint("MagpieWhite", {0.95f, 0.95f, 0.95f}, 0.4f),
-                       Paint("MagpieBlue", {0.10f, 0.16f, 0.35f}, 0.2f, 40.0f),
-                       Paint("Beak", {0.15f, 0.12f, 0.1f})},
+    return PiecesText({KitMaterial("MagpieBlack", {0.06f, 0.07f, 0.1f}, 0.2f, 30.0f),
+                       KitMaterial("MagpieWhite", {0.95f, 0.95f, 0.95f}, 0.4f),
+                       KitMaterial("MagpieBlue", {0.10f, 0.16f, 0.35f}, 0.2f, 40.0f),
+                       KitMaterial("Beak", {0.15f, 0.12f, 0.1f})},
                       {{"Magpie", -1, At(kMagpieAt.x, kMagpieAt.y, kMagpieAt.z), std::move(mesh)}});
 }
 
@@ -439,9 +439,9 @@ std::string FrogText() {
         AddSphere(&mesh, At(dx * 2, 2, 3), {3.5f, 2, 6}, 4, 6, Surface(0));
     }
     return PiecesText(
-        {Paint("FrogGreen", {0.32f, 0.62f, 0.18f}, 0.2f, 20.0f),
-         Paint("FrogBelly", {0.85f, 0.85f, 0.55f}, 0.25f),
-         Paint("FrogEye", {0.05f, 0.05f, 0.05f}, 0.1f, 60.0f)},
+        {KitMaterial("FrogGreen", {0.32f, 0.62f, 0.18f}, 0.2f, 20.0f),
+         KitMaterial("FrogBelly", {0.85f, 0.85f, 0.55f}, 0.25f),
+         KitMaterial("FrogEye", {0.05f, 0.05f, 0.05f}, 0.1f, 60.0f)},
         {{"Frog", -1, At(kLilyPad.x, kLilyPad.y + 0.8f, kLilyPad.z), std::move(mesh)}});
 }
 std::string FrogJumpText() {
@@ -464,7 +464,6 @@ std::string DummiesText() {
     const C_MATRIX left = MatrixRotationY(kPi / 2);  // facing -x
     writer.AddFrame(root, "DummyZimpetArrivee", MatrixRotationY(0.5f) * At(-310.0f, 0.0f, 150.0f));
     writer.AddFrame(root, "DummyRavoshArrivee", MatrixRotationY(-0.3f) * At(-230.0f, 0.0f, 120.0f));
-    writer.AddFrame(root, "DummyQuimbelArrivee", At(-250.0f, 0.0f, 160.0f));
     writer.AddFrame(root, "DummyDoorstep", MatrixRotationY(-kPi / 2) * At(-350.0f, 0.0f, kDoorZ));
     writer.AddFrame(root, "DummyBench", back * At(kBench.x, 0.0f, kBench.z - 48));
     writer.AddFrame(root, "DummyWell",
@@ -604,7 +603,6 @@ AssociateZones("WELL", "WINCH")
 AssociateZone("GATE", "MAGPIE")
 
 ReactionOnImpossible("ENTERING", DONTMANIFEST)
-ReactionOnImpossible("TREE", MANIFESTBUTDONTMOVE)
 
 // ---- entering: the study's door shuts behind them, and the two talk ----
 ACTION
@@ -757,7 +755,7 @@ ACTION
     SetActorAnimation(DUMMY_MAGPIE, ANM_ACTION)
     SetObjectAnimation(MAGPIE, MAGPIE_FLY)
     SetObjectAction(E_KEEP_AND_HIDE, COIN)
-    CancelActionBgn(MAGPIE_PECKS, ACTOR_NONE)
+    CancelActionBgn(MAGPIE_PECKS, ACTOR_ALL)
     SetSound("CHATTER")
     SetText(MAGPIE_FLIES, 1500)
     AddInstruction(MAGPIE_GONE, TRUE)
@@ -1079,7 +1077,6 @@ C_LEVEL_DESC Level2() {
         "GRFROMFILE Dummies.x DUMMIES\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyZimpetArrivee DUMMY_ZIMPET_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyRavoshArrivee DUMMY_RAVOSH_ARRIVEE\n"
-        "GRCHILDNAMEDFROMGR DUMMIES DummyQuimbelArrivee DUMMY_QUIMBEL_ARRIVEE\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyDoorstep DUMMY_DOORSTEP\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyBench DUMMY_BENCH\n"
         "GRCHILDNAMEDFROMGR DUMMIES DummyWell DUMMY_WELL\n"

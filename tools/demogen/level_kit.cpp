@@ -22,18 +22,6 @@ C_KIT_SURFACE Surface(uint32_t material) {
     return s;
 }
 
-C_X_MATERIAL Paint(const std::string& name, C_VECTOR3 rgb, float glow, float shine) {
-    C_X_MATERIAL m;
-    m.name = name;
-    m.diffuse = {rgb.x, rgb.y, rgb.z, 1.0f};
-    m.emissive = rgb * glow;
-    if (shine > 0.0f) {
-        m.power = shine;
-        m.specular = {0.5f, 0.5f, 0.5f};
-    }
-    return m;
-}
-
 C_MATRIX At(float x, float y, float z) {
     return MatrixTranslation(x, y, z);
 }

@@ -39,9 +39,6 @@ struct C_DEMO_SCENARIO {
 
 // ---- the scene ----
 
-// A plain material of colour RGB. No ambient light reaches the scenes: GLOW, a little
-// self-light, keeps shadowed sides from going black; SHINE > 0 adds highlights of that power.
-C_X_MATERIAL Paint(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f, float shine = 0.0f);
 // A material of NAME in RGB that lights itself by GLOW of its colour, shiny by SHINE (0: matt).
 C_X_MATERIAL KitMaterial(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
                          float shine = 0.0f);
@@ -52,7 +49,7 @@ public:
     uint32_t Material(const std::string& name, C_VECTOR3 rgb, float glow = 0.12f,
                       float shine = 0.0f) {
         m_materialNames.push_back(name);
-        m_writer.AddMaterial(Paint(name, rgb, glow, shine));
+        m_writer.AddMaterial(KitMaterial(name, rgb, glow, shine));
         return static_cast<uint32_t>(m_materialNames.size() - 1);
     }
 
@@ -165,7 +162,7 @@ struct C_LEVEL_DESC {
     C_PCM_SOUND ambience;  // looped while no music plays
     C_PCM_SOUND music;
     std::vector<C_VIDEO_DESC> videos;
-    std::string scenario;              // "rscenar.vra"
+    std::string scenario;  // "rscenar.vra"
     std::vector<std::string> absents;  // the characters "Absents.ini" keeps out of the level
     // Level 3: walkable frames that the click map shows grey, ground for a click only once an
     // action lets grey count as white (they are in "Grounds.vni" with the others).

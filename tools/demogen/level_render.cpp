@@ -242,20 +242,21 @@ std::vector<uint8_t> ClickColours(const std::vector<uint8_t>& walkable, int32_t 
     return bgr;
 }
 
-std::unique_ptr<C_LEVEL_RENDERER> C_LEVEL_RENDERER::Create() {
+std::unique_ptr<C_LEVEL_RENDERER> C_LEVEL_RENDERER::Create(const char* program) {
     std::string error;
     platform::C_WINDOW_SETTINGS settings;
-    settings.title = "demogen";
+    settings.title = program;
     settings.width = kWidth;
     settings.height = kHeight;
     settings.hidden = true;
     const C_DRIVER_ALLOCATIONS driver;
     std::unique_ptr<C_LEVEL_RENDERER> renderer(new C_LEVEL_RENDERER());
+    renderer->m_program = program;
     renderer->m_window = platform::C_GL_WINDOW::Create(settings, &error);
     std::unique_ptr<C_GL_DEVICE> device =
         renderer->m_window ? C_GL_DEVICE::Create(renderer->m_window.get(), true, &error) : nullptr;
     if (!device) {
-        std::fprintf(stderr, "demogen: no OpenGL device: %s\n", error.c_str());
+        renderer->Tell(("no OpenGL device: " + error).c_str());
         return nullptr;
     }
     renderer->m_device = device.get();
@@ -265,11 +266,15 @@ std::unique_ptr<C_LEVEL_RENDERER> C_LEVEL_RENDERER::Create() {
     renderer->m_context = std::make_unique<C_RENDER_CONTEXT>();
     C_VIEW* view = renderer->m_context->CreateView(std::move(device), viewSettings);
     if (!view) {
-        std::fputs("demogen: the OpenGL view cannot be made\n", stderr);
+        renderer->Tell("the OpenGL view cannot be made");
         return nullptr;
     }
     view->SetReady(true);
     return renderer;
+}
+
+void C_LEVEL_RENDERER::Tell(const char* what) const {
+    std::fprintf(stderr, "%s: %s\n", m_program.c_str(), what);
 }
 
 // The view goes before the window its context lives in.
@@ -294,7 +299,7 @@ bool C_LEVEL_RENDERER::Draw(C_GRO3D* scene, C_CAMERA* camera, const std::string&
     const bool read = m_device->ReadBackBuffer(rgba);
     view->RemoveAllPairs();
     if (!read || rgba->size() != static_cast<size_t>(kWidth) * kHeight * 4) {
-        std::fputs("demogen: a picture of the scene cannot be read back\n", stderr);
+        Tell("a picture of the scene cannot be read back");
         return false;
     }
     return true;
@@ -307,7 +312,7 @@ bool C_LEVEL_RENDERER::RenderFrames(const C_SCENE_FRAMES_REQUEST& request,
                                                     static_cast<uint32_t>(sceneText.size()),
                                                     {.geometry = true}));
     if (!scene) {
-        std::fputs("demogen: the scene of a video does not read back\n", stderr);
+        Tell("the scene of a video does not read back");
         return false;
     }
     std::vector<uint8_t> rgba;
@@ -316,7 +321,7 @@ bool C_LEVEL_RENDERER::RenderFrames(const C_SCENE_FRAMES_REQUEST& request,
         const std::unique_ptr<C_CAMERA> camera =
             cameraReader.LoadFromMemory(cam.data(), static_cast<uint32_t>(cam.size()));
         if (!camera) {
-            std::fputs("demogen: a camera of a video does not read back\n", stderr);
+            Tell("a camera of a video does not read back");
             return false;
         }
         if (!Draw(scene.get(), camera.get(), *request.lightsText, request.clearColor, &rgba) ||
@@ -338,7 +343,7 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
                                                     static_cast<uint32_t>(sceneText.size()),
                                                     {.geometry = true}));
     if (!camera || !scene) {
-        std::fputs("demogen: the level's scene or camera does not read back\n", stderr);
+        Tell("the level's scene or camera does not read back");
         return false;
     }
     std::vector<uint8_t> rgba;
@@ -353,7 +358,7 @@ bool C_LEVEL_RENDERER::Render(const C_LEVEL_RENDER_REQUEST& request, C_LEVEL_PIC
                                                                {.geometry = true}));
         if (!loadingScene || !Draw(loadingScene.get(), camera.get(), *request.lightsText,
                                    request.clearColor, &loadingRgba)) {
-            std::fputs("demogen: the level's loading scene does not read back\n", stderr);
+            Tell("the level's loading scene does not read back");
             return false;
         }
     }

@@ -51,8 +51,9 @@ class C_RENDER_CONTEXT;
 // driver loaded and unloaded per level would cost time and leave its allocations behind).
 class C_LEVEL_RENDERER {
 public:
-    // Null (with a line on stderr) when no OpenGL window or view can be made.
-    static std::unique_ptr<C_LEVEL_RENDERER> Create();
+    // Null (with a line on stderr) when no OpenGL window or view can be made. PROGRAM starts
+    // the lines it tells its failures in.
+    static std::unique_ptr<C_LEVEL_RENDERER> Create(const char* program = "demogen");
     ~C_LEVEL_RENDERER();
     C_LEVEL_RENDERER(const C_LEVEL_RENDERER&) = delete;
     C_LEVEL_RENDERER& operator=(const C_LEVEL_RENDERER&) = delete;
@@ -75,6 +76,10 @@ private:
     bool Draw(C_GRO3D* scene, C_CAMERA* camera, const std::string& lights, uint32_t clearColor,
               std::vector<uint8_t>* rgba);
 
+    // Tells WHAT on stderr in one line, after the program's name.
+    void Tell(const char* what) const;
+
+    std::string m_program;
     std::unique_ptr<platform::C_GL_WINDOW> m_window;
     std::unique_ptr<C_RENDER_CONTEXT> m_context;  // owns the view, which owns the device
     C_GL_DEVICE* m_device = nullptr;

@@ -262,12 +262,7 @@ bool GenerateLevels(C_DEMO_OUTPUT& out) {
         return false;
     }
     for (C_LEVEL_DESC (*level)() : {Level0, Level1, Level2, Level3}) {
-        const C_LEVEL_DESC desc = level();
-        // TODO(levels 2, 3): remove once every level is made.
-        if (desc.sceneText.empty() && desc.number >= 2) {
-            continue;
-        }
-        if (!WriteLevel(out, *renderer, desc)) {
+        if (!WriteLevel(out, *renderer, level())) {
             return false;
         }
     }

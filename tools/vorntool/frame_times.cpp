@@ -54,4 +54,9 @@ void C_FRAME_TIMES::AfterFrame(C_VORN_APP& app) {
     m_text += row;
     m_last = now;
     m_lastLoading = loading;
+    if (game != nullptr && game->LastLevelLoad().count != m_loadsTold) {
+        m_loadsTold = game->LastLevelLoad().count;
+        std::fprintf(stderr, "level %d loaded in %.1f ms\n", game->LastLevelLoad().level,
+                     game->LastLevelLoad().ms);
+    }
 }

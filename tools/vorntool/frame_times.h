@@ -3,7 +3,8 @@
 // frame's wall time, the main thread's processor time in it (the game, the engine and what the
 // driver does on that thread), the time the device waited for the driver to finish the frame,
 // the draws and state changes the device was sent, and 1 when a level load or a loading screen
-// ran in that frame. The frames of play are the rows with loading 0.
+// ran in that frame. The frames of play are the rows with loading 0. Each level load's real time
+// (C_VORN_RLGAME::LastLevelLoad) goes to stderr as one line when it ends.
 
 #include <cstdint>
 #include <string>
@@ -37,4 +38,5 @@ private:
     C_SAMPLE m_last;
     // A load that the last frame was in the middle of goes on into the next one.
     bool m_lastLoading = true;
+    uint32_t m_loadsTold = 0;
 };

@@ -24,14 +24,15 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/gro3d.h"
 #include "io/file_stream.h"
+#include "io/json_writer.h"
 #include "io/stdio_file.h"
 #include "io/warnings.h"
 #include "level/vorn_level.h"
 #include "platform/ascii.h"
 #include "platform/window.h"
 #include "tools/vorntool/json_engine.h"
-#include "io/json_writer.h"
 #include "tools/vorntool/scenario_command.h"
+#include "tools/vorntool/scenario_coverage.h"
 #include "tools/vorntool/theme_command.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
@@ -334,7 +335,8 @@ int RunClick(int argc, char** argv) {
 class C_FINDINGS {
 public:
     // Control characters of names read from broken files show as '?', and lines stop at 160
-    // characters, so that one finding stays one readable line.
+    // characters, so that one finding stays one readable line; the prefix (the level folder,
+    // when several are checked) comes before.
     void Add(std::string line) {
         for (char& c : line) {
             if (static_cast<unsigned char>(c) < 32 || c == 127) {
@@ -345,14 +347,15 @@ public:
             line.resize(kMaxLine - 3);
             line += "...";
         }
-        PrintLine(line);
-        ++m_count;
+        m_lines.push_back(m_prefix + line);
     }
-    int Count() const { return m_count; }
+    void SetPrefix(std::string prefix) { m_prefix = std::move(prefix); }
+    const std::vector<std::string>& Lines() const { return m_lines; }
 
 private:
     static constexpr size_t kMaxLine = 160;
-    int m_count = 0;
+    std::string m_prefix;
+    std::vector<std::string> m_lines;
 };
 
 bool Exists(const C_VORN_LEVEL& level, const char* name) {
@@ -494,10 +497,9 @@ void CheckGraph(const C_VORN_LEVEL& level, C_FINDINGS& findings) {
     }
 }
 
-int RunCheck(int argc, char** argv) {
-    if (argc != 2) {
-        return ToolUsage("check", "one level folder is needed");
-    }
+// The findings of the level DIR, with what its scenario uses added to COVERAGE when given;
+// false (with a message) when DIR is not a folder.
+bool CheckLevel(const char* dir, C_FINDINGS& findings, C_SCENARIO_COVERAGE* coverage) {
     C_RENDER_CONTEXT context;
     MakeRecordingView(context);
     // Every warning of the load is a finding.
@@ -505,24 +507,95 @@ int RunCheck(int argc, char** argv) {
     std::unique_ptr<C_VORN_LEVEL> level;
     {
         const C_WARNING_SCOPE scope(&warnings);
-        level = LoadLevelFolder("check", argv[1], context, "");
+        level = LoadLevelFolder("check", dir, context, "");
     }
     if (!level) {
-        return 1;
+        return false;
     }
-    C_FINDINGS findings;
     CheckFileSet(*level, warnings, findings);
     CheckWarnings(*level, warnings, findings);
     CheckNames(*level, findings);
     CheckSizes(*level, findings);
     CheckGraph(*level, findings);
-    for (std::string& line : ScenarioFindings(*level)) {
+    for (std::string& line : ScenarioFindings(*level, coverage)) {
         findings.Add(std::move(line));
     }
-    for (std::string& line : ThemeFolderFindings(ThemesBesideLevel(argv[1]))) {
-        findings.Add(std::move(line));
+    return true;
+}
+
+int RunCheck(int argc, char** argv) {
+    bool coverage = false;
+    bool json = false;
+    std::vector<const char*> dirs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--coverage") {
+            coverage = true;
+        } else if (arg == "--json") {
+            json = true;
+        } else if (arg.starts_with("--")) {
+            return ToolUsage("check", ("unknown option " + std::string(arg)).c_str());
+        } else {
+            dirs.push_back(argv[i]);
+        }
     }
-    return findings.Count() == 0 ? 0 : 1;
+    if (json && !coverage) {
+        return ToolUsage("check", "--json goes with --coverage");
+    }
+    if (dirs.empty() || (!coverage && dirs.size() != 1)) {
+        return ToolUsage("check", coverage ? "one level folder at least is needed"
+                                           : "one level folder is needed");
+    }
+    // A folder that is not there ends the run before anything is told of the others.
+    for (const char* dir : dirs) {
+        std::error_code error;
+        if (!fs::is_directory(dir, error)) {
+            return ToolFail("check: %s: not a folder", dir);
+        }
+    }
+    C_SCENARIO_COVERAGE used;
+    C_FINDINGS findings;
+    // Levels of one data tree share its themes: each themes folder is checked once.
+    std::set<fs::path> themes;
+    for (const char* dir : dirs) {
+        if (dirs.size() > 1) {
+            findings.SetPrefix(std::string(dir) + ": ");
+        }
+        if (!CheckLevel(dir, findings, coverage ? &used : nullptr)) {
+            return 1;
+        }
+        const std::string folder = ThemesBesideLevel(dir);
+        std::error_code error;
+        if (themes.insert(fs::weakly_canonical(folder, error)).second) {
+            for (std::string& line : ThemeFolderFindings(folder)) {
+                findings.Add(std::move(line));
+            }
+        }
+    }
+    const bool clean = findings.Lines().empty() && (!coverage || used.AllUsed());
+    if (json) {
+        C_JSON_WRITER out;
+        out.BeginObject();
+        out.Key("findings");
+        out.BeginArray();
+        for (const std::string& line : findings.Lines()) {
+            out.String(line);
+        }
+        out.EndArray();
+        used.WriteJson(out);
+        out.EndObject();
+        PrintLine(out.Text());
+        return clean ? 0 : 1;
+    }
+    for (const std::string& line : findings.Lines()) {
+        PrintLine(line);
+    }
+    if (coverage) {
+        for (const std::string& line : used.ReportLines()) {
+            PrintLine(line);
+        }
+    }
+    return clean ? 0 : 1;
 }
 
 // ---- vorntool render ------------------------------------------------------------------------
@@ -889,8 +962,9 @@ const C_TOOL_COMMAND kClickCommand = {
 
 const C_TOOL_COMMAND kCheckCommand = {
     "check",
-    "lint a level folder",
+    "lint a level folder; with --coverage, what levels use of the scenario language",
     "usage: vorntool check DIR\n"
+    "       vorntool check --coverage [--json] DIR...\n"
     "\n"
     "Prints one line per problem of the level DIR: files of the set that are missing or\n"
     "unreadable, every warning of the readers while the level loads (FILE:LINE: what was\n"
@@ -903,6 +977,15 @@ const C_TOOL_COMMAND kCheckCommand = {
     "scenario gets wrong: names that match nothing (a sound the sound list lacks among them),\n"
     "sounds it plays whose files are missing, videos it shows that DIR/Videos lacks, and what\n"
     "the theme folders of DIR/../../Base/Themes get wrong (see vorntool theme). Exit status 1\n"
-    "when something was found, 0 on a clean level.\n",
+    "when something was found, 0 on a clean level.\n"
+    "\n"
+    "With --coverage every DIR is checked so (each finding after its folder when there are\n"
+    "several), then one line per group tells what the scripts of all of them use together, and\n"
+    "what not: the scenario commands some line runs; the action fields and the periodic fields\n"
+    "some record holds with another value than a new record's; the effects some\n"
+    "SetObjectAction names (E_NONE when written); the video kinds the actions show (mesh,\n"
+    "fullscreen, framed) and their decoders (wmv, other). --json prints one object instead:\n"
+    "\"findings\" and, per group, {\"used\":[...],\"unused\":[...]}. Exit status 1 when\n"
+    "something was found or something is unused, 0 when all is used on clean levels.\n",
     RunCheck,
 };

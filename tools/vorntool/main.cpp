@@ -25,6 +25,7 @@ extern const C_TOOL_COMMAND kLevelCommand;
 extern const C_TOOL_COMMAND kRenderCommand;
 extern const C_TOOL_COMMAND kClickCommand;
 extern const C_TOOL_COMMAND kCheckCommand;
+extern const C_TOOL_COMMAND kBakeCommand;
 extern const C_TOOL_COMMAND kScenarioCommand;
 extern const C_TOOL_COMMAND kPlayCommand;
 extern const C_TOOL_COMMAND kSoundCommand;
@@ -41,9 +42,9 @@ const C_TOOL_COMMAND* const kCommands[] = {
     &kPictureInfoCommand, &kPictureConvertCommand, &kZonesCommand,      &kAseCommand,
     &kRoadsCommand,       &kPathCommand,           &kStraightenCommand, &kModelCommand,
     &kSampleCommand,      &kMorphCommand,          &kViewCommand,       &kLevelCommand,
-    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kScenarioCommand,
-    &kPlayCommand,        &kSoundCommand,          &kSoundsCommand,     &kVideoInfoCommand,
-    &kVideoFrameCommand,  &kThemeCommand,          &kLevelCodeCommand,
+    &kRenderCommand,      &kClickCommand,          &kCheckCommand,      &kBakeCommand,
+    &kScenarioCommand,    &kPlayCommand,           &kSoundCommand,      &kSoundsCommand,
+    &kVideoInfoCommand,   &kVideoFrameCommand,     &kThemeCommand,      &kLevelCodeCommand,
 };
 
 bool IsHelp(const char* arg) {

@@ -37,7 +37,7 @@ constexpr const char* kPlayHelp =
     "usage: vorntool play [PROGRAM_DIR] [--headless] [--level N] [--replay FILE]\n"
     "                     [--record FILE] [--dump MS:OUT.json]... [--shot MS:OUT.png]...\n"
     "                     [--until MS] [--monkey SEED] [--frame-times FILE.csv]\n"
-    "                     [--audio-out FILE.wav]\n"
+    "                     [--audio-out FILE.wav] [--options FILE]\n"
     "\n"
     "Runs the game of PROGRAM_DIR (default: the folder of this vorntool, the build's\n"
     "dist/Program) as VornGame does. With --replay, --monkey or --headless the game's clock is\n"
@@ -61,9 +61,14 @@ constexpr const char* kPlayHelp =
     "                  --until, 60000 ms by default); a failed check of the game's state,\n"
     "                  or 30000 ms of its input that change nothing in it, is exit status 1\n"
     "  --frame-times FILE  write one CSV row per frame to FILE: game_ms, frame_ms, cpu_ms,\n"
-    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads)\n"
+    "                  gpu_wait_ms, draws, state_changes, loading (1 in frames of level loads);\n"
+    "                  each level load's real time (without its fades and the wait on the\n"
+    "                  loading screen) goes to stderr\n"
     "  --audio-out FILE  write what the mixer mixed to FILE as a 16-bit wave file (needs the\n"
-    "                  virtual clock: --headless, --replay or --monkey)\n";
+    "                  virtual clock: --headless, --replay or --monkey)\n"
+    "  --options FILE  read the volumes from FILE, an Options.ini as VornSetup writes it; under\n"
+    "                  the virtual clock without it, no Options.ini is read and the volumes are\n"
+    "                  the defaults (music -1500, sound 0), so a replay mixes alike everywhere\n";
 
 constexpr uint32_t kStepMs = 20;
 constexpr uint32_t kDefaultMonkeyMs = 60000;
@@ -82,6 +87,7 @@ struct C_PLAY_OPTIONS {
     std::string record;
     std::string frameTimes;
     std::string audioOut;
+    std::string optionsFile;
     std::vector<C_TIMED_OUTPUT> dumps;
     std::vector<C_TIMED_OUTPUT> shots;
     std::optional<uint32_t> until;
@@ -145,7 +151,7 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
                 options->monkeySeed = number;
             }
         } else if (arg == "--replay" || arg == "--record" || arg == "--frame-times" ||
-                   arg == "--audio-out") {
+                   arg == "--audio-out" || arg == "--options") {
             const char* text = value();
             if (text == nullptr || *text == '\0') {
                 return std::string(arg) + " needs a file";
@@ -153,6 +159,7 @@ std::string ParseOptions(int argc, char** argv, C_PLAY_OPTIONS* options) {
             (arg == "--replay"        ? options->replay
              : arg == "--record"      ? options->record
              : arg == "--frame-times" ? options->frameTimes
+             : arg == "--options"     ? options->optionsFile
                                       : options->audioOut) = FromStartFolder(text);
         } else if (arg == "--dump" || arg == "--shot") {
             const char* text = value();
@@ -314,6 +321,13 @@ int RunPlay(int argc, char** argv) {
         }
     }
 
+    if (!options.optionsFile.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(options.optionsFile, error)) {
+            return ToolFail("%s: cannot be read", options.optionsFile.c_str());
+        }
+    }
+
     std::string folder = options.programDir;
     if (folder.empty()) {
         folder = platform::ProgramFolder();
@@ -385,6 +399,12 @@ int RunPlay(int argc, char** argv) {
     seams.events = events.get();
     seams.record = recorder.IsOpen() ? &recorder : nullptr;
     seams.headless = options.headless;
+    // The volumes VornSetup wrote on this machine would change every replay's mix.
+    if (!options.optionsFile.empty()) {
+        seams.optionsFile = options.optionsFile;
+    } else if (virtualClock) {
+        seams.optionsFile = std::string();
+    }
     C_FRAME_TIMES frameTimes;
     seams.afterFrame = [&](C_APPLICATION& app) {
         if (!options.frameTimes.empty()) {

@@ -24,6 +24,7 @@
 #include "scenario/level_binding.h"
 #include "scenario/scenario_json.h"
 #include "text/language_files.h"
+#include "tools/vorntool/scenario_coverage.h"
 #include "tools/vorntool/tool_command.h"
 #include "tools/vorntool/tool_support.h"
 #include "video/video_source.h"
@@ -145,13 +146,16 @@ void AddMediaFindings(const C_VORN_LEVELACTIONS& actions, const std::string& fol
 
 }  // namespace
 
-std::vector<std::string> ScenarioFindings(C_VORN_LEVEL& level) {
+std::vector<std::string> ScenarioFindings(C_VORN_LEVEL& level, C_SCENARIO_COVERAGE* coverage) {
     C_WARNING_LIST warnings;
     std::vector<std::string> media;
     {
         const C_WARNING_SCOPE scope(&warnings);
         const C_SCENARIO_READ read(level);
         AddMediaFindings(*read.actions, level.Folder(), &media);
+        if (coverage != nullptr) {
+            coverage->Add(*read.actions);
+        }
     }
     std::vector<std::string> lines;
     for (const C_WARNING& warning : warnings.Warnings()) {

@@ -37,9 +37,11 @@ uniform vec4 uMaterialSpecular;
 uniform vec4 uMaterialEmissive;
 uniform float uMaterialPower;
 uniform vec4 uAmbient;
+uniform float uSpecularOn;  // lit programs: 1 when the specular switch is on
 
+uniform int uLightCount;                   // the lights listed in the arrays
 uniform float uLightOn[MAX_LIGHTS];        // 1 for a light switched on, else 0
-uniform vec4 uLightPosition[MAX_LIGHTS];   // view space, w = light type
+uniform vec4 uLightPosition[MAX_LIGHTS];   // view space; w: 1 point, 2 spot, 3 directional
 uniform vec4 uLightDirection[MAX_LIGHTS];  // view space, normalised
 uniform vec4 uLightDiffuse[MAX_LIGHTS];
 uniform vec4 uLightSpecular[MAX_LIGHTS];
@@ -286,8 +288,16 @@ std::string MaterialColor(uint8_t source, const char* material) {
     return source == 1 ? "aDiffuse" : source == 2 ? "aSpecular" : material;
 }
 
-// The lit colours: each enabled light's code for its type, in the order of the light arrays.
+// The lit colours: the lights in the order of the light arrays, each by its kind (the w of its
+// position). Their count is uniform data and the program knows only which kinds there are, so
+// that one program lights a scene of any number of lights, and a level with other lights of
+// the same kinds draws with the programs the last one made.
 std::string LightingCode(const C_FFP_KEY& key) {
+    const bool directional = key.HasLightKind(3);
+    const bool point = key.HasLightKind(1);
+    const bool spot = key.HasLightKind(2);
+    // Where one kind alone is lit, the kind needs no test.
+    const bool mixed = int(directional) + int(point) + int(spot) > 1;
     std::string code;
     code += "vec4 matDiffuse = " + MaterialColor(key.materialSource[0], "uMaterialDiffuse") + ";\n";
     code +=
@@ -298,68 +308,66 @@ std::string LightingCode(const C_FFP_KEY& key) {
             ";\n";
     code +=
         "    vec3 ambient = vec3(0.0);\n    vec3 diffuse = vec3(0.0);\n"
-        "    vec3 specular = vec3(0.0);\n";
-    for (int i = 0; i < key.lightCount && i < kFfpMaxActiveLights; ++i) {
-        const uint32_t type = key.LightType(i);
-        std::string light =
-            "    {\n"
-            "        vec3 toLight;\n"
-            "        float attenuation = 1.0;\n"
-            "        bool reaches = true;\n";
-        if (type == 3) {
-            light += "        toLight = -uLightDirection[#].xyz;\n";
-        } else {
-            light +=
-                "        vec3 offset = uLightPosition[#].xyz - viewPosition;\n"
-                "        float dist = length(offset);\n"
-                "        reaches = !(dist > uLightAttenuation[#].w);\n"
-                "        toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
-                "        float denominator = uLightAttenuation[#].x + uLightAttenuation[#].y * "
-                "dist +\n"
-                "                            uLightAttenuation[#].z * dist * dist;\n"
-                "        attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n";
-            if (type == 2) {
-                light +=
-                    "        float rho = dot(uLightDirection[#].xyz, -toLight);\n"
-                    "        float cosTheta = uLightSpot[#].x;\n"
-                    "        float cosPhi = uLightSpot[#].y;\n"
-                    "        if (rho <= cosPhi) {\n"
-                    "            attenuation = 0.0;\n"
-                    "        } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
-                    "            attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
-                    "uLightSpot[#].z);\n"
-                    "        }\n";
-            }
-        }
-        light +=
-            "        if (reaches && uLightOn[#] > 0.5) {\n"
-            "            ambient += attenuation * uLightAmbient[#].rgb;\n"
-            "            float nDotL = max(dot(viewNormal, toLight), 0.0);\n"
-            "            diffuse += attenuation * nDotL * uLightDiffuse[#].rgb;\n";
-        if (key.specular) {
-            light += std::string("            if (nDotL > 0.0) {\n") +
-                     "                vec3 toViewer = " +
-                     (key.localViewer ? "normalize(-viewPosition)" : "vec3(0.0, 0.0, -1.0)") +
-                     ";\n"
-                     "                vec3 halfway = normalize(toViewer + toLight);\n"
-                     "                float nDotH = max(dot(viewNormal, halfway), 0.0);\n"
-                     "                specular += attenuation * pow(nDotH, uMaterialPower) * "
-                     "uLightSpecular[#].rgb;\n"
-                     "            }\n";
-        }
-        light += "        }\n    }\n";
-        for (char& c : light) {
-            if (c == '#') {
-                c = static_cast<char>('0' + i);
-            }
-        }
-        code += light;
+        "    vec3 specular = vec3(0.0);\n"
+        "    for (int i = 0; i < uLightCount; ++i) {\n"
+        "        vec3 toLight = vec3(0.0);\n"
+        "        float attenuation = 1.0;\n"
+        "        bool reaches = true;\n"
+        "        int type = int(uLightPosition[i].w + 0.5);\n";
+    if (directional) {
+        code += std::string(mixed ? "        if (type == 3) {\n" : "        {\n") +
+                "            toLight = -uLightDirection[i].xyz;\n"
+                "        }\n";
     }
+    if (point || spot) {
+        code += std::string(mixed ? "        if (type != 3) {\n" : "        {\n") +
+                "            vec3 offset = uLightPosition[i].xyz - viewPosition;\n"
+                "            float dist = length(offset);\n"
+                "            reaches = !(dist > uLightAttenuation[i].w);\n"
+                "            toLight = dist > 0.0 ? offset / dist : vec3(0.0);\n"
+                "            float denominator = uLightAttenuation[i].x + uLightAttenuation[i].y * "
+                "dist +\n"
+                "                                uLightAttenuation[i].z * dist * dist;\n"
+                "            attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;\n"
+                "        }\n";
+    }
+    if (spot) {
+        code += std::string(mixed ? "        if (type == 2) {\n" : "        {\n") +
+                "            float rho = dot(uLightDirection[i].xyz, -toLight);\n"
+                "            float cosTheta = uLightSpot[i].x;\n"
+                "            float cosPhi = uLightSpot[i].y;\n"
+                "            if (rho <= cosPhi) {\n"
+                "                attenuation = 0.0;\n"
+                "            } else if (rho <= cosTheta && cosTheta > cosPhi) {\n"
+                "                attenuation *= pow((rho - cosPhi) / (cosTheta - cosPhi), "
+                "uLightSpot[i].z);\n"
+                "            }\n"
+                "        }\n";
+    }
+    code +=
+        "        if (reaches && uLightOn[i] > 0.5) {\n"
+        "            ambient += attenuation * uLightAmbient[i].rgb;\n"
+        "            float nDotL = max(dot(viewNormal, toLight), 0.0);\n"
+        "            diffuse += attenuation * nDotL * uLightDiffuse[i].rgb;\n";
+    if (key.specular) {
+        code += std::string("            if (nDotL > 0.0) {\n") +
+                "                vec3 toViewer = " +
+                (key.localViewer ? "normalize(-viewPosition)" : "vec3(0.0, 0.0, -1.0)") +
+                ";\n"
+                "                vec3 halfway = normalize(toViewer + toLight);\n"
+                "                float nDotH = max(dot(viewNormal, halfway), 0.0);\n"
+                "                specular += attenuation * pow(nDotH, uMaterialPower) * "
+                "uLightSpecular[i].rgb;\n"
+                "            }\n";
+    }
+    code += "        }\n    }\n";
     code +=
         "    vec3 lit = matEmissive.rgb + matAmbient.rgb * (uAmbient.rgb + ambient) +\n"
         "               matDiffuse.rgb * diffuse;\n"
         "    vDiffuse = vec4(clamp(lit, 0.0, 1.0), clamp(matDiffuse.a, 0.0, 1.0));\n"
-        "    vSpecular = vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), 0.0);\n";
+        "    vSpecular = uSpecularOn > 0.5 ? vec4(clamp(matSpecular.rgb * specular, 0.0, 1.0), "
+        "0.0)\n"
+        "                                  : vec4(0.0);\n";
     return code;
 }
 
@@ -371,7 +379,7 @@ std::string Header(const C_FFP_KEY& key) {
     text += "#define BLEND_MATRICES " + std::to_string(key.blendMatrices) + "\n";
     text += "#define ALPHA_TEST " + std::to_string(key.alphaTest ? 1 : 0) + "\n";
     text += "#define SPECULAR " + std::to_string(key.specular ? 1 : 0) + "\n";
-    text += "#define MAX_LIGHTS " + std::to_string(std::max<int>(key.lightCount, 1)) + "\n";
+    text += "#define MAX_LIGHTS " + std::to_string(kFfpMaxActiveLights) + "\n";
     text += "#define NORMALIZE_NORMALS " + std::to_string(key.normalizeNormals ? 1 : 0) + "\n";
     // Arrays of size 0 are not allowed; an unused coordinate costs nothing once linked.
     text += "#define TEX_COORDS " + std::to_string(key.stageCount > 0 ? key.stageCount : 1) + "\n";
@@ -382,7 +390,6 @@ std::string Header(const C_FFP_KEY& key) {
 
 size_t C_FFP_KEY_HASH::operator()(const C_FFP_KEY& key) const {
     size_t hash = key.Packed();
-    hash = (hash ^ key.lightTypes) * 1099511628211u;
     const auto mix = [&hash](uint32_t value) { hash = (hash ^ value) * 1099511628211u; };
     for (int s = 0; s < key.stageCount && s < C_FFP_KEY::kStages; ++s) {
         const C_FFP_STAGE& stage = key.stages[s];

@@ -4,8 +4,9 @@
 // tweening, each active texture stage's operations, arguments and coordinates, the alpha
 // test's function, colour writes) is in the key and compiled in as constants, so a draw runs
 // only the code of what it uses (an unlit screen quad with one texture is a texture fetch and
-// a multiply). Light data, material, texture matrices, the texture factor and the alpha
-// reference stay uniform data. There is no fog in the engine's states, so none in the code.
+// a multiply). Light data (the lights' count and types too), material, texture matrices, the
+// texture factor and the alpha reference stay uniform data. There is no fog in the engine's states,
+// so none in the code.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ enum E_FFP_ATTRIBUTE : uint32_t {
 };
 
 // Lights evaluated per draw: the enabled ones, in index order, up to this many (what Direct3D 8
-// hardware offered).
+// hardware offered). Every lit program declares its light arrays this long.
 constexpr int kFfpMaxActiveLights = 8;
 
 // One active texture stage as its program computes it.
@@ -54,13 +55,16 @@ struct C_FFP_KEY {
     uint8_t stageCount = 0;     // stages before the first whose colour operation is disabled
     bool alphaTest = false;
     uint8_t alphaFunc = 0;  // the comparison of the alpha test (d3d::CMP_*)
-    bool specular = false;  // specular colour added after the stages
-    // Lit draws: the lights evaluated (up to kFfpMaxActiveLights, see the device) with
-    // their types (2 bits each: d3d::LIGHT_POINT, LIGHT_SPOT or LIGHT_DIRECTIONAL), where the
-    // material colours come from (diffuse, ambient, specular, emissive: 0 the material, 1 the
-    // vertex diffuse colour, 2 the vertex specular colour) and the viewer model.
-    uint8_t lightCount = 0;
-    uint16_t lightTypes = 0;
+    // The specular colour is added after the stages. Lit programs always have it, and a
+    // uniform switches their specular lights, so that meshes with and without share them.
+    bool specular = false;
+    // Lit draws: where the material colours come from (diffuse, ambient, specular, emissive: 0
+    // the material, 1 the vertex diffuse colour, 2 the vertex specular colour) and the viewer
+    // model, and the kinds of light among the scene's (bit d3d::LIGHT_POINT, LIGHT_SPOT or
+    // LIGHT_DIRECTIONAL; an unknown kind is a point light). How many lights there are is
+    // uniform data: a program lights any number of them, so a scene with other lights of the
+    // same kinds needs no new programs.
+    uint8_t lightKinds = 0;
     uint8_t materialSource[4] = {};
     bool localViewer = false;
     bool normalizeNormals = false;
@@ -69,13 +73,13 @@ struct C_FFP_KEY {
     C_FFP_STAGE stages[kStages];
 
     bool operator==(const C_FFP_KEY&) const = default;
-    uint32_t LightType(int i) const { return (lightTypes >> (2 * i)) & 3u; }
+    bool HasLightKind(uint32_t type) const { return (lightKinds >> type & 1u) != 0; }
     // The switches in one word, for logs.
     uint32_t Packed() const {
         return uint32_t(lighting) | uint32_t(pretransformed) << 1 | uint32_t(tween) << 2 |
                uint32_t(blendMatrices) << 3 | uint32_t(stageCount) << 6 | uint32_t(alphaTest) << 9 |
                uint32_t(specular) << 10 | uint32_t(depthOnly) << 11 | uint32_t(alphaFunc) << 12 |
-               uint32_t(lightCount) << 16 | uint32_t(materialSource[0]) << 20 |
+               uint32_t(lightKinds) << 16 | uint32_t(materialSource[0]) << 20 |
                uint32_t(materialSource[1]) << 22 | uint32_t(materialSource[2]) << 24 |
                uint32_t(materialSource[3]) << 26 | uint32_t(localViewer) << 28 |
                uint32_t(normalizeNormals) << 29;

@@ -27,9 +27,9 @@ struct C_GL_DEVICE::C_PROGRAM {
     // Uniform locations.
     GLint worldView, normalMatrix, view, projection, palette, tweenFactor, viewportSize;
     GLint materialDiffuse, materialAmbient, materialSpecular, materialEmissive, materialPower,
-        ambient;
-    GLint lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular, lightAmbient,
-        lightAttenuation, lightSpot;
+        ambient, specularOn;
+    GLint lightCount, lightOn, lightPosition, lightDirection, lightDiffuse, lightSpecular,
+        lightAmbient, lightAttenuation, lightSpot;
     GLint texMatrix, textureFactor, alphaRef;
 };
 
@@ -142,6 +142,11 @@ GLint AddressMode(uint32_t mode) {
 
 void* GetProc(const char* name, void* window) {
     return static_cast<platform::C_GL_WINDOW*>(window)->GetProcAddress(name);
+}
+
+// The kind a light is lit as: the programs know three; any other is a point light.
+uint32_t LightKind(uint32_t type) {
+    return type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
 }
 
 }  // namespace
@@ -629,6 +634,7 @@ void C_GL_DEVICE::SetRenderState(E_RENDER_STATE state, uint32_t value) {
     m_renderStates[state] = value;
     switch (state) {
         case RS_AMBIENT:
+        case RS_SPECULARENABLE:
         case RS_LOCALVIEWER:
         case RS_NORMALIZENORMALS:
         case RS_COLORVERTEX:
@@ -1015,6 +1021,8 @@ C_GL_DEVICE::C_PROGRAM* C_GL_DEVICE::ProgramFor(const C_FFP_KEY& key) {
     program->materialEmissive = loc("uMaterialEmissive");
     program->materialPower = loc("uMaterialPower");
     program->ambient = loc("uAmbient");
+    program->specularOn = loc("uSpecularOn");
+    program->lightCount = loc("uLightCount");
     program->lightOn = loc("uLightOn");
     program->lightPosition = loc("uLightPosition");
     program->lightDirection = loc("uLightDirection");
@@ -1075,6 +1083,7 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
         float ambient[4];
         ColorToFloats(m_renderStates[RS_AMBIENT], ambient);
         m_gl.Uniform4fv(p->ambient, 1, ambient);
+        m_gl.Uniform1f(p->specularOn, m_renderStates[RS_SPECULARENABLE] != 0 ? 1.0f : 0.0f);
         p->seen[kGroupMaterial] = m_generation[kGroupMaterial];
     }
     if (p->ffp.lighting && p->seen[kGroupLights] != m_generation[kGroupLights]) {
@@ -1095,7 +1104,7 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
             const C_VECTOR3 p3 = Vec3TransformCoord(light.position, m_view);
             const C_VECTOR3 d3 = Vec3Normalize(Vec3TransformNormal(light.direction, m_view));
             const float values[7][4] = {
-                {p3.x, p3.y, p3.z, float(light.type)},
+                {p3.x, p3.y, p3.z, float(LightKind(light.type))},
                 {d3.x, d3.y, d3.z, 0.0f},
                 {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a},
                 {light.specular.r, light.specular.g, light.specular.b, light.specular.a},
@@ -1109,8 +1118,8 @@ void C_GL_DEVICE::UploadUniforms(C_PROGRAM* p) {
                 std::copy(values[k], values[k] + 4, targets[k][n]);
             }
         }
-        // The program declares the arrays as long as its key has lights.
-        const GLsizei lights = std::max<GLsizei>(p->ffp.lightCount, 1);
+        const GLsizei lights = kFfpMaxActiveLights;
+        m_gl.Uniform1i(p->lightCount, count);
         m_gl.Uniform4fv(p->lightPosition, lights, &position[0][0]);
         m_gl.Uniform4fv(p->lightDirection, lights, &direction[0][0]);
         m_gl.Uniform4fv(p->lightDiffuse, lights, &diffuse[0][0]);
@@ -1315,17 +1324,18 @@ bool C_GL_DEVICE::PrepareDraw() {
     key.alphaTest =
         m_renderStates[RS_ALPHATESTENABLE] != 0 && m_renderStates[RS_ALPHAFUNC] != CMP_ALWAYS;
     key.alphaFunc = key.alphaTest ? uint8_t(m_renderStates[RS_ALPHAFUNC] & 0xFF) : 0;
-    key.specular = m_renderStates[RS_SPECULARENABLE] != 0;
+    key.specular = key.lighting || m_renderStates[RS_SPECULARENABLE] != 0;
     key.depthOnly = (m_renderStates[RS_COLORWRITEENABLE] & 0xF) == 0;
     key.normalizeNormals = m_renderStates[RS_NORMALIZENORMALS] != 0;
     if (key.lighting) {
+        // Scenes have directional and point lights, a level one kind, the next both: programs
+        // always have the code of the two, so that levels share them, and that of spot
+        // lights, which cost the most, only where there are some.
+        key.lightKinds = uint8_t(1u << LIGHT_DIRECTIONAL | 1u << LIGHT_POINT);
         uint32_t slots[kFfpMaxActiveLights];
-        key.lightCount = uint8_t(ListLights(slots));
-        for (int i = 0; i < key.lightCount; ++i) {
-            const uint32_t type = m_lights[slots[i]].type;
-            const uint32_t code =
-                type == LIGHT_DIRECTIONAL || type == LIGHT_SPOT ? type : LIGHT_POINT;
-            key.lightTypes = uint16_t(key.lightTypes | code << (2 * i));
+        const int count = ListLights(slots);
+        for (int i = 0; i < count; ++i) {
+            key.lightKinds = uint8_t(key.lightKinds | 1u << LightKind(m_lights[slots[i]].type));
         }
         // Vertex colours stand in for material colours only when the vertices carry them.
         const bool colorVertex = m_renderStates[RS_COLORVERTEX] != 0;
