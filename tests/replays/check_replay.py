@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays a replay with `vorntool play --headless` and checks what it gives.
 
-    check_replay.py VORNTOOL REPLAY EXPECT.json WORK_DIR [--golden-dir DIR]
+    check_replay.py VORNTOOL REPLAY EXPECT.json WORK_DIR [--golden-dir DIR] [--once]
 
 EXPECT.json names the game time of the final dump ("dumpAt"), the fields that dump must hold
 ("expect": a JSON value whose objects list the keys to check and whose arrays are checked
@@ -16,12 +16,17 @@ samples, which the mixer mixes while a level is played: the level's game clock, 
 the dumps. Each run has a registry store of its own, empty, or holding the lines of
 "registryBefore" (a list of store lines); "registry" names text values the store must hold
 after the run ({"KEY\\PATH": {"NAME": "TEXT"}}). The run is made twice: the two dumps, pictures
-and sounds must be the same bytes. VORN_UPDATE_GOLDEN=1 writes the golden pictures instead of
-comparing them.
+and sounds must be the same bytes (--once: one run, where another build checks that).
+"audioFingerprint": NAME.audio.json names the golden loudness of the whole sound, per second and
+channel (RMS in dB, silence at -90), which the sound must match within "audioToleranceDb" (3 dB;
+looser near silence, and below -60 dB all is quiet), so a mixer change within it passes.
+VORN_UPDATE_GOLDEN=1 writes the golden pictures and fingerprints instead of comparing them.
 """
+import array
 import collections
 import json
 import math
+import operator
 import os
 import struct
 import subprocess
@@ -115,7 +120,7 @@ def differences(expected, actual, where="$"):
 
 
 def read_wave16(path):
-    """The rate, channel count and samples (-1..1, interleaved) of a 16-bit PCM wave file."""
+    """The rate, channel count and samples (16-bit, interleaved) of a 16-bit PCM wave file."""
     with open(path, "rb") as f:
         data = f.read()
     if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
@@ -129,12 +134,21 @@ def read_wave16(path):
             if bits != 16:
                 raise ValueError(f"{path}: only 16-bit samples are read here")
         elif kind == b"data":
-            count = len(body) // 2
-            samples = [v / 32768.0 for v in struct.unpack(f"<{count}h", body[:count * 2])]
+            samples = array.array("h", body[:len(body) // 2 * 2])
+            if sys.byteorder == "big":
+                samples.byteswap()
         pos += 8 + length + (length & 1)
     if samples is None or rate == 0 or channels == 0:
         raise ValueError(f"{path}: no format or no samples")
     return rate, channels, samples
+
+
+def rms_db(samples, floor_db=-200.0):
+    """The RMS of 16-bit SAMPLES in dB of full scale, FLOOR_DB for silence or none."""
+    if not samples:
+        return floor_db
+    rms = math.sqrt(sum(map(operator.mul, samples, samples)) / len(samples)) / 32768.0
+    return max(20 * math.log10(rms), floor_db) if rms > 0 else floor_db
 
 
 def loudness_problems(path, windows):
@@ -149,13 +163,86 @@ def loudness_problems(path, windows):
         if end > len(samples) or not part:
             found.append(f"{where}: the sound lasts only {len(samples) // channels * 1000 // rate} ms")
             continue
-        rms = math.sqrt(sum(v * v for v in part) / len(part))
-        db = 20 * math.log10(rms) if rms > 0 else -200.0
+        db = rms_db(part)
         if "minDb" in w and db < w["minDb"]:
             found.append(f"{where}: {db:.1f} dB, quieter than {w['minDb']} dB")
         if "maxDb" in w and db > w["maxDb"]:
             found.append(f"{where}: {db:.1f} dB, louder than {w['maxDb']} dB")
     return found
+
+
+# The loudness fingerprint of a sound: RMS in dB per second and channel. Silence reads as the
+# floor, and below QUIET_DB levels are taken as equal: there the mixer's rounding and a fading
+# tail decide the figure, not what is heard. Near silence a level moves more for the same
+# change of what is mixed, hence the looser tolerance there.
+FINGERPRINT_WINDOW_MS = 1000
+FINGERPRINT_FLOOR_DB = -90.0
+QUIET_DB = -60.0
+NEAR_QUIET_DB = -40.0
+TOLERANCE_DB = 3.0
+NEAR_QUIET_TOLERANCE_DB = 6.0
+
+
+def fingerprint(rate, channels, samples):
+    """{"windowMs", "channels", "seconds": [[dB of each channel] per window]} of SAMPLES; a last,
+    shorter window counts as it is."""
+    step = rate * FINGERPRINT_WINDOW_MS // 1000 * channels
+    seconds = []
+    for first in range(0, len(samples), step):
+        part = samples[first:first + step]
+        seconds.append([round(rms_db(part[c::channels], FINGERPRINT_FLOOR_DB), 1)
+                        for c in range(channels)])
+    return {"windowMs": FINGERPRINT_WINDOW_MS, "channels": channels, "seconds": seconds}
+
+
+def fingerprint_text(print_):
+    """The fingerprint as its golden file holds it: one line per second, so a diff shows when."""
+    rows = ",\n".join("    " + json.dumps(row) for row in print_["seconds"])
+    return (f'{{"windowMs": {print_["windowMs"]}, "channels": {print_["channels"]}, '
+            f'"seconds": [\n{rows}\n]}}\n')
+
+
+def fingerprint_differences(golden, actual, tolerance_db=TOLERANCE_DB):
+    """Where ACTUAL's loudness is not GOLDEN's within the tolerance, one line each."""
+    found = []
+    if (golden["windowMs"], golden["channels"]) != (actual["windowMs"], actual["channels"]):
+        return [f"the sound has {actual['channels']} channels in windows of "
+                f"{actual['windowMs']} ms, the golden one {golden['channels']} in "
+                f"{golden['windowMs']} ms"]
+    if len(golden["seconds"]) != len(actual["seconds"]):
+        found.append(f"the sound lasts {len(actual['seconds'])} windows, the golden one "
+                     f"{len(golden['seconds'])}")
+    for second, (g_row, a_row) in enumerate(zip(golden["seconds"], actual["seconds"])):
+        for channel, (g, a) in enumerate(zip(g_row, a_row)):
+            allowed = tolerance_db
+            if min(g, a) < NEAR_QUIET_DB:
+                allowed = max(tolerance_db, NEAR_QUIET_TOLERANCE_DB)
+            apart = abs(max(a, QUIET_DB) - max(g, QUIET_DB))
+            if apart > allowed:
+                found.append(f"second {second}, channel {channel}: {a:.1f} dB, golden {g:.1f} "
+                             f"dB ({apart:.1f} dB apart, {allowed:g} allowed)")
+    return found
+
+
+def fingerprint_problems(sound_path, golden_path, tolerance_db=TOLERANCE_DB, update=False):
+    """Compares the fingerprint of the wave file SOUND_PATH with GOLDEN_PATH's, or writes it
+    there when UPDATE; the differences, one line each."""
+    actual = fingerprint(*read_wave16(sound_path))
+    if update:
+        with open(golden_path, "w") as f:
+            f.write(fingerprint_text(actual))
+        print(f"wrote {golden_path}")
+        return []
+    if not os.path.exists(golden_path):
+        return [f"{golden_path}: no golden fingerprint (VORN_UPDATE_GOLDEN=1 writes it)"]
+    with open(golden_path) as f:
+        golden = json.load(f)
+    found = fingerprint_differences(golden, actual, tolerance_db)
+    if len(found) > 12:
+        found = found[:12] + [f"... and {len(found) - 12} more"]
+    if not found:
+        return []
+    return [f"the sound's loudness differs from {golden_path}:"] + ["  " + line for line in found]
 
 
 def shots_of(expect):
@@ -209,7 +296,7 @@ def play(vorntool, replay, expect, work, run):
     for shot, path in zip(shots_of(expect), shots):
         args += ["--shot", f"{shot['at']}:{path}"]
     sound = None
-    if "audio" in expect:
+    if "audio" in expect or "audioFingerprint" in expect:
         sound = os.path.join(work, f"run{run}.wav")
         args += ["--audio-out", sound]
     env = dict(os.environ)
@@ -238,37 +325,48 @@ def main():
         i = args.index("--golden-dir")
         golden_dir = args[i + 1]
         del args[i:i + 2]
+    once = "--once" in args
+    if once:
+        args.remove("--once")
     vorntool, replay, expect_path, work = args
     os.makedirs(work, exist_ok=True)
     with open(expect_path) as f:
         expect = json.load(f)
 
     first = play(vorntool, replay, expect, work, 1)
-    second = play(vorntool, replay, expect, work, 2)
     problems = []
-    if first.dumps != second.dumps:
-        problems.append("two runs of the replay dumped different states")
-    if first.pictures != second.pictures:
-        problems.append("two runs of the replay drew different pictures")
-    if first.sound != second.sound:
-        problems.append("two runs of the replay mixed different sounds")
+    if not once:
+        second = play(vorntool, replay, expect, work, 2)
+        if first.dumps != second.dumps:
+            problems.append("two runs of the replay dumped different states")
+        if first.pictures != second.pictures:
+            problems.append("two runs of the replay drew different pictures")
+        if first.sound != second.sound:
+            problems.append("two runs of the replay mixed different sounds")
     problems += differences(expect["expect"], json.loads(first.dumps[0]))
     for i, earlier in enumerate(expect.get("dumps", [])):
         problems += differences(earlier["expect"], json.loads(first.dumps[i + 1]),
                                 f"$@{earlier['at']}")
     problems += [f"registry {line}" for line in
                  differences(expect.get("registry", {}), first.registry)]
+    update = os.environ.get("VORN_UPDATE_GOLDEN", "0") not in ("", "0")
     if first.sound_path:
-        problems += loudness_problems(first.sound_path, expect["audio"])
+        problems += loudness_problems(first.sound_path, expect.get("audio", []))
+    if first.sound_path and golden_dir and "audioFingerprint" in expect:
+        problems += fingerprint_problems(
+            first.sound_path, os.path.join(golden_dir, expect["audioFingerprint"]),
+            expect.get("audioToleranceDb", TOLERANCE_DB), update)
 
     for shot, shot_path, pictured in zip(shots_of(expect), first.picture_paths, first.pictures):
         if not golden_dir:
             break
         golden = os.path.join(golden_dir, shot["golden"])
-        if os.environ.get("VORN_UPDATE_GOLDEN", "0") not in ("", "0"):
+        if update:
             with open(golden, "wb") as f:
                 f.write(pictured)
             print(f"wrote {golden}")
+        elif not os.path.exists(golden):
+            problems.append(f"{golden}: no golden picture (VORN_UPDATE_GOLDEN=1 writes it)")
         else:
             same, how = pictures_match(shot_path, golden)
             if not same:
