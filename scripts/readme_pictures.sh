@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Remakes every picture of the README (docs/pictures/): stills of the menu, the HUD and two
-# videos, and an animated picture of the study played through, each taken by `vorntool play
-# --headless` from a replay of tests/replays and written as WebP by ffmpeg. For authors, not CI:
+# Remakes every picture of the README (docs/pictures/): stills of the menu, the HUD, two
+# videos, the garden and the hall, and an animated picture of the study played through, each
+# taken by `vorntool play --headless` from a replay of tests/replays and written as WebP by
+# ffmpeg. For authors, not CI:
 #     bash scripts/readme_pictures.sh [BUILD_DIR]       (default: build; ffmpeg must be installed)
 set -euo pipefail
 
@@ -50,6 +51,10 @@ play "$replays/level01_media.replay" --level 1 --shot "21000:$work/vision.png" \
     --shot "31000:$work/window.png"
 still "$work/vision.png" video_full_screen
 still "$work/window.png" video_framed
+play "$replays/level02_solve.replay" --level 2 --shot "30000:$work/garden.png"
+still "$work/garden.png" garden
+play "$replays/level03_solve.replay" --level 3 --shot "40000:$work/hall.png"
+still "$work/hall.png" hall
 
 # The study solved, from taking the key until the last one has walked out: a frame
 # every 200 ms of game time shown at 10 a second (twice as fast as played), 512 pixels wide.
