@@ -51,7 +51,8 @@ const C_BILINGUAL kInterfaceTexts[] = {
     {"VALIDER", "OK", "Valider"},
     {"OKVUSUITERETOUR", "OK", "OK"},
     {"RAPPELCODE", "Your last level code:", "Votre dernier code de niveau :"},
-    {"NOTEZCODE", "Write down this level code:", "Notez ce code de niveau :"},
+    // The code follows the text directly on the loading screen.
+    {"NOTEZCODE", "Write down this level code: ", "Notez ce code de niveau : "},
     {"CODECORRECT", "The code is right!", "Le code est correct !"},
     {"MAUVAISCODE", "This code is wrong.", "Ce code est faux."},
     {"CLIQUEZPROFIL", "Click on your name", "Cliquez sur votre nom"},
