@@ -115,11 +115,11 @@ def main():
     shifts = {}
     checks = []
     with tempfile.TemporaryDirectory() as work:
-        for spec in parts:
-            fields = [f for f in spec.split(":") if "=" not in f]
-            moves = [f for f in spec.split(":") if "=" in f]
+        for part_arg in parts:
+            fields = [f for f in part_arg.split(":") if "=" not in f]
+            moves = [f for f in part_arg.split(":") if "=" in f]
             if len(fields) not in (2, 3):
-                sys.exit(f"{spec}: a part is REPLAY:LEVEL[:FROM_MS][:WHERE=X,Y]...")
+                sys.exit(f"{part_arg}: a part is REPLAY:LEVEL[:FROM_MS][:WHERE=X,Y]...")
             path, level = fields[0], int(fields[1])
             start_from = int(fields[2]) if len(fields) == 3 else 0
             moved = dict(move.split("=") for move in moves)
